@@ -1,0 +1,197 @@
+#include "mainwindow.h"
+
+#include "chongzhianniu.h"
+#include "database.h"
+#include "password.h"
+#include "quanju.h"
+#include "tishi.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+
+QString gongNengAnNiuYangShi(const QString& zu)
+{
+    return QStringLiteral("QPushButton{border-image: url(:/res/%1/%1-禁用.png)}"
+                          "QPushButton:hover{border-image: url(:/res/%1/%1-悬停.png)}"
+                          "QPushButton:pressed{border-image: url(:/res/%1/%1-按下.png)}")
+        .arg(zu);
+}
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("MainWindow"));
+    resize(800, 550);
+    setMinimumSize(800, 550);
+    auto* zhuangTaiLan = new QStatusBar(this);
+    zhuangTaiLan->setObjectName(QStringLiteral("statusBar"));
+    zhuangTaiLan->setAutoFillBackground(false);
+    setStatusBar(zhuangTaiLan);
+    setWindowTitle(QCoreApplication::translate("MainWindow", "墨舟-ink-skiff"));
+    setWindowIcon(QIcon(QStringLiteral(":/res/书籍/书籍-无边框.png")));
+
+    dangQianGongNeng = 0;
+
+    qtm_ShiJian = new QTimer(this);
+    qtm_ShiJian->start(1000);
+    qlb_ShiJian = new QLabel(this);
+
+    shuJuKu = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+
+    // Table area.
+    qw_ZhongYang = new QWidget(this);
+    qgb_BiaoGe = new QGroupBox(qw_ZhongYang);
+    qgb_BiaoGe->setMinimumSize(780, 260);
+    qgb_BiaoGe->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    qpb_ChongZhi = new chongZhiAnNiu(qgb_BiaoGe);
+    qpb_ChongZhi->setFixedSize(40, 40);
+    qpb_ChongZhi->setStyleSheet(QStringLiteral(
+        "QPushButton{border-image: url(:/res/感叹号.png)}QPushButton:hover{border-image: url(:/res/感叹号-悬停.png)}"
+        "QPushButton:pressed{border-image: url(:/res/感叹号-按下.png)}"));
+    qpb_ChongZhi->setToolTip(QStringLiteral("双击重置软件和数据库"));
+
+    qpb_BangZhu = new QPushButton(qgb_BiaoGe);
+    qpb_BangZhu->setFixedSize(40, 40);
+    qpb_BangZhu->setStyleSheet(QStringLiteral(
+        "QPushButton{border-image: url(:/res/问号.png)}QPushButton:hover{border-image: url(:/res/问号-悬停.png)}"
+        "QPushButton:pressed{border-image: url(:/res/问号-按下.png)}"));
+    qpb_BangZhu->setToolTip(QStringLiteral("帮助"));
+
+    qlb_BiaoGeBiaoTi = new QLabel(QStringLiteral("欢迎！"), qgb_BiaoGe);
+
+    qtv_BiaoGe = new QTableView(qgb_BiaoGe);
+    qtv_BiaoGe->setModel(qsim_BiaoGe);
+    qtv_BiaoGe->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    qtv_BiaoGe->setAlternatingRowColors(true);
+    qtv_BiaoGe->setStyleSheet(QStringLiteral("alternate-background-color:white;alternate-background-color:lightGray"));
+    // Editors open only through the double-click handler, which checks the user's rights.
+    qtv_BiaoGe->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    qtv_BiaoGe->setFocus(Qt::OtherFocusReason);
+
+    // Function buttons and the bar toggle.
+    qw_AnNiuHang = new QWidget(qw_ZhongYang);
+    qw_AnNiuHang->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    qhbl_AnNiuHang = new QHBoxLayout(qw_AnNiuHang);
+    qhbl_AnNiuHang->setContentsMargins(5, 0, 5, 0);
+    const QString tiShi[4] = {QStringLiteral("【用户】功能"), QStringLiteral("【书籍】功能"),
+                              QStringLiteral("【借还】功能"), QStringLiteral("【备份】功能")};
+    QPushButton** anNiu[4] = {&qpb_YongHu, &qpb_ShuJi, &qpb_JieHuan, &qpb_BeiFeng};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QPushButton(qw_AnNiuHang);
+        b->setFixedSize(30, 30);
+        b->setToolTip(tiShi[i]);
+        b->hide();
+        qhbl_AnNiuHang->addWidget(b, 1, Qt::AlignLeft | Qt::AlignBottom);
+        *anNiu[i] = b;
+    }
+    qpb_YinCangXianShi = new QPushButton(qw_AnNiuHang);
+    qpb_YinCangXianShi->setFixedSize(60, 20);
+    qpb_YinCangXianShi->setStyleSheet(QStringLiteral(
+        "QPushButton{border-image: url(:/res/下拉按钮.png)}QPushButton:hover{border-image: url(:/res/下拉按钮-悬停.png)}"
+        "QPushButton:pressed{border-image: url(:/res/下拉按钮-按下.png)}"));
+    qpb_YinCangXianShi->setToolTip(QStringLiteral("隐藏功能栏"));
+    qhbl_AnNiuHang->addWidget(qpb_YinCangXianShi, 9999, Qt::AlignRight | Qt::AlignBottom);
+
+    // The five function-bar boxes share one cell; exactly one is visible.
+    for (int i = 0; i < GONG_NENG_LAN_SHU; ++i) {
+        auto* box = new QGroupBox(qw_ZhongYang);
+        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        box->setMinimumSize(780, 200);
+        box->setStyleSheet(QStringLiteral("QGroupBox{border:1px solid #C2C7CB;border-radius:10px}"));
+        box->setEnabled(i == 0);
+        box->setVisible(i == 0);
+        qgb_GongNengLan[i] = box;
+    }
+
+    qgl_ZhongYang = new QGridLayout(qw_ZhongYang);
+    qgl_ZhongYang->setRowStretch(0, 260);
+    qgl_ZhongYang->setRowStretch(1, 60);
+    qgl_ZhongYang->setRowStretch(2, 200);
+    qgl_ZhongYang->setColumnStretch(0, 1);
+    qgl_ZhongYang->setSpacing(0);
+    qgl_ZhongYang->setContentsMargins(10, 10, 10, 0);
+    qgl_ZhongYang->addWidget(qgb_BiaoGe, 0, 0);
+    qgl_ZhongYang->addWidget(qw_AnNiuHang, 1, 0);
+    for (int i = 0; i < GONG_NENG_LAN_SHU; ++i)
+        qgl_ZhongYang->addWidget(qgb_GongNengLan[i], 2, 0);
+
+    qgl_BiaoGe = new QGridLayout(qgb_BiaoGe);
+    qgl_BiaoGe->setRowStretch(0, 40);
+    qgl_BiaoGe->setRowStretch(1, 220);
+    qgl_BiaoGe->setColumnStretch(0, 1);
+    qgl_BiaoGe->addWidget(qpb_ChongZhi, 0, 0, Qt::AlignLeft | Qt::AlignBottom);
+    qgl_BiaoGe->addWidget(qpb_BangZhu, 0, 0, Qt::AlignRight | Qt::AlignBottom);
+    qgl_BiaoGe->addWidget(qlb_BiaoGeBiaoTi, 0, 0, Qt::AlignCenter | Qt::AlignBottom);
+    qgl_BiaoGe->addWidget(qtv_BiaoGe, 1, 0);
+    setCentralWidget(qw_ZhongYang);
+
+    qlb_YongHu = new QLabel(this);
+    qlb_LeiXing = new QLabel(this);
+    qlb_YongHu->hide();
+    qlb_LeiXing->hide();
+    qtm_DengLuHou = new QTimer(this);
+
+    if (!mima::chuShiHua())
+        tishi::cuoWu(this, QStringLiteral("密码加密库初始化失败，无法校验密码。"));
+
+    daKaiShuJuKu();
+    chongJianGongNengLan();
+
+    qpb_DaoRuShuJuKu = new QPushButton(QStringLiteral("导入数据库"), statusBar());
+    statusBar()->setStyleSheet(QStringLiteral(
+        "QStatusBar::item{border:1px solid lightGray;border-left-width:0px;border-top-width:0px;"
+        "border-right-width:1px solid black;border-bottom-width:0px}"));
+    statusBar()->addWidget(qpb_DaoRuShuJuKu, 0);
+    statusBar()->addPermanentWidget(qlb_ShiJian, 0);
+
+    connect(qpb_YinCangXianShi, &QPushButton::clicked, this, &MainWindow::qpb_onclick);
+    connect(qtm_ShiJian, &QTimer::timeout, this, &MainWindow::gengXinShiJian);
+    connect(qpb_DaoRuShuJuKu, &QPushButton::clicked, this, &MainWindow::daoRuShuJuKu);
+    connect(qpb_ChongZhi, &chongZhiAnNiu::Send, this, &MainWindow::shuangJiChongZhiAnNiu);
+    connect(qpb_BangZhu, &QPushButton::clicked, this, &MainWindow::bangZhuAnNiuTiShi);
+    connect(qtm_DengLuHou, &QTimer::timeout, this, &MainWindow::dengLuHou);
+    connect(qpb_YongHu, &QPushButton::clicked, this, &MainWindow::qpb_YongHu_onclick);
+    connect(qpb_ShuJi, &QPushButton::clicked, this, &MainWindow::qpb_ShuJi_onclick);
+    connect(qtv_BiaoGe, &QTableView::doubleClicked, this, &MainWindow::qtv_ShuangJi);
+    connect(qsim_BiaoGe, &QStandardItemModel::itemChanged, this, &MainWindow::qsim_YongHu_XiuGaiWanShuJu);
+    connect(qpb_JieHuan, &QPushButton::clicked, this, &MainWindow::qpb_JieHuan_onclick);
+    connect(qpb_BeiFeng, &QPushButton::clicked, this, &MainWindow::qpb_BeiFeng_onclick);
+}
+
+MainWindow::~MainWindow()
+{
+    // The shared model and the view globals outlive this window.
+    disconnect(qsim_BiaoGe, nullptr, this, nullptr);
+    qtv_BiaoGe = nullptr;
+    for (auto& box : qgb_GongNengLan)
+        box = nullptr;
+    qlb_GongNengLanBiaoTi = nullptr;
+    qvbl_GongNengLan = nullptr;
+    qw_YongHuAnNiu = nullptr;
+}
+
+void MainWindow::gengXinShiJian()
+{
+    qlb_ShiJian->setText(QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss ddd")));
+}
+
+void MainWindow::daKaiShuJuKu()
+{
+    const store::DaKaiJieGuo jg = store::daKai();
+    if (jg.chengGong)
+        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("打开数据库成功。"));
+    else
+        tishi::xinXi(this, tishi::CUO_WU, QStringLiteral("打开数据库错误。error：") + jg.cuoWu);
+}

@@ -1,0 +1,111 @@
+#pragma once
+#include <QMainWindow>
+#include <QModelIndex>
+#include <QString>
+
+class QFrame;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStandardItem;
+class QTimer;
+class QWidget;
+class chongZhiAnNiu;
+class yonghugongnenglanzuo;
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // State (read by the panels and the tests).
+    int gongNengLanXianShi = 1;
+    const int gongNengLanShu = 5;
+    int dengLuHouBuShu = 0;
+    int yiDengLu = 0;
+    const QString banBen = QStringLiteral("V1.04");
+
+    // One in-table edit.
+    QString xiuGaiQianShuJu;
+    int shuangJiHang = -1;
+    int shuangJiLie = -1;
+    QModelIndex shuangJiSuoYin;
+    QModelIndex shuangJiIDSuoYin;
+
+    // Permanent widgets.
+    QWidget* qw_ZhongYang = nullptr;
+    QGridLayout* qgl_ZhongYang = nullptr;
+    QGroupBox* qgb_BiaoGe = nullptr;
+    QGridLayout* qgl_BiaoGe = nullptr;
+    chongZhiAnNiu* qpb_ChongZhi = nullptr;
+    QPushButton* qpb_BangZhu = nullptr;
+    QLabel* qlb_BiaoGeBiaoTi = nullptr;
+    QWidget* qw_AnNiuHang = nullptr;
+    QHBoxLayout* qhbl_AnNiuHang = nullptr;
+    QPushButton* qpb_YongHu = nullptr;
+    QPushButton* qpb_ShuJi = nullptr;
+    QPushButton* qpb_JieHuan = nullptr;
+    QPushButton* qpb_BeiFeng = nullptr;
+    QPushButton* qpb_YinCangXianShi = nullptr;
+    QPushButton* qpb_DaoRuShuJuKu = nullptr;
+    QLabel* qlb_ShiJian = nullptr;
+    QLabel* qlb_YongHu = nullptr;
+    QLabel* qlb_LeiXing = nullptr;
+    QTimer* qtm_ShiJian = nullptr;
+    QTimer* qtm_DengLuHou = nullptr;
+
+    // Content of the visible function-bar box; rebuilt by chongJianGongNengLan.
+    QFrame* qf_FenGeXian1 = nullptr;   // horizontal separator (login form)
+    QFrame* qf_FenGeXian2 = nullptr;   // vertical separator
+    yonghugongnenglanzuo* dangQianZiBiaoDan = nullptr;
+    QGroupBox* qgb_DengLu = nullptr;
+    QLineEdit* qle_YongHuMing = nullptr;
+    QLineEdit* qle_MiMa = nullptr;
+    QPushButton* qpb_DengLu = nullptr;
+    QPushButton* qpb_LieChuSuoYouYongHu = nullptr;
+    QPushButton* qpb_Zeng = nullptr;
+    QPushButton* qpb_Shan = nullptr;
+    QPushButton* qpb_Gai = nullptr;
+    QPushButton* qpb_Cha = nullptr;
+    QGridLayout* qgl_NeiBu = nullptr;
+    QWidget* qw_DengLu = nullptr;
+    QGroupBox* qgb_GongNengMianBan = nullptr;
+
+private slots:
+    void qpb_onclick();
+    void qpb_DengLu_onclick();
+    void gengXinShiJian();
+    void daoRuShuJuKu();
+    void shuangJiChongZhiAnNiu(QString str);
+    void bangZhuAnNiuTiShi();
+    void dengLuHou();
+    void qpb_YongHu_onclick();
+    void qpb_ShuJi_onclick();
+    void qpb_LieChuSuoYouYongHu_onclick();
+    void qtv_ShuangJi(QModelIndex index);
+    void qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item);
+    void qpb_Zeng_onclick();
+    void qpb_Shan_onclick();
+    void qpb_Gai_onclick();
+    void qpb_Cha_onclick();
+    void qpb_JieHuan_onclick();
+    void qpb_BeiFeng_onclick();
+
+private:
+    void chongJianGongNengLan();
+    void daKaiShuJuKu();
+
+    // Shared by the four choosing slots and the reset.
+    void xuanZeGongNeng(int k);
+    void anNiuQuanYangShi();
+    // Shared by the four user-form switch slots.
+    void xianShiYongHuZiBiaoDan(int n);
+};
+
+// The full three-state style sheet of a function button group ("用户", "书籍", "借还", "备份").
+QString gongNengAnNiuYangShi(const QString& zu);

@@ -1,0 +1,289 @@
+// Choosing a function, rebuilding the function bar, hiding and showing it.
+#include "mainwindow.h"
+
+#include "beifenggongnenglan.h"
+#include "jiehuangongnenglan.h"
+#include "quanju.h"
+#include "shujigongnenglan.h"
+#include "yonghugongnenglanzuo.h"
+
+#include <QCursor>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ZU[4] = {QStringLiteral("用户"), QStringLiteral("书籍"), QStringLiteral("借还"), QStringLiteral("备份")};
+
+QFrame* fenGeXian(QWidget* parent, QFrame::Shape xingZhuang)
+{
+    auto* f = new QFrame(parent);
+    f->setStyleSheet(QStringLiteral("background-color:gray"));
+    f->setFrameShadow(QFrame::Plain);
+    f->setLineWidth(1);
+    f->setFrameShape(xingZhuang);
+    return f;
+}
+
+QFont daZiTi()
+{
+    QFont f;
+    f.setPointSize(30);
+    return f;
+}
+
+template <typename T>
+void shanChu(T*& p)
+{
+    delete p;
+    p = nullptr;
+}
+
+} // namespace
+
+void MainWindow::anNiuQuanYangShi()
+{
+    QPushButton* anNiu[4] = {qpb_YongHu, qpb_ShuJi, qpb_JieHuan, qpb_BeiFeng};
+    for (int i = 0; i < 4; ++i)
+        anNiu[i]->setStyleSheet(gongNengAnNiuYangShi(ZU[i]));
+}
+
+void MainWindow::xuanZeGongNeng(int k)
+{
+    QPushButton* anNiu[4] = {qpb_YongHu, qpb_ShuJi, qpb_JieHuan, qpb_BeiFeng};
+    for (int i = 0; i < 4; ++i) {
+        if (i == k - 1)
+            anNiu[i]->setStyleSheet(QStringLiteral("QPushButton{border-image: url(:/res/%1/%1-按下.png)}").arg(ZU[i]));
+        else
+            anNiu[i]->setStyleSheet(gongNengAnNiuYangShi(ZU[i]));
+    }
+    static const QString biaoTi[5] = {QString(), QStringLiteral("用户"), QStringLiteral("书籍"),
+                                      QStringLiteral("书籍"), QString()};
+    qlb_BiaoGeBiaoTi->setText(biaoTi[k]);
+    dangQianGongNeng = k;
+    for (int i = 0; i < GONG_NENG_LAN_SHU; ++i) {
+        qgb_GongNengLan[i]->setEnabled(i == k);
+        qgb_GongNengLan[i]->setVisible(i == k);
+    }
+    chongJianGongNengLan();
+    for (int i = 0; i < 4; ++i)
+        anNiu[i]->setEnabled(i != k - 1);
+    qsim_BiaoGe->clear();
+}
+
+void MainWindow::qpb_YongHu_onclick() { xuanZeGongNeng(1); }
+void MainWindow::qpb_ShuJi_onclick() { xuanZeGongNeng(2); }
+void MainWindow::qpb_JieHuan_onclick() { xuanZeGongNeng(3); }
+void MainWindow::qpb_BeiFeng_onclick() { xuanZeGongNeng(4); }
+
+void MainWindow::chongJianGongNengLan()
+{
+    shanChu(qf_FenGeXian1);
+    shanChu(qf_FenGeXian2);
+    shanChu(dangQianZiBiaoDan);
+    qle_YongHuMing = nullptr;
+    qle_MiMa = nullptr;
+    qpb_DengLu = nullptr;
+    shanChu(qgb_DengLu);
+    shanChu(qpb_LieChuSuoYouYongHu);
+    shanChu(qpb_Cha);
+    shanChu(qpb_Zeng);
+    shanChu(qpb_Shan);
+    shanChu(qpb_Gai);
+    shanChu(qw_YongHuAnNiu);
+    shanChu(qgl_NeiBu);
+    shanChu(qw_DengLu);
+    shanChu(qgb_GongNengMianBan);
+    shanChu(qvbl_GongNengLan);
+    shanChu(qlb_GongNengLanBiaoTi);
+
+    const int k = dangQianGongNeng;
+    if (k < 0 || k >= GONG_NENG_LAN_SHU)
+        return;
+    QGroupBox* box = qgb_GongNengLan[k];
+
+    qlb_GongNengLanBiaoTi = new QLabel(box);
+    qlb_GongNengLanBiaoTi->setFont(daZiTi());
+    QWidget* neiRong = nullptr;
+    int biaoTiLaShen = 250;
+    int neiRongLaShen = 750;
+
+    if (k == 0) {
+        qlb_GongNengLanBiaoTi->setText(QStringLiteral("请登录"));
+        biaoTiLaShen = 382;
+        neiRongLaShen = 618;
+
+        qw_DengLu = new QWidget(box);
+        qw_DengLu->setMinimumSize(780, 130);
+        qw_DengLu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        qgl_NeiBu = new QGridLayout(qw_DengLu);
+        qgl_NeiBu->setRowStretch(0, 1);
+        qgl_NeiBu->setColumnStretch(0, 191);
+        qgl_NeiBu->setColumnStretch(1, 618);
+        qgl_NeiBu->setColumnStretch(2, 191);
+        qgl_NeiBu->setSpacing(0);
+
+        qgb_DengLu = new QGroupBox(qw_DengLu);
+        qgb_DengLu->setStyleSheet(QStringLiteral("QGroupBox{border:2px solid gray;border-radius:10px}"));
+        qgb_DengLu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        auto* g = new QGridLayout(qgb_DengLu);
+        for (int r = 0; r < 3; ++r)
+            g->setRowStretch(r, 1);
+        g->setColumnStretch(0, 618);
+        g->setColumnStretch(1, 2);
+        g->setColumnStretch(2, 380);
+
+        auto* yongHuHang = new QWidget(qgb_DengLu);
+        auto* h1 = new QHBoxLayout(yongHuHang);
+        h1->addWidget(new QLabel(QStringLiteral("用户名："), yongHuHang));
+        qle_YongHuMing = new QLineEdit(yongHuHang);
+        qle_YongHuMing->setPlaceholderText(QStringLiteral("请输入用户名"));
+        qle_YongHuMing->setMaxLength(10);
+        qle_YongHuMing->setAttribute(Qt::WA_InputMethodEnabled, false);
+        h1->addWidget(qle_YongHuMing);
+
+        auto* miMaHang = new QWidget(qgb_DengLu);
+        auto* h2 = new QHBoxLayout(miMaHang);
+        h2->addItem(new QSpacerItem(14, 0, QSizePolicy::Fixed, QSizePolicy::Expanding));
+        h2->addWidget(new QLabel(QStringLiteral("密码："), miMaHang));
+        qle_MiMa = new QLineEdit(miMaHang);
+        qle_MiMa->setPlaceholderText(QStringLiteral("请输入密码"));
+        qle_MiMa->setMaxLength(10);
+        qle_MiMa->setEchoMode(QLineEdit::Password);
+        qle_MiMa->setAttribute(Qt::WA_InputMethodEnabled, false);
+        h2->addWidget(qle_MiMa);
+
+        qf_FenGeXian1 = fenGeXian(qgb_DengLu, QFrame::HLine);
+        qf_FenGeXian2 = fenGeXian(qgb_DengLu, QFrame::VLine);
+
+        qpb_DengLu = new QPushButton(QStringLiteral("登录"), qgb_DengLu);
+        qpb_DengLu->setFont(daZiTi());
+        qpb_DengLu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        connect(qpb_DengLu, &QPushButton::clicked, this, &MainWindow::qpb_DengLu_onclick);
+
+        g->addWidget(yongHuHang, 0, 0);
+        g->addWidget(qf_FenGeXian1, 1, 0);
+        g->addWidget(miMaHang, 2, 0);
+        g->addWidget(qf_FenGeXian2, 0, 1, 3, 1);
+        g->addWidget(qpb_DengLu, 0, 2, 3, 1);
+        qgl_NeiBu->addWidget(qgb_DengLu, 0, 1);
+        neiRong = qw_DengLu;
+    } else if (k == 1) {
+        qlb_GongNengLanBiaoTi->setText(QStringLiteral("【用户】功能"));
+        qgb_GongNengMianBan = new QGroupBox(box);
+        qgb_GongNengMianBan->setMinimumSize(740, 130);
+        qgb_GongNengMianBan->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        qgb_GongNengMianBan->setStyleSheet(QStringLiteral("QGroupBox{border:2px solid gray;border-radius:10px}"));
+        qgl_NeiBu = new QGridLayout(qgb_GongNengMianBan);
+        qgl_NeiBu->setRowStretch(0, 1);
+        qgl_NeiBu->setColumnStretch(0, 700);
+        qgl_NeiBu->setColumnStretch(1, 2);
+        qgl_NeiBu->setColumnStretch(2, 288);
+        qgl_NeiBu->setSpacing(0);
+        qf_FenGeXian2 = fenGeXian(qgb_GongNengMianBan, QFrame::VLine);
+        qgl_NeiBu->addWidget(qf_FenGeXian2, 0, 1);
+
+        qw_YongHuAnNiu = new QWidget(qgb_GongNengMianBan);
+        auto* g = new QGridLayout(qw_YongHuAnNiu);
+        g->setRowStretch(0, 2);
+        g->setRowStretch(1, 1);
+        g->setRowStretch(2, 1);
+        g->setColumnStretch(0, 1);
+        g->setColumnStretch(1, 1);
+        g->setSpacing(2);
+        qgl_NeiBu->addWidget(qw_YongHuAnNiu, 0, 2);
+
+        qpb_LieChuSuoYouYongHu = new QPushButton(QStringLiteral("列出所有用户"), qw_YongHuAnNiu);
+        qpb_LieChuSuoYouYongHu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        connect(qpb_LieChuSuoYouYongHu, &QPushButton::clicked, this, &MainWindow::qpb_LieChuSuoYouYongHu_onclick);
+        qpb_Cha = new QPushButton(QStringLiteral("查询用户"), qw_YongHuAnNiu);
+        connect(qpb_Cha, &QPushButton::clicked, this, &MainWindow::qpb_Cha_onclick);
+        if (dangQianLeiXing == LEI_XING_ADMIN) {
+            qpb_Zeng = new QPushButton(QStringLiteral("增加用户"), qw_YongHuAnNiu);
+            qpb_Shan = new QPushButton(QStringLiteral("删除用户"), qw_YongHuAnNiu);
+            qpb_Gai = new QPushButton(QStringLiteral("修改用户"), qw_YongHuAnNiu);
+            connect(qpb_Zeng, &QPushButton::clicked, this, &MainWindow::qpb_Zeng_onclick);
+            connect(qpb_Shan, &QPushButton::clicked, this, &MainWindow::qpb_Shan_onclick);
+            connect(qpb_Gai, &QPushButton::clicked, this, &MainWindow::qpb_Gai_onclick);
+            g->addWidget(qpb_LieChuSuoYouYongHu, 0, 0, 1, 2);
+            g->addWidget(qpb_Zeng, 1, 0);
+            g->addWidget(qpb_Shan, 1, 1);
+            g->addWidget(qpb_Gai, 2, 0);
+            g->addWidget(qpb_Cha, 2, 1);
+        } else if (dangQianLeiXing == LEI_XING_NORMAL) {
+            g->addWidget(qpb_LieChuSuoYouYongHu, 0, 0, 1, 2);
+            g->addWidget(qpb_Cha, 2, 0, 1, 2);
+        } else {
+            // Unknown type: the buttons exist but are placed nowhere.
+            qpb_LieChuSuoYouYongHu->hide();
+            qpb_Cha->hide();
+        }
+        neiRong = qgb_GongNengMianBan;
+    } else {
+        static const QString biaoTi[5] = {QString(), QString(), QStringLiteral("【书籍】功能"),
+                                          QStringLiteral("【借还】功能"), QStringLiteral("【备份】功能")};
+        qlb_GongNengLanBiaoTi->setText(biaoTi[k]);
+        if (k == 2)
+            qgb_GongNengMianBan = new shuJiGongNengLan(box);
+        else if (k == 3)
+            qgb_GongNengMianBan = new JieHuanGongNengLan(box);
+        else
+            qgb_GongNengMianBan = new BeiFengGongNengLan(box);
+        neiRong = qgb_GongNengMianBan;
+    }
+
+    qvbl_GongNengLan = new QVBoxLayout;
+    qvbl_GongNengLan->setSpacing(0);
+    qvbl_GongNengLan->addWidget(qlb_GongNengLanBiaoTi, biaoTiLaShen, Qt::AlignHCenter | Qt::AlignTop);
+    qvbl_GongNengLan->addWidget(neiRong, neiRongLaShen);
+    box->setLayout(qvbl_GongNengLan);
+}
+
+void MainWindow::qpb_onclick()
+{
+    const int h = height();
+    if (gongNengLanXianShi == 1) {
+        qpb_YinCangXianShi->setStyleSheet(QStringLiteral(
+            "QPushButton{border-image: url(:/res/上拉按钮.png)}QPushButton:hover{border-image: url(:/res/上拉按钮-悬停.png)}"
+            "QPushButton:pressed{border-image: url(:/res/上拉按钮-按下.png)}"));
+        qpb_YinCangXianShi->setToolTip(QStringLiteral("显示功能栏"));
+        for (QGroupBox* b : qgb_GongNengLan) {
+            b->setMinimumHeight(0);
+            b->setMaximumHeight(0);
+        }
+        qgl_ZhongYang->setRowStretch(0, h - 60);
+        qgl_ZhongYang->setRowStretch(1, 60);
+        qgl_ZhongYang->setRowStretch(2, 0);
+        gongNengLanXianShi = 0;
+    } else {
+        qpb_YinCangXianShi->setStyleSheet(QStringLiteral(
+            "QPushButton{border-image: url(:/res/下拉按钮.png)}QPushButton:hover{border-image: url(:/res/下拉按钮-悬停.png)}"
+            "QPushButton:pressed{border-image: url(:/res/下拉按钮-按下.png)}"));
+        qpb_YinCangXianShi->setToolTip(QStringLiteral("隐藏功能栏"));
+        for (QGroupBox* b : qgb_GongNengLan) {
+            b->setMinimumHeight(200);
+            b->setMaximumHeight(10000);
+        }
+        qgl_ZhongYang->setRowStretch(0, 13 * (h - 60) / 23);
+        qgl_ZhongYang->setRowStretch(1, 60);
+        qgl_ZhongYang->setRowStretch(2, 10 * (h - 60) / 23);
+        gongNengLanXianShi = 1;
+    }
+    // Nudge the pointer so the toggle under it repaints its hover picture.
+    const QPoint p = QCursor::pos();
+    QCursor::setPos(p + QPoint(1, 0));
+    QCursor::setPos(p);
+    const bool xianShi = gongNengLanXianShi == 1 && yiDengLu == 1;
+    qpb_YongHu->setVisible(xianShi);
+    qpb_ShuJi->setVisible(xianShi);
+    qpb_JieHuan->setVisible(xianShi);
+    qpb_BeiFeng->setVisible(xianShi);
+}

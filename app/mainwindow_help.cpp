@@ -1,0 +1,93 @@
+// The help text of the current state and function.
+#include "mainwindow.h"
+
+#include "password.h"
+#include "quanju.h"
+#include "tishi.h"
+
+namespace {
+
+QString biaoTou(const QString& banBen, const QString& jieMian)
+{
+    return QStringLiteral("欢迎使用墨舟 <%1> ！\n<%1>修复的问题：修复书籍功能增加、修改界面备注栏不随窗口大小改变而改变。"
+                          "修改借阅人字体大小。修改备份功能栏下部框样式。\n\n数据库用的是一万级小数据库sqlite，"
+                          "支持最小分辨率800X600，支持导入导出数据库文件。")
+               .arg(banBen)
+        + jieMian + QStringLiteral("\n\n");
+}
+
+const QString C1_6 = QStringLiteral(
+    "1.双击左上角感叹号按钮为重置软件和数据库（谨慎使用）（可以选择是否清空书籍记录)。\n\n"
+    "2.点击右上角问号按钮为帮助提示。\n\n"
+    "3.中间上部为表格。\n\n"
+    "4.下部为功能栏。\n\n"
+    "5.点击功能栏右上角下拉按钮可以隐藏功能栏。\n\n"
+    "6.功能栏隐藏时点击右下角上拉按钮可以恢复显示功能栏。\n\n");
+const QString T7 = QStringLiteral("7.双击表格中的单元格可以修改单元格值。\n\n");
+const QString S10 = QStringLiteral("10.右下角显示当前时间与当前登录的用户及用户类型。\n\n");
+const QString S11 = QStringLiteral("11.普通用户没有增、删、改权限。\n\n");
+const QString S13 = QStringLiteral("13.数据库文件保存在<文档>目录下。\n\n");
+const QString B8 = QStringLiteral("8.ID列无法修改，书名无法为空或重复，状态只能修改为<未借>或<已借>。\n\n");
+const QString B9 = QStringLiteral("9.查询书籍为模糊查询，只要有符合查询条件的记录都会显示在表格上。\n\n");
+
+// Names the built-in account; shows its password only while it is the documented default.
+QString dengLuHang()
+{
+    const QString zhu = mima::chuShiMiMaShiMoRen()
+        ? QStringLiteral("（初始管理员用户名：admin，初始密码：%1）").arg(mima::MO_REN_MI_MA)
+        : QStringLiteral("（初始管理员用户名：admin，初始密码为安装时设置的密码）");
+    return QStringLiteral("7.在功能栏中间用户名输入框和密码输入框输入用户名和密码再点击登录按钮登录系统") + zhu
+        + QStringLiteral("。\n\n");
+}
+
+} // namespace
+
+void MainWindow::bangZhuAnNiuTiShi()
+{
+    QString t;
+    switch (dangQianGongNeng) {
+    case 0:
+        t = biaoTou(banBen, QString()) + C1_6;
+        if (yiDengLu == 0) {
+            t += dengLuHang()
+                + QStringLiteral("8.点击左下角导入数据库按钮可以导入以前备份的dat数据库文件（覆盖当前数据库文件，谨慎操作）。\n\n"
+                                 "9.右下角显示当前时间与当前登录的用户及用户类型。\n\n"
+                                 "10.普通用户没有增、删、改权限。\n\n"
+                                 "11.数据库文件保存在<文档>目录下。\n\n");
+        } else {
+            t += QStringLiteral("7.右下角显示当前时间与当前登录的用户及用户类型。\n\n"
+                                "8.普通用户没有增、删、改权限。\n\n"
+                                "9.数据库文件保存在<文档>目录下。\n\n");
+        }
+        break;
+    case 1:
+        t = biaoTou(banBen, QStringLiteral("此界面为用户功能界面。")) + C1_6 + T7
+            + QStringLiteral("8.超级管理员admin用户名和用户类型无法修改，ID列无法修改，用户名无法为空或重复，"
+                             "用户类型只能为admin或normal，修改后的值只能是键盘上能输入的字符。\n\n"
+                             "9.查询用户为模糊查询，只要有符合查询条件的记录都会显示在表格上。\n\n")
+            + S10 + S11 + QStringLiteral("12.增加新用户的ID为数据库里用户表里ID最大值。\n\n") + S13;
+        break;
+    case 2:
+        t = biaoTou(banBen, QStringLiteral("此界面为书籍功能界面。")) + C1_6 + T7 + B8 + B9 + S10 + S11
+            + QStringLiteral("12.增加新书籍记录的ID为数据库里书籍表里ID最大值。\n\n") + S13;
+        break;
+    case 3:
+        t = biaoTou(banBen, QStringLiteral("此界面为借还功能界面。")) + C1_6 + T7 + B8 + B9 + S10 + S11
+            + QStringLiteral(
+                "12.如何借书：先左边图书馆查询栏里模糊查询书籍，未借且符合条件的书籍记录会显示在左边的图书馆书籍表格里，\n"
+                "点击要借出的书籍以及填好正确的借阅人，点击  >>>>借>>>>  按钮，按提示操作即可。\n\n"
+                "13.如何还书：先右边借阅人查询栏里模糊查询书籍，已借且符合条件的书籍记录会显示在右边的借阅人书籍表格里，\n"
+                "点击要借出的书籍再点击  <<<<还<<<<  按钮，按提示操作即可。\n\n"
+                "14.最右边的列出所有按钮和书籍功能里的列出所有书籍按钮一样，查询按钮和书籍功能里的查询书籍按钮一样。\n\n"
+                "15.普通用户无法借、还图书。\n\n"
+                "16.数据库文件保存在<文档>目录下。\n\n");
+        break;
+    default:
+        t = biaoTou(banBen, QStringLiteral("此界面为备份功能界面。")) + C1_6 + T7 + B8 + B9 + S10 + S11
+            + QStringLiteral("12.如何备份：点击功能栏中间备份数据库按钮，选择路径并且填好文件名（不能为当前使用的数据库），"
+                             "确定后导出。\n（会替代存在相同路径、文件名的文件）。\n\n")
+            + S13;
+        break;
+    }
+    tishi::xinXi(this, tishi::TI_SHI, t);
+}

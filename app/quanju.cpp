@@ -1,0 +1,28 @@
+#include "quanju.h"
+
+#include <QStandardItemModel>
+
+// Definition order is the order of static initialisation.
+QString dangQianLeiXing;
+QStandardItemModel* qsim_BiaoGe = new QStandardItemModel;
+QSqlDatabase shuJuKu;
+
+static void zhuCeZiYuan() { Q_INIT_RESOURCE(res); }
+static void cheXiaoZiYuan() { Q_CLEANUP_RESOURCE(res); }
+namespace {
+// The images live in a static library, so they must be registered by hand.
+struct ZiYuan {
+    ZiYuan() { zhuCeZiYuan(); }
+    ~ZiYuan() { cheXiaoZiYuan(); }
+} ziYuan;
+}
+
+int dangQianGongNeng = -1;
+int yongHuZiGongNeng = -1;
+int zhengZaiTianChong = -1;
+
+QTableView* qtv_BiaoGe = nullptr;
+QGroupBox* qgb_GongNengLan[GONG_NENG_LAN_SHU] = {};
+QLabel* qlb_GongNengLanBiaoTi = nullptr;
+QVBoxLayout* qvbl_GongNengLan = nullptr;
+QWidget* qw_YongHuAnNiu = nullptr;

@@ -1,0 +1,128 @@
+#include "tishi.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace tishi {
+namespace {
+
+const QString YANG_SHI = QStringLiteral("QLabel{color:black}");
+
+QRect zhuoMian()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->virtualGeometry() : QRect();
+}
+
+void juZhong(QWidget* w)
+{
+    const QRect d = zhuoMian();
+    w->move((d.width() - w->width()) / 2, (d.height() - w->height()) / 2);
+}
+
+// Centres itself once the box has its final size, just before it appears.
+class Kuang : public QMessageBox
+{
+public:
+    explicit Kuang(QWidget* parent, bool zhongXin) : QMessageBox(parent), zhongXin_(zhongXin) {}
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QMessageBox::showEvent(e);
+        if (zhongXin_)
+            juZhong(this);
+    }
+
+private:
+    bool zhongXin_;
+};
+
+QMessageBox* xianShi(QWidget* parent, const QString& title, const QString& text, bool moTai,
+                     bool yangShi)
+{
+    auto* box = new Kuang(parent, false);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    if (!moTai)
+        box->setWindowModality(Qt::NonModal);
+    box->setWindowTitle(title);
+    box->setText(text);
+    box->show();
+    if (yangShi) {
+        box->setStyleSheet(YANG_SHI);
+        box->adjustSize();
+        juZhong(box);
+    }
+    return box;
+}
+
+} // namespace
+
+QMessageBox* xinXi(QWidget* parent, const QString& title, const QString& text, bool moTai)
+{
+    return xianShi(parent, title, text, moTai, true);
+}
+
+QMessageBox* cuoWu(QWidget* parent, const QString& text, const QString& title)
+{
+    return xianShi(parent, title, text, false, true);
+}
+
+QMessageBox* puTong(QWidget* parent, const QString& title, const QString& text)
+{
+    return xianShi(parent, title, text, false, false);
+}
+
+bool queRen(QWidget* parent, const QString& title, const QString& text, const QString& jieShou,
+            bool jiaoDianQuXiao)
+{
+    Kuang box(parent, true);
+    box.setText(text);
+    box.setWindowTitle(title);
+    QPushButton* queDing = box.addButton(jieShou, QMessageBox::AcceptRole);
+    QPushButton* quXiao = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    if (jiaoDianQuXiao) {
+        box.setDefaultButton(quXiao);
+        quXiao->setFocus();
+    }
+    box.setStyleSheet(YANG_SHI);
+    box.exec();
+    return box.clickedButton() == queDing;
+}
+
+DaAn shiFou(QWidget* parent, const QString& title, const QString& text)
+{
+    Kuang box(parent, true);
+    box.setText(text);
+    box.setWindowTitle(title);
+    QPushButton* shi = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
+    QPushButton* fou = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
+    box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setStyleSheet(YANG_SHI);
+    box.exec();
+    if (box.clickedButton() == shi)
+        return DaAn::Shi;
+    if (box.clickedButton() == fou)
+        return DaAn::Fou;
+    return DaAn::QuXiao;
+}
+
+QString tianChong(QString muBan, const QStringList& zhi)
+{
+    // QString::arg would re-scan inserted values for %n; replace one marker at a time instead.
+    QString jieGuo;
+    int i = 0;
+    for (const QString& z : zhi) {
+        const QString biaoJi = QStringLiteral("%") + QString::number(++i);
+        const int pos = muBan.indexOf(biaoJi);
+        if (pos < 0)
+            break;
+        jieGuo += muBan.left(pos) + z;
+        muBan = muBan.mid(pos + biaoJi.size());
+    }
+    return jieGuo + muBan;
+}
+
+} // namespace tishi

@@ -1,0 +1,3 @@
+#include "beifenggongnenglan.h"
+
+BeiFengGongNengLan::BeiFengGongNengLan(QWidget* parent) : QGroupBox(parent) {}

@@ -1,0 +1,10 @@
+#pragma once
+#include <QGroupBox>
+
+// The backup panel of the function bar.
+class BeiFengGongNengLan : public QGroupBox
+{
+    Q_OBJECT
+public:
+    explicit BeiFengGongNengLan(QWidget* parent);
+};

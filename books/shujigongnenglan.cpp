@@ -1,0 +1,3 @@
+#include "shujigongnenglan.h"
+
+shuJiGongNengLan::shuJiGongNengLan(QWidget* parent) : QGroupBox(parent) {}

@@ -1,0 +1,3 @@
+#include "jiehuangongnenglan.h"
+
+JieHuanGongNengLan::JieHuanGongNengLan(QWidget* parent) : QGroupBox(parent) {}

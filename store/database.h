@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+namespace store {
+
+// The live file: documents folder + "/墨舟-ink-skiff-数据库文件.dat", rebuilt on every call.
+QString shuJuKuLuJing();
+
+struct DaKaiJieGuo {
+    bool chengGong = false;
+    bool xinJian = false;     // no file existed, schema and initial row were written
+    QString cuoWu;            // driver text when opening failed
+};
+
+// Open-or-create core: points shuJuKu at the live file, opens it and, only when no
+// file existed before, creates both tables and the built-in administrator.
+DaKaiJieGuo daKai();
+
+// Ensure-open check: refuses with a plain prompt owned by `zhuRen` when the file is
+// missing or cannot be opened.
+bool jianChaShuJuKu(QWidget* zhuRen);
+
+// Runs `statements` in one transaction; on failure rolls back and returns the driver text.
+bool shiWu(const QStringList& yuJu, QString* cuoWu);
+
+} // namespace store

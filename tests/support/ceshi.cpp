@@ -1,0 +1,309 @@
+#include "ceshi.h"
+
+#include "database.h"
+#include "mainwindow.h"
+#include "quanju.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QSqlRecord>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTest>
+
+namespace ceshi {
+
+JiaYuan::JiaYuan(bool wenDang)
+{
+    jiuHome_ = qgetenv("HOME");
+    qputenv("HOME", dir_.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("INKSKIFF_INITIAL_PASSWORD");
+    if (wenDang)
+        QDir(dir_.path()).mkpath(QStringLiteral("Documents"));
+}
+
+JiaYuan::~JiaYuan()
+{
+    qputenv("HOME", jiuHome_);
+}
+
+QString JiaYuan::shuJuKu() const
+{
+    return store::shuJuKuLuJing();
+}
+
+static void chongZhiQuanJu()
+{
+    shuJuKu.close();
+    shuJuKu = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    dangQianLeiXing.clear();
+    dangQianGongNeng = -1;
+    yongHuZiGongNeng = -1;
+    zhengZaiTianChong = -1;
+    qsim_BiaoGe->clear();
+}
+
+std::unique_ptr<MainWindow> xinChuangKou()
+{
+    chongZhiQuanJu();
+    return std::make_unique<MainWindow>();
+}
+
+std::unique_ptr<MainWindow> xianShiChuangKou()
+{
+    auto w = xinChuangKou();
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        qWarning("window not exposed");
+    return w;
+}
+
+TiShi::TiShi()
+{
+    qApp->installEventFilter(this);
+    timer_.setInterval(10);
+    connect(&timer_, &QTimer::timeout, this, &TiShi::lunXun);
+}
+
+TiShi::~TiShi()
+{
+    qApp->removeEventFilter(this);
+    guanBi();
+}
+
+bool TiShi::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::Show) {
+        if (auto* box = qobject_cast<QMessageBox*>(o)) {
+            if (!box->property("ceshiJiLu").toBool()) {
+                box->setProperty("ceshiJiLu", true);
+                JiLu j;
+                j.biaoTi = box->windowTitle();
+                j.wenBen = box->text();
+                j.moTai = box->windowModality();
+                j.yangShi = box->styleSheet();
+                for (QAbstractButton* b : box->buttons())
+                    j.anNiu << b->text();
+                j.kuang = box;
+                jiLu << j;
+            }
+        }
+    }
+    return QObject::eventFilter(o, e);
+}
+
+void TiShi::daFu(const QString& anNiu)
+{
+    daAn_ << anNiu;
+    timer_.start();
+}
+
+void TiShi::lunXun()
+{
+    if (daAn_.isEmpty()) {
+        timer_.stop();
+        return;
+    }
+    const QString yao = daAn_.first();
+    // The newest open prompt that has the wanted button and was not answered yet.
+    for (int i = jiLu.size() - 1; i >= 0; --i) {
+        QMessageBox* box = jiLu[i].kuang;
+        if (!box || !box->isVisible() || box->property("ceshiDaFu").toBool())
+            continue;
+        if (yao == QLatin1String("Esc") || yao == QLatin1String("X")) {
+            if (!box->isModal() || box->buttons().size() < 2)
+                continue;
+            box->setProperty("ceshiDaFu", true);
+            daAn_.removeFirst();
+            if (yao == QLatin1String("Esc"))
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->close();
+            return;
+        }
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == yao) {
+                box->setProperty("ceshiDaFu", true);
+                daAn_.removeFirst();
+                b->click();
+                return;
+            }
+        }
+    }
+}
+
+QStringList TiShi::wenBen() const
+{
+    QStringList t;
+    for (const JiLu& j : jiLu)
+        t << j.wenBen;
+    return t;
+}
+
+QString TiShi::zuiHouWenBen() const
+{
+    return jiLu.isEmpty() ? QString() : jiLu.last().wenBen;
+}
+
+JiLu TiShi::zuiHou() const
+{
+    return jiLu.isEmpty() ? JiLu() : jiLu.last();
+}
+
+void TiShi::guanBi()
+{
+    for (const JiLu& j : jiLu)
+        if (j.kuang && j.kuang->isVisible() && !j.kuang->isModal())
+            j.kuang->close();
+    for (const JiLu& j : jiLu)
+        if (j.kuang && j.kuang->isVisible() && j.kuang->testAttribute(Qt::WA_DeleteOnClose))
+            j.kuang->close();
+}
+
+void TiShi::qingKong()
+{
+    guanBi();
+    jiLu.clear();
+}
+
+static QList<QWidget*> genJi(QWidget* gen)
+{
+    if (gen)
+        return {gen};
+    return QApplication::topLevelWidgets();
+}
+
+QAbstractButton* anNiu(QWidget* gen, const QString& wenBen)
+{
+    for (QWidget* g : genJi(gen)) {
+        if (auto* b = qobject_cast<QAbstractButton*>(g); b && b->text() == wenBen)
+            return b;
+        for (QAbstractButton* b : g->findChildren<QAbstractButton*>())
+            if (b->text() == wenBen)
+                return b;
+    }
+    return nullptr;
+}
+
+QLineEdit* shuRuKuang(QWidget* gen, const QString& tiShiWenZi)
+{
+    for (QWidget* g : genJi(gen))
+        for (QLineEdit* e : g->findChildren<QLineEdit*>())
+            if (e->placeholderText() == tiShiWenZi)
+                return e;
+    return nullptr;
+}
+
+static QWidget* zaiBuJuLi(QLayout* l, QWidget* biaoQian)
+{
+    if (!l)
+        return nullptr;
+    const int i = l->indexOf(biaoQian);
+    if (i >= 0) {
+        QLayoutItem* next = l->itemAt(i + 1);
+        return next ? next->widget() : nullptr;
+    }
+    for (int k = 0; k < l->count(); ++k)
+        if (QWidget* w = zaiBuJuLi(l->itemAt(k)->layout(), biaoQian))
+            return w;
+    return nullptr;
+}
+
+QWidget* biaoQianPang(QWidget* gen, const QString& biaoQian)
+{
+    for (QWidget* g : genJi(gen)) {
+        for (QLabel* l : g->findChildren<QLabel*>()) {
+            if (l->text() != biaoQian)
+                continue;
+            if (QWidget* p = l->parentWidget())
+                if (QWidget* w = zaiBuJuLi(p->layout(), l))
+                    return w;
+        }
+    }
+    return nullptr;
+}
+
+void dengLu(MainWindow& w, const QString& ming, const QString& miMa, bool dengDai)
+{
+    QVERIFY(w.qle_YongHuMing && w.qle_MiMa);
+    w.qle_YongHuMing->setText(ming);
+    w.qle_MiMa->setText(miMa);
+    QAbstractButton* b = anNiu(&w, QStringLiteral("登录"));
+    QVERIFY(b);
+    b->click();
+    if (dengDai) {
+        QVERIFY(w.yiDengLu == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(w.qpb_BeiFeng->isEnabled() && w.dengLuHouBuShu > 1000, 5000);
+    }
+}
+
+static const QString LIAN_JIE = QStringLiteral("ceshi_duqu");
+
+template <typename F>
+static auto yongLianJie(F f)
+{
+    struct GuanBi {
+        ~GuanBi() { QSqlDatabase::removeDatabase(LIAN_JIE); }
+    } guanBi;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), LIAN_JIE);
+    db.setDatabaseName(store::shuJuKuLuJing());
+    db.open();
+    QSqlQuery q(db);
+    auto r = f(q);
+    q.finish();
+    q = QSqlQuery();
+    db.close();
+    db = QSqlDatabase();
+    return r;
+}
+
+static bool zhunBei(QSqlQuery& q, const QString& sql, const QVariantList& b)
+{
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant& v : b)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+QVariant zhi(const QString& sql, const QVariantList& bangDing)
+{
+    return yongLianJie([&](QSqlQuery& q) {
+        if (zhunBei(q, sql, bangDing) && q.next())
+            return q.value(0);
+        return QVariant();
+    });
+}
+
+QList<QVariantList> hang(const QString& sql, const QVariantList& bangDing)
+{
+    return yongLianJie([&](QSqlQuery& q) {
+        QList<QVariantList> r;
+        if (zhunBei(q, sql, bangDing)) {
+            while (q.next()) {
+                QVariantList h;
+                for (int i = 0; i < q.record().count(); ++i)
+                    h << q.value(i);
+                r << h;
+            }
+        }
+        return r;
+    });
+}
+
+bool zhiXing(const QString& sql, const QVariantList& bangDing)
+{
+    return yongLianJie([&](QSqlQuery& q) { return zhunBei(q, sql, bangDing); });
+}
+
+} // namespace ceshi

@@ -1,0 +1,100 @@
+#pragma once
+// Shared test helper: a fresh home per test, a recorder and answerer of prompts,
+// widget finders and a second database connection.
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVariant>
+#include <memory>
+
+class MainWindow;
+class QAbstractButton;
+class QLineEdit;
+class QWidget;
+
+namespace ceshi {
+
+// A temporary home with a documents folder (unless `wenDang` is false) and no
+// initial-password override. HOME points at it until the object is destroyed.
+class JiaYuan
+{
+public:
+    explicit JiaYuan(bool wenDang = true);
+    ~JiaYuan();
+    QString lu() const { return dir_.path(); }
+    QString wenDang() const { return dir_.path() + QStringLiteral("/Documents"); }
+    QString shuJuKu() const;  // the live database file path
+
+private:
+    QTemporaryDir dir_;
+    QByteArray jiuHome_;
+};
+
+// Resets the globals and the default connection, then builds a window (not shown).
+std::unique_ptr<MainWindow> xinChuangKou();
+// Same, and shows it (needed where visibility or geometry matters).
+std::unique_ptr<MainWindow> xianShiChuangKou();
+
+struct JiLu {
+    QString biaoTi;
+    QString wenBen;
+    Qt::WindowModality moTai = Qt::NonModal;
+    QString yangShi;
+    QStringList anNiu;          // custom button texts in order
+    QPointer<QMessageBox> kuang;
+};
+
+// Records every QMessageBox that is shown, and answers modal ones on request.
+class TiShi : public QObject
+{
+    Q_OBJECT
+public:
+    TiShi();
+    ~TiShi() override;
+
+    // Click the button with this text on the next prompt that has it ("Esc" presses Escape,
+    // "X" closes the box through its title-bar close).
+    void daFu(const QString& anNiu);
+    bool daiDaFu() const { return !daAn_.isEmpty(); }
+
+    QList<JiLu> jiLu;
+    QStringList wenBen() const;       // the texts of all recorded prompts
+    QString zuiHouWenBen() const;     // text of the last prompt, empty when none
+    JiLu zuiHou() const;
+    void qingKong();                  // forget the records and close every open prompt
+    void guanBi();                    // close every open prompt
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void lunXun();
+    QStringList daAn_;
+    QTimer timer_;
+};
+
+// Finders. Widgets are searched below `gen` (all top-level widgets when null).
+QAbstractButton* anNiu(QWidget* gen, const QString& wenBen);
+QLineEdit* shuRuKuang(QWidget* gen, const QString& tiShiWenZi);   // by placeholder
+QWidget* biaoQianPang(QWidget* gen, const QString& biaoQian);     // the widget laid out right after a label
+template <typename T>
+T* biaoQianPangDe(QWidget* gen, const QString& biaoQian)
+{
+    return qobject_cast<T*>(biaoQianPang(gen, biaoQian));
+}
+
+// Log in through the login form and wait until the fade-in has finished.
+void dengLu(MainWindow& w, const QString& ming, const QString& miMa, bool dengDai = true);
+
+// A second connection on the live database file, for checking what was stored.
+QVariant zhi(const QString& sql, const QVariantList& bangDing = {});
+QList<QVariantList> hang(const QString& sql, const QVariantList& bangDing = {});
+bool zhiXing(const QString& sql, const QVariantList& bangDing = {});
+
+} // namespace ceshi

@@ -1,0 +1,51 @@
+// The user-function slots of the main window: listing all users and switching forms.
+#include "mainwindow.h"
+
+#include "database.h"
+#include "listing.h"
+#include "quanju.h"
+#include "users.h"
+#include "yonghugongnenglanzuo.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+
+void MainWindow::qpb_LieChuSuoYouYongHu_onclick()
+{
+    if (!store::jianChaShuJuKu(this))
+        return;
+    yonghu::tianChongYongHu();
+    liebiao::zhengLiShiTu();
+    chongJianGongNengLan();
+    if (dangQianLeiXing == LEI_XING_ADMIN) {
+        qpb_Zeng->setEnabled(true);
+        qpb_Shan->setEnabled(true);
+        qpb_Gai->setEnabled(true);
+        qpb_Cha->setEnabled(true);
+    } else if (dangQianLeiXing == LEI_XING_NORMAL) {
+        qpb_Cha->setEnabled(true);
+    }
+}
+
+void MainWindow::xianShiYongHuZiBiaoDan(int n)
+{
+    yongHuZiGongNeng = n;
+    chongJianGongNengLan();
+    dangQianZiBiaoDan = new yonghugongnenglanzuo(qgb_GongNengMianBan);
+    qgl_NeiBu->addWidget(dangQianZiBiaoDan, 0, 0);
+    QPushButton* anNiu[4] = {qpb_Zeng, qpb_Shan, qpb_Gai, qpb_Cha};
+    if (n == 3 && dangQianLeiXing != LEI_XING_ADMIN) {
+        if (dangQianLeiXing == LEI_XING_NORMAL)
+            qpb_Cha->setEnabled(false);
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        if (anNiu[i])
+            anNiu[i]->setEnabled(i != n);
+}
+
+void MainWindow::qpb_Zeng_onclick() { xianShiYongHuZiBiaoDan(0); }
+void MainWindow::qpb_Shan_onclick() { xianShiYongHuZiBiaoDan(1); }
+void MainWindow::qpb_Gai_onclick() { xianShiYongHuZiBiaoDan(2); }
+void MainWindow::qpb_Cha_onclick() { xianShiYongHuZiBiaoDan(3); }

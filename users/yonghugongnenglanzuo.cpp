@@ -1,0 +1,5 @@
+#include "yonghugongnenglanzuo.h"
+
+yonghugongnenglanzuo::yonghugongnenglanzuo(QWidget* parent) : QWidget(parent) {}
+
+yonghugongnenglanzuo::~yonghugongnenglanzuo() = default;
