@@ -1,0 +1,277 @@
+// The database file, its schema, the password rule and the prompt kinds.
+#include "ceshi.h"
+#include "database.h"
+#include "mainwindow.h"
+#include "password.h"
+#include "quanju.h"
+#include "tishi.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSqlError>
+#include <QtTest>
+
+using namespace ceshi;
+
+class tst_database : public QObject
+{
+    Q_OBJECT
+private slots:
+    void firstStartCreatesSchemaAndHashedAdmin();
+    void secondStartRunsNoSchemaStatement();
+    void zeroByteFileOpensWithoutTables();
+    void missingDocumentsFolderGivesDriverError();
+    void passwordRule_data();
+    void passwordRule();
+    void initialPasswordSetting();
+    void keyboardCharacterCheck_data();
+    void keyboardCharacterCheck();
+    void ensureOpenCheckRefusesMissingFile();
+    void promptKinds();
+    void confirmationCountsEscAndCloseAsCancel_data();
+    void confirmationCountsEscAndCloseAsCancel();
+    void yesNoPrompt();
+    void fillTextKeepsPlaceholdersLiteral();
+};
+
+void tst_database::firstStartCreatesSchemaAndHashedAdmin()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    QVERIFY(!QFile::exists(jia.shuJuKu()));
+    auto w = xinChuangKou();
+    QVERIFY(QFile::exists(jia.shuJuKu()));
+    QCOMPARE(tishi.jiLu.size(), 1);
+    QCOMPARE(tishi.jiLu[0].biaoTi, QStringLiteral("提示"));
+    QCOMPARE(tishi.jiLu[0].wenBen, QStringLiteral("打开数据库成功。"));
+    QCOMPARE(tishi.jiLu[0].moTai, Qt::NonModal);
+
+    const auto tables = hang(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name IN ('users','shuJi') ORDER BY name"));
+    QCOMPARE(tables.size(), 2);
+    const auto users = hang(QStringLiteral("SELECT id, user, password, leiXing FROM users"));
+    QCOMPARE(users.size(), 1);
+    QCOMPARE(users[0][0].toInt(), 1);
+    QCOMPARE(users[0][1].toString(), QStringLiteral("admin"));
+    QCOMPARE(users[0][3].toString(), QStringLiteral("admin"));
+    const QString stored = users[0][2].toString();
+    QVERIFY2(stored.startsWith(QStringLiteral("$argon2id$")), qPrintable(stored));
+    QVERIFY(mima::yanZheng(stored, QStringLiteral("tulip")));
+    QVERIFY(!mima::yanZheng(stored, QStringLiteral("tulip ")));
+    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM shuJi")).toInt(), 0);
+    // The exact schema statements.
+    QVERIFY(zhi(QStringLiteral("SELECT sql FROM sqlite_master WHERE name='shuJi'")).toString().contains(QStringLiteral("beiZhu VARCHAR(200)")));
+}
+
+void tst_database::secondStartRunsNoSchemaStatement()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    { auto w = xinChuangKou(); }
+    // A marker row would be duplicated, and the admin re-hashed, if the schema ran again.
+    QVERIFY(zhiXing(QStringLiteral("UPDATE users SET password = 'clear1' WHERE id = 1")));
+    QVERIFY(zhiXing(QStringLiteral("DROP TABLE shuJi")));
+    tishi.qingKong();
+    auto w = xinChuangKou();
+    QCOMPARE(tishi.wenBen(), QStringList{QStringLiteral("打开数据库成功。")});
+    QCOMPARE(zhi(QStringLiteral("SELECT password FROM users WHERE id = 1")).toString(), QStringLiteral("clear1"));
+    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'shuJi'")).toInt(), 0);
+}
+
+void tst_database::zeroByteFileOpensWithoutTables()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    QFile f(jia.shuJuKu());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    auto w = xinChuangKou();
+    QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("打开数据库成功。"));
+    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt(), 0);
+}
+
+void tst_database::missingDocumentsFolderGivesDriverError()
+{
+    JiaYuan jia(false);
+    TiShi tishi;
+    auto w = xinChuangKou();
+    QCOMPARE(tishi.jiLu.size(), 1);
+    QCOMPARE(tishi.jiLu[0].biaoTi, QStringLiteral("错误"));
+    const QString t = tishi.jiLu[0].wenBen;
+    QVERIFY2(t.startsWith(QStringLiteral("打开数据库错误。error：")), qPrintable(t));
+    QVERIFY(t.size() > QStringLiteral("打开数据库错误。error：").size());
+    QVERIFY(t.endsWith(shuJuKu.lastError().text()));
+    // The program never creates the folder itself, and the window is still built.
+    QVERIFY(!QDir(jia.wenDang()).exists());
+    QVERIFY(w->qle_YongHuMing);
+}
+
+void tst_database::passwordRule_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("matches");
+    const QString h = mima::haXi(QStringLiteral("s3cret!"));
+    QTest::newRow("hash, right") << h << "s3cret!" << true;
+    QTest::newRow("hash, wrong") << h << "s3cret" << false;
+    QTest::newRow("hash typed as clear text") << h << h << false;
+    QTest::newRow("legacy clear, right") << "abc" << "abc" << true;
+    QTest::newRow("legacy clear, case differs") << "abc" << "ABC" << false;
+    QTest::newRow("legacy empty") << "" << "" << true;
+    QTest::newRow("hash of empty") << mima::haXi(QString()) << "" << true;
+}
+
+void tst_database::passwordRule()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(bool, matches);
+    QCOMPARE(mima::yanZheng(stored, typed), matches);
+    // Two hashes of one password differ (salted), and both are recognised as hashes.
+    if (mima::shiHaXi(stored))
+        QVERIFY(mima::haXi(typed) != stored);
+}
+
+void tst_database::initialPasswordSetting()
+{
+    JiaYuan jia;
+    QCOMPARE(mima::chuShiMiMa(), QStringLiteral("tulip"));
+    QVERIFY(mima::chuShiMiMaShiMoRen());
+    {
+        QSettings s(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff"));
+        s.setValue(QStringLiteral("initialPassword"), QStringLiteral("fromfile"));
+    }
+    QCOMPARE(mima::chuShiMiMa(), QStringLiteral("fromfile"));
+    qputenv("INKSKIFF_INITIAL_PASSWORD", "fromenv");
+    QCOMPARE(mima::chuShiMiMa(), QStringLiteral("fromenv"));
+    QVERIFY(!mima::chuShiMiMaShiMoRen());
+    TiShi tishi;
+    auto w = xinChuangKou();
+    const QString stored = zhi(QStringLiteral("SELECT password FROM users WHERE id = 1")).toString();
+    QVERIFY(mima::yanZheng(stored, QStringLiteral("fromenv")));
+    QVERIFY(!mima::yanZheng(stored, QStringLiteral("tulip")));
+    qunsetenv("INKSKIFF_INITIAL_PASSWORD");
+    QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).remove(QStringLiteral("initialPassword"));
+}
+
+void tst_database::keyboardCharacterCheck_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("printable ascii") << " !~azAZ09'%_\"" << true;
+    QTest::newRow("chinese") << QStringLiteral("管理") << false;
+    QTest::newRow("tab") << "a\tb" << false;
+    QTest::newRow("DEL") << QString(QChar(0x7F)) << false;
+    QTest::newRow("full-width space") << QStringLiteral("a　b") << false;
+    QTest::newRow("latin-1 letter") << QStringLiteral("é") << false;
+}
+
+void tst_database::keyboardCharacterCheck()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QCOMPARE(mima::jianPanZiFu(text), ok);
+}
+
+void tst_database::ensureOpenCheckRefusesMissingFile()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    auto w = xinChuangKou();
+    QVERIFY(store::jianChaShuJuKu(w.get()));
+    QVERIFY(QFile::remove(jia.shuJuKu()));
+    tishi.qingKong();
+    QVERIFY(!store::jianChaShuJuKu(w.get()));
+    QCOMPARE(tishi.jiLu.size(), 1);
+    QCOMPARE(tishi.jiLu[0].biaoTi, QStringLiteral("错误"));
+    QVERIFY(tishi.jiLu[0].wenBen.startsWith(QStringLiteral("数据库文件不存在。error：")));
+    // A plain prompt keeps the theme's colours.
+    QCOMPARE(tishi.jiLu[0].yangShi, QString());
+    QVERIFY(!QFile::exists(jia.shuJuKu()));  // not re-created by the check
+}
+
+void tst_database::promptKinds()
+{
+    QWidget parent;
+    TiShi tishi;
+    QMessageBox* info = tishi::xinXi(&parent, QStringLiteral("提示"), QStringLiteral("a"));
+    QMessageBox* modal = tishi::xinXi(&parent, QStringLiteral("提示"), QStringLiteral("b"), true);
+    QMessageBox* err = tishi::cuoWu(&parent, QStringLiteral("c"));
+    QMessageBox* plain = tishi::puTong(&parent, QStringLiteral("信息"), QStringLiteral("d"));
+    // None of them blocks the caller.
+    QCOMPARE(tishi.jiLu.size(), 4);
+    QCOMPARE(info->windowModality(), Qt::NonModal);
+    QCOMPARE(modal->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(err->windowTitle(), QStringLiteral("错误"));
+    QCOMPARE(info->styleSheet(), QStringLiteral("QLabel{color:black}"));
+    QCOMPARE(err->styleSheet(), QStringLiteral("QLabel{color:black}"));
+    QCOMPARE(plain->styleSheet(), QString());
+    QCOMPARE(info->parent(), &parent);
+    // Centred on the whole desktop.
+    const QRect d = QGuiApplication::primaryScreen()->virtualGeometry();
+    QCOMPARE(info->pos(), QPoint((d.width() - info->width()) / 2, (d.height() - info->height()) / 2));
+    // Closed boxes are deleted, so a long day does not pile them up.
+    QPointer<QMessageBox> p = info;
+    info->close();
+    QTRY_VERIFY(p.isNull());
+    tishi.guanBi();
+}
+
+void tst_database::confirmationCountsEscAndCloseAsCancel_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("确定") << "确定" << true;
+    QTest::newRow("取消") << "取消" << false;
+    QTest::newRow("Esc") << "Esc" << false;
+    QTest::newRow("title-bar close") << "X" << false;
+}
+
+void tst_database::confirmationCountsEscAndCloseAsCancel()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, accepted);
+    TiShi tishi;
+    tishi.daFu(answer);
+    QCOMPARE(tishi::queRen(nullptr, QStringLiteral("提示"), QStringLiteral("问")), accepted);
+    QCOMPARE(tishi.jiLu.size(), 1);
+    const JiLu j = tishi.jiLu[0];
+    QCOMPARE(j.anNiu, (QStringList{QStringLiteral("确定"), QStringLiteral("取消")}));
+    QCOMPARE(j.moTai, Qt::ApplicationModal);
+    QCOMPARE(j.yangShi, QStringLiteral("QLabel{color:black}"));
+}
+
+void tst_database::yesNoPrompt()
+{
+    const struct { const char* answer; tishi::DaAn expected; } cases[] = {
+        {"是", tishi::DaAn::Shi}, {"否", tishi::DaAn::Fou}, {"取消", tishi::DaAn::QuXiao}, {"Esc", tishi::DaAn::QuXiao}};
+    for (const auto& c : cases) {
+        TiShi tishi;
+        tishi.daFu(QString::fromUtf8(c.answer));
+        QCOMPARE(tishi::shiFou(nullptr, QStringLiteral("警告"), QStringLiteral("问")), c.expected);
+        QStringList buttons = tishi.jiLu[0].anNiu;
+        buttons.sort();
+        QStringList wanted{QStringLiteral("是"), QStringLiteral("否"), QStringLiteral("取消")};
+        wanted.sort();
+        QCOMPARE(buttons, wanted);
+    }
+    // A reset's last question: Enter cancels.
+    TiShi tishi;
+    QTimer::singleShot(50, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    QVERIFY(!tishi::queRen(nullptr, QStringLiteral("提示"), QStringLiteral("再问"), QStringLiteral("再次确定"), true));
+    QCOMPARE(tishi.jiLu[0].anNiu, (QStringList{QStringLiteral("再次确定"), QStringLiteral("取消")}));
+}
+
+void tst_database::fillTextKeepsPlaceholdersLiteral()
+{
+    QCOMPARE(tishi::tianChong(QStringLiteral("名:【%1】 类:【%2】"), {QStringLiteral("%2x"), QStringLiteral("y%1")}),
+             QStringLiteral("名:【%2x】 类:【y%1】"));
+}
+
+QTEST_MAIN(tst_database)
+#include "tst_database.moc"
