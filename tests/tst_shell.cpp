@@ -66,6 +66,7 @@ private slots:
     void resetCancelledAtEachQuestion();
     void resetFailureIsReported();
     void resetOnlyOnLeftDoubleClick();
+    void resetDuringFadeInKeepsButtonsHidden();
 };
 
 void tst_shell::windowBeforeLogin()
@@ -558,6 +559,24 @@ void tst_shell::resetOnlyOnLeftDoubleClick()
     tishi.daFu(QStringLiteral("取消"));
     QTest::mouseDClick(w->qpb_ChongZhi, Qt::LeftButton);
     QCOMPARE(tishi.wenBen(), QStringList{QStringLiteral("确定要重置软件和数据库文件吗？")});
+}
+
+void tst_shell::resetDuringFadeInKeepsButtonsHidden()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    auto w = xianShiChuangKou();
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"), false);
+    QVERIFY(w->qtm_DengLuHou->isActive());
+    tishi.daFu(QStringLiteral("确定"));
+    tishi.daFu(QStringLiteral("否"));
+    tishi.daFu(QStringLiteral("再次确定"));
+    runReset(*w);
+    QCOMPARE(w->yiDengLu, 0);
+    // No remaining fade-in step may reveal buttons of the logged-out window.
+    QVERIFY(!w->qtm_DengLuHou->isActive());
+    for (QPushButton* b : {w->qpb_YongHu, w->qpb_ShuJi, w->qpb_JieHuan, w->qpb_BeiFeng})
+        QVERIFY(!b->isVisible());
 }
 
 QTEST_MAIN(tst_shell)
