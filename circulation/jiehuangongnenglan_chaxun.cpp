@@ -1,0 +1,63 @@
+// The shelf and borrower-side searches, and the listings into the central table.
+#include "jiehuangongnenglan.h"
+
+#include "circulation.h"
+#include "listing.h"
+#include "quanju.h"
+#include "tishi.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTextEdit>
+
+void JieHuanGongNengLan::souSuo(const CeBian& ce, const QString& zhuangTai)
+{
+    const QString t = ce.chaXun->text();
+    QString juJue;
+    HangJi hang;
+    if (t.isEmpty()) {
+        juJue = QStringLiteral("要查询的内容不能为空。");
+    } else {
+        bool ok = false;
+        hang = jiehuan::souSuo(t, zhuangTai, &ok);
+        if (!ok || hang.isEmpty())
+            juJue = QStringLiteral("没有符合查询条件的记录。");
+    }
+    if (!juJue.isEmpty()) {
+        tishi::xinXi(this, tishi::TI_SHI, juJue);
+        ce.moXing->clear();
+        *ce.id = 0;
+        *ce.hang = 0;
+        return;
+    }
+    liebiao::tianChong(ce.moXing, {QStringLiteral("ID"), QStringLiteral("书名"), QStringLiteral("ISBN")}, hang,
+                       false);
+    ce.shiTu->setModel(ce.moXing);
+    ce.shiTu->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ce.shiTu->setAlternatingRowColors(true);
+    ce.shiTu->setStyleSheet(
+        QStringLiteral("alternate-background-color:white;alternate-background-color:lightGray"));
+    ce.shiTu->clearSelection();
+}
+
+void JieHuanGongNengLan::qpb_JieHuan_TuShuGuan_ChaXun_Onclick()
+{
+    souSuo(tuShuGuan(), WEI_JIE);
+}
+
+void JieHuanGongNengLan::qpb_JieHuan_JieShuReng_ChaXun_Onclick()
+{
+    souSuo(jieShuReng(), YI_JIE);
+}
+
+void JieHuanGongNengLan::qpb_JieHuan_LieChuSuoYouShuJi_Onclick()
+{
+    liebiao::lieChuSuoYouShuJi(this);
+}
+
+void JieHuanGongNengLan::qpb_JieHuan_ChaXun_Onclick()
+{
+    liebiao::moHuChaXunShuJi(this, qte_JieHuan_ChaXun->toPlainText());
+}

@@ -1,0 +1,92 @@
+// Lending a shelf book to a borrower and taking a lent book back.
+#include "jiehuangongnenglan.h"
+
+#include "circulation.h"
+#include "tishi.h"
+
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace {
+
+// The row whose column 0 holds this id, -1 when none does.
+int hangYouId(const QStandardItemModel* m, int id)
+{
+    const QString z = QString::number(id);
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const QStandardItem* x = m->item(r, 0);
+        if (x && x->text() == z)
+            return r;
+    }
+    return -1;
+}
+
+} // namespace
+
+void JieHuanGongNengLan::qpb_JieHuan_TuShuGuan_Jie_Onclick()
+{
+    if (tuShuGuanId == 0) {
+        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("没有选择图书馆书籍。"));
+        return;
+    }
+    const QString b = qle_JieHuan_JieYueReng->text();
+    if (b.isEmpty()) {
+        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("借阅人栏不能为空。"));
+        return;
+    }
+    jieHuan(true, tuShuGuan(), jieShuReng(), b);
+}
+
+void JieHuanGongNengLan::qpb_JieHuan_JieShuReng_Huan_Onclick()
+{
+    if (jieShuRengId == 0) {
+        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("没有选择要还的书籍。"));
+        return;
+    }
+    jieHuan(false, jieShuReng(), tuShuGuan(), QString());
+}
+
+void JieHuanGongNengLan::jieHuan(bool jie, const CeBian& yuan, const CeBian& mu, const QString& jieYueRen)
+{
+    const int id = *yuan.id;
+    if (!jiehuan::cunZai(id)) {
+        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("所选书籍记录已不存在。"));
+        return;
+    }
+    const jiehuan::ShuMingISBN shu = jiehuan::duShu(id);
+    const QString idWenBen = QString::number(id);
+    QString wen = QStringLiteral("确定要把ID:【") + idWenBen + QStringLiteral("】   书名:【") + shu.shuMing
+                  + QStringLiteral("】   ISBN:【") + shu.ISBN;
+    wen += jie ? QStringLiteral("】\n借给\n") + jieYueRen + QStringLiteral("   吗？")
+               : QStringLiteral("】\n还给图书馆吗？");
+    if (!tishi::queRen(this, tishi::TI_SHI, wen))
+        return;
+
+    const jiehuan::XieJieGuo jg = jie ? jiehuan::jieChu(id, jieYueRen) : jiehuan::huanHui(id);
+    if (!jg.chengGong) {
+        tishi::cuoWu(this, (jie ? QStringLiteral("借出书籍失败。error：") : QStringLiteral("还回书籍失败。error："))
+                               + jg.cuoWu);
+        return;
+    }
+
+    // The row that holds the book now, not the row it was clicked in: a search since
+    // the click may have reordered the table or dropped the book from it.
+    const int hang = hangYouId(yuan.moXing, id);
+    if (hang >= 0)
+        yuan.moXing->removeRow(hang);
+    if (mu.moXing->columnCount() == 0)  // emptied by a refused search
+        mu.moXing->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("书名"), QStringLiteral("ISBN")});
+    mu.moXing->appendRow({new QStandardItem(idWenBen), new QStandardItem(shu.shuMing), new QStandardItem(shu.ISBN)});
+
+    tishi::xinXi(this, tishi::TI_SHI, jie ? QStringLiteral("借出书籍成功。") : QStringLiteral("还回书籍成功。"));
+
+    if (jie)
+        qle_JieHuan_JieYueReng->clear();
+    *yuan.id = 0;
+    *yuan.hang = 0;
+    yuan.shiTu->clearSelection();
+    yuan.shiTu->clearFocus();
+    if (jie)
+        shuaXinJieYueRen();
+}

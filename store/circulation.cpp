@@ -1,0 +1,87 @@
+#include "circulation.h"
+
+#include "quanju.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace jiehuan {
+
+namespace {
+
+XieJieGuo gengXin(int id, const QString& zhuangTai, const QString& jieYueRen)
+{
+    XieJieGuo jg;
+    QSqlQuery q;
+    if (!q.prepare(QStringLiteral("UPDATE shuJi SET zhuangTai = ?, jieYueReng = ? WHERE id = ?"))) {
+        jg.cuoWu = q.lastError().text();
+        return jg;
+    }
+    q.addBindValue(zhuangTai);
+    q.addBindValue(jieYueRen);
+    q.addBindValue(id);
+    jg.chengGong = q.exec();
+    if (!jg.chengGong)
+        jg.cuoWu = q.lastError().text();
+    return jg;
+}
+
+} // namespace
+
+HangJi souSuo(const QString& t, const QString& zhuangTai, bool* ok)
+{
+    // zhuangTai is the fixed condition and is not itself searched.
+    const QString moShi = QStringLiteral("%") + t + QStringLiteral("%");
+    QVariantList b{zhuangTai};
+    for (int i = 0; i < 10; ++i)
+        b << moShi;
+    return liebiao::duQu(
+        QStringLiteral("SELECT id, shuMing, ISBN FROM shuJi WHERE zhuangTai = ? AND ("
+                       "id LIKE ? OR shuMing LIKE ? OR zuoZhe LIKE ? OR ISBN LIKE ? OR yeShu LIKE ?"
+                       " OR jiaGe LIKE ? OR chuBanShe LIKE ? OR chuBanRiQi LIKE ? OR jieYueReng LIKE ?"
+                       " OR beiZhu LIKE ?) ORDER BY id ASC"),
+        b, 3, ok);
+}
+
+bool cunZai(int id)
+{
+    bool ok = false;
+    const HangJi h = liebiao::duQu(QStringLiteral("SELECT count(*) FROM shuJi WHERE id = ?"), {id}, 1, &ok);
+    return ok && !h.isEmpty() && h.first().first().toInt() > 0;
+}
+
+ShuMingISBN duShu(int id)
+{
+    ShuMingISBN s;
+    const HangJi h = liebiao::duQu(QStringLiteral("SELECT shuMing, ISBN FROM shuJi WHERE id = ?"), {id}, 2);
+    if (!h.isEmpty()) {
+        s.shuMing = h.first().at(0);
+        s.ISBN = h.first().at(1);
+    }
+    return s;
+}
+
+XieJieGuo jieChu(int id, const QString& jieYueRen)
+{
+    return gengXin(id, YI_JIE, jieYueRen);
+}
+
+XieJieGuo huanHui(int id)
+{
+    return gengXin(id, WEI_JIE, QStringLiteral(""));
+}
+
+QStringList jieYueRenMing()
+{
+    QStringList ming;
+    const HangJi h = liebiao::duQu(
+        QStringLiteral("SELECT DISTINCT jieYueReng FROM shuJi"
+                       " WHERE jieYueReng IS NOT NULL AND jieYueReng <> '' ORDER BY jieYueReng"),
+        {}, 1);
+    for (const Hang& r : h)
+        ming << r.first();
+    return ming;
+}
+
+} // namespace jiehuan
