@@ -1,5 +1,397 @@
 #include "yonghugongnenglanzuo.h"
 
-yonghugongnenglanzuo::yonghugongnenglanzuo(QWidget* parent) : QWidget(parent) {}
+#include "listing.h"
+#include "password.h"
+#include "quanju.h"
+#include "tishi.h"
+#include "users.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+const QString XIAN_SHI_ADMIN = QStringLiteral("admin（管理员）");
+const QString XIAN_SHI_NORMAL = QStringLiteral("normal（普通用户）");
+
+// The stored type for a combo text; empty for anything else.
+QString cunChuLeiXing(const QString& xianShi)
+{
+    if (xianShi == XIAN_SHI_ADMIN)
+        return LEI_XING_ADMIN;
+    if (xianShi == XIAN_SHI_NORMAL)
+        return LEI_XING_NORMAL;
+    return QString();
+}
+
+QString xianShiLeiXing(const QString& cunChu)
+{
+    if (cunChu == LEI_XING_ADMIN)
+        return XIAN_SHI_ADMIN;
+    if (cunChu == LEI_XING_NORMAL)
+        return XIAN_SHI_NORMAL;
+    return QString();
+}
+
+// The record id of the digits typed; leading zeros do not count ("007" is 7).
+bool jiLuID(const QString& wenBen, qlonglong* id)
+{
+    bool ok = false;
+    *id = wenBen.toLongLong(&ok, 10);
+    return ok;
+}
+
+} // namespace
+
+yonghugongnenglanzuo::yonghugongnenglanzuo(QWidget* parent) : QWidget(parent)
+{
+    switch (yongHuZiGongNeng) {
+    case 0: jianZengJia(); break;
+    case 1: jianShanChu(); break;
+    case 2: jianXiuGai(); break;
+    case 3: jianChaXun(); break;
+    default: break;  // an empty widget without a layout
+    }
+}
 
 yonghugongnenglanzuo::~yonghugongnenglanzuo() = default;
+
+QLineEdit* yonghugongnenglanzuo::shuRuKuang(QWidget* fu, const QString& tiShi)
+{
+    auto* e = new QLineEdit(fu);
+    e->setPlaceholderText(tiShi);
+    e->setMaxLength(10);
+    // No input method composes text here; pasted text is checked by the action.
+    e->setAttribute(Qt::WA_InputMethodEnabled, false);
+    return e;
+}
+
+QWidget* yonghugongnenglanzuo::ziDuanRongQi(QLabel* biaoQian, QWidget* ziDuan)
+{
+    auto* w = new QWidget(this);
+    w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(biaoQian, 0);
+    h->addWidget(ziDuan, 1);
+    return w;
+}
+
+QComboBox* yonghugongnenglanzuo::leiXingXuanZe(QWidget* fu)
+{
+    auto* c = new QComboBox(fu);
+    c->addItem(XIAN_SHI_ADMIN);
+    c->addItem(XIAN_SHI_NORMAL);
+    c->setCurrentIndex(0);
+    return c;
+}
+
+static QValidator* idYanZheng(QObject* fu)
+{
+    // The validator matches the whole text, so the field holds nothing or digits only.
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), fu);
+}
+
+void yonghugongnenglanzuo::jianZengJia()
+{
+    qlb_Zeng_YongHuMing = new QLabel(QStringLiteral("用户名："), this);
+    qle_Zeng_YongHuMing = shuRuKuang(this, QStringLiteral("请输入用户名。"));
+    qlb_Zeng_MiMa = new QLabel(QStringLiteral("密码："), this);
+    qlb_Zeng_MiMa->setMaximumWidth(50);
+    qle_Zeng_MiMa = shuRuKuang(this, QStringLiteral("请输入密码。"));
+    qle_Zeng_MiMa->setEchoMode(QLineEdit::Password);
+    qw_Zeng_MiMa = ziDuanRongQi(qlb_Zeng_MiMa, qle_Zeng_MiMa);
+    qlb_Zeng_LeiXing = new QLabel(QStringLiteral("用户类型："), this);
+    qcb_Zeng_LeiXing = leiXingXuanZe(this);
+    qpb_Zeng_ZengJia = new QPushButton(QStringLiteral("增加"), this);
+    connect(qpb_Zeng_ZengJia, &QPushButton::clicked, this, &yonghugongnenglanzuo::qpb_Zeng_ZengJia_onclick);
+
+    qgl_Zeng = new QGridLayout;
+    qgl_Zeng->setRowStretch(0, 1);
+    qgl_Zeng->setRowStretch(1, 1);
+    const int lie[5] = {1, 3, 1, 1, 3};
+    for (int i = 0; i < 5; ++i)
+        qgl_Zeng->setColumnStretch(i, lie[i]);
+    qgl_Zeng->addWidget(qlb_Zeng_YongHuMing, 0, 0, 1, 1, Qt::AlignRight);
+    qgl_Zeng->addWidget(qle_Zeng_YongHuMing, 0, 1, 1, 1);
+    qgl_Zeng->addWidget(qw_Zeng_MiMa, 0, 3, 1, 2);
+    qgl_Zeng->addWidget(qlb_Zeng_LeiXing, 1, 0, 1, 1, Qt::AlignRight);
+    qgl_Zeng->addWidget(qcb_Zeng_LeiXing, 1, 1, 1, 1);
+    qgl_Zeng->addWidget(qpb_Zeng_ZengJia, 1, 3, 1, 2);
+    setLayout(qgl_Zeng);
+}
+
+void yonghugongnenglanzuo::jianShanChu()
+{
+    qlb_Shan_ID = new QLabel(QStringLiteral("要删除的用户ID:"), this);
+    qlb_Shan_ID->setMinimumWidth(90);
+    qle_Shan_ID = shuRuKuang(this, QStringLiteral("请输入要删除的用户ID。"));
+    qle_Shan_ID->setValidator(idYanZheng(qle_Shan_ID));
+    qw_Shan_ID = ziDuanRongQi(qlb_Shan_ID, qle_Shan_ID);
+    qpb_Shan_ShanChu = new QPushButton(QStringLiteral("删除"), this);
+    connect(qpb_Shan_ShanChu, &QPushButton::clicked, this, &yonghugongnenglanzuo::qpb_Shan_ShanChu_onclick);
+
+    qgl_Shan = new QGridLayout;
+    qgl_Shan->setRowStretch(0, 1);
+    qgl_Shan->setRowStretch(1, 1);
+    for (int i = 0; i < 4; ++i)
+        qgl_Shan->setColumnStretch(i, 1);
+    qgl_Shan->addWidget(qw_Shan_ID, 0, 1, 1, 2);
+    qgl_Shan->addWidget(qpb_Shan_ShanChu, 1, 1, 1, 2);
+    setLayout(qgl_Shan);
+}
+
+void yonghugongnenglanzuo::jianXiuGai()
+{
+    qlb_Gai_ID = new QLabel(QStringLiteral("要修改的用户ID:"), this);
+    qlb_Gai_ID->setMinimumWidth(170);
+    qlb_Gai_ID->setAlignment(Qt::AlignHCenter);
+    qle_Gai_ID = shuRuKuang(this, QStringLiteral("请输入要修改的用户ID。"));
+    qle_Gai_ID->setMinimumWidth(170);
+    qle_Gai_ID->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    qle_Gai_ID->setValidator(idYanZheng(qle_Gai_ID));
+    qle_Gai_ID->setAlignment(Qt::AlignHCenter);
+    qf_Gai_FenGeXian = new QFrame(this);
+    qf_Gai_FenGeXian->setStyleSheet(QStringLiteral("background-color:gray"));
+    qf_Gai_FenGeXian->setFrameShape(QFrame::HLine);
+    qf_Gai_FenGeXian->setFrameShadow(QFrame::Plain);
+    qf_Gai_FenGeXian->setLineWidth(1);
+    qlb_Gai_XiuGaiWei = new QLabel(QStringLiteral("修改为:"), this);
+    qlb_Gai_XiuGaiWei->setMinimumWidth(170);
+    qlb_Gai_XiuGaiWei->setAlignment(Qt::AlignHCenter);
+
+    qlb_Gai_YongHuMing = new QLabel(QStringLiteral("用户名:"), this);
+    qlb_Gai_YongHuMing->setMaximumWidth(50);
+    qle_Gai_YongHuMing = shuRuKuang(this, QStringLiteral("请输入修改后的用户名。"));
+    qle_Gai_YongHuMing->setMinimumWidth(70);
+    qw_Gai_YongHuMing = ziDuanRongQi(qlb_Gai_YongHuMing, qle_Gai_YongHuMing);
+    qlb_Gai_MiMa = new QLabel(QStringLiteral("密码:"), this);
+    qlb_Gai_MiMa->setMaximumWidth(50);
+    qle_Gai_MiMa = shuRuKuang(this, QStringLiteral("请输入修改后的密码。"));
+    qle_Gai_MiMa->setMinimumWidth(70);
+    qle_Gai_MiMa->setEchoMode(QLineEdit::Password);
+    qw_Gai_MiMa = ziDuanRongQi(qlb_Gai_MiMa, qle_Gai_MiMa);
+    qlb_Gai_LeiXing = new QLabel(QStringLiteral("用户类型："), this);
+    qcb_Gai_LeiXing = leiXingXuanZe(this);
+    // Four fields share one row: the type list may shrink so that the name and
+    // password fields stay wide enough to see what is typed at the smallest window.
+    qcb_Gai_LeiXing->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    qcb_Gai_LeiXing->setMinimumContentsLength(6);
+    qw_Gai_LeiXing = ziDuanRongQi(qlb_Gai_LeiXing, qcb_Gai_LeiXing);
+    qpb_Gai_XiuGai = new QPushButton(QStringLiteral("修改"), this);
+    connect(qpb_Gai_XiuGai, &QPushButton::clicked, this, &yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick);
+
+    qgl_Gai = new QGridLayout;
+    const int hang[4] = {3, 3, 1, 3};  // row 4 keeps stretch 0
+    for (int i = 0; i < 4; ++i)
+        qgl_Gai->setRowStretch(i, hang[i]);
+    const int lie[11] = {4, 8, 1, 4, 8, 1, 4, 8, 1, 4, 8};
+    for (int i = 0; i < 11; ++i)
+        qgl_Gai->setColumnStretch(i, lie[i]);
+    qgl_Gai->addWidget(qlb_Gai_ID, 0, 0, 1, 11, Qt::AlignLeft | Qt::AlignBottom);
+    qgl_Gai->addWidget(qle_Gai_ID, 1, 0, 1, 11, Qt::AlignLeft | Qt::AlignTop);
+    qgl_Gai->addWidget(qf_Gai_FenGeXian, 2, 0, 1, 11, Qt::AlignVCenter);
+    qgl_Gai->addWidget(qlb_Gai_XiuGaiWei, 3, 0, 1, 11, Qt::AlignLeft | Qt::AlignVCenter);
+    qgl_Gai->addWidget(qw_Gai_YongHuMing, 4, 0, 1, 2);
+    qgl_Gai->addWidget(qw_Gai_MiMa, 4, 3, 1, 2);
+    qgl_Gai->addWidget(qw_Gai_LeiXing, 4, 6, 1, 2);
+    qgl_Gai->addWidget(qpb_Gai_XiuGai, 4, 9, 1, 2);
+    setLayout(qgl_Gai);
+}
+
+void yonghugongnenglanzuo::jianChaXun()
+{
+    qlb_Cha_NeiRong = new QLabel(QStringLiteral("要查询的内容:"), this);
+    qlb_Cha_NeiRong->setMaximumWidth(90);
+    qle_Cha_NeiRong = shuRuKuang(this, QStringLiteral("请输入要查询的内容。"));
+    qw_Cha_NeiRong = ziDuanRongQi(qlb_Cha_NeiRong, qle_Cha_NeiRong);
+    qpb_Cha_ChaXun = new QPushButton(QStringLiteral("查询"), this);
+    connect(qpb_Cha_ChaXun, &QPushButton::clicked, this, &yonghugongnenglanzuo::qpb_Cha_ChaXun_onclick);
+
+    qgl_Cha = new QGridLayout;
+    qgl_Cha->setRowStretch(0, 1);
+    qgl_Cha->setRowStretch(1, 1);
+    for (int i = 0; i < 4; ++i)
+        qgl_Cha->setColumnStretch(i, 1);
+    qgl_Cha->addWidget(qw_Cha_NeiRong, 0, 1, 1, 2);
+    qgl_Cha->addWidget(qpb_Cha_ChaXun, 1, 1, 1, 2);
+    setLayout(qgl_Cha);
+}
+
+void yonghugongnenglanzuo::qpb_Zeng_ZengJia_onclick()
+{
+    const QString n = qle_Zeng_YongHuMing->text();
+    const QString p = qle_Zeng_MiMa->text();
+    const QString t = qcb_Zeng_LeiXing->currentText();
+    if (n.isEmpty()) {
+        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("用户名不能为空。"));
+        return;
+    }
+    if (yonghu::mingCunZai(n)) {
+        tishi::puTong(this, tishi::XIN_XI, QStringLiteral("存在相同用户名，无法增加。"));
+        return;
+    }
+    if (!mima::jianPanZiFu(n)) {
+        tishi::puTong(this, tishi::XIN_XI, QStringLiteral("无法增加因为用户名里有中文或者有非键盘上的字符。"));
+        return;
+    }
+    if (!mima::jianPanZiFu(p)) {
+        tishi::puTong(this, tishi::XIN_XI, QStringLiteral("无法增加因为密码里有中文或者有非键盘上的字符。"));
+        return;
+    }
+    const QString leiXing = cunChuLeiXing(t);
+    if (leiXing.isEmpty())
+        return;
+    if (!tishi::queRen(this, tishi::TI_SHI,
+                       tishi::tianChong(QStringLiteral("确定增加用户名:【%1】   密码:【%2】   用户类型:【%3】   的记录吗？"),
+                                        {n, mima::YAN_MA, t})))
+        return;
+    const yonghu::XieJieGuo jg = yonghu::zengJia(n, p, leiXing);
+    if (!jg.chengGong) {
+        tishi::cuoWu(this, QStringLiteral("添加失败。error：") + jg.cuoWu);
+        return;
+    }
+    tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("添加成功。"));
+    qle_Zeng_YongHuMing->clear();
+    qle_Zeng_MiMa->clear();
+    qcb_Zeng_LeiXing->setCurrentIndex(0);
+    yonghu::tianChongYongHu();
+}
+
+void yonghugongnenglanzuo::qpb_Shan_ShanChu_onclick()
+{
+    const QString i = qle_Shan_ID->text();
+    if (i.isEmpty()) {
+        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要删除的记录ID不能为空。"));
+        return;
+    }
+    qlonglong id = 0;
+    const bool shuZi = jiLuID(i, &id);
+    if (shuZi && id == 1) {
+        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("不能删除超级管理员记录。"));
+        return;
+    }
+    if (!shuZi || !yonghu::idCunZai(id)) {
+        tishi::xinXi(this, tishi::XIN_XI, QStringLiteral("无此ID记录。"));
+        return;
+    }
+    QString ming;
+    QString leiXing;
+    yonghu::duYongHu(id, &ming);
+    yonghu::duLeiXing(id, &leiXing);
+    if (!tishi::queRen(this, tishi::TI_SHI,
+                       tishi::tianChong(QStringLiteral("确定删除ID:【%1】   用户名:【%2】   用户类型:【%3】   的记录吗？"),
+                                        {i, ming, leiXing})))
+        return;
+    const yonghu::XieJieGuo jg = yonghu::shanChu(id);
+    if (!jg.chengGong) {
+        tishi::cuoWu(this, QStringLiteral("删除失败。error：") + jg.cuoWu);
+        return;
+    }
+    tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("删除成功。"));
+    qle_Shan_ID->clear();
+    yonghu::tianChongYongHu();
+}
+
+void yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick()
+{
+    const QString i = qle_Gai_ID->text();
+    const QString n = qle_Gai_YongHuMing->text();
+    const QString p = qle_Gai_MiMa->text();
+    const QString t = qcb_Gai_LeiXing->currentText();
+    if (i.isEmpty()) {
+        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的记录ID不能为空。"));
+        return;
+    }
+    qlonglong id = 0;
+    const bool shuZi = jiLuID(i, &id);
+
+    if (shuZi && id == 1) {
+        // The built-in administrator keeps name and type; only the password changes.
+        if (!tishi::queRen(this, tishi::TI_SHI,
+                           tishi::tianChong(QStringLiteral("确定要修改超级管理员的密码为【%1】   吗？\n（超级管理员的用户名和用户类型无法修改）"),
+                                            {mima::YAN_MA})))
+            return;
+        if (!mima::jianPanZiFu(p)) {
+            tishi::puTong(this, tishi::XIN_XI, QStringLiteral("无法修改密码里有中文或者有非键盘上的字符。"));
+            return;
+        }
+        const yonghu::XieJieGuo jg = yonghu::xiuGaiChaoJiMiMa(p);
+        if (!jg.chengGong) {
+            tishi::cuoWu(this, QStringLiteral("修改失败。error：") + jg.cuoWu);
+            return;
+        }
+        yonghu::tianChongYongHu();
+        return;
+    }
+
+    if (!shuZi || !yonghu::idCunZai(id)) {
+        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的记录ID不存在。"));
+        return;
+    }
+    if (n.isEmpty()) {
+        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的用户名不能为空。"), true);
+        return;
+    }
+    QString xianMing;
+    // Keeping the current name is allowed; any other name must be free.
+    if (yonghu::duYongHu(id, &xianMing) && xianMing != n && yonghu::mingCunZai(n)) {
+        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的用户名数据库里有重复存在。"), true);
+        return;
+    }
+    if (!mima::jianPanZiFu(n)) {
+        tishi::puTong(this, tishi::XIN_XI, QStringLiteral("无法修改因为用户名里有中文或者有非键盘上的字符。"));
+        return;
+    }
+    if (!mima::jianPanZiFu(p)) {
+        tishi::puTong(this, tishi::XIN_XI, QStringLiteral("无法修改因为密码里有中文或者有非键盘上的字符。"));
+        return;
+    }
+    const QString leiXing = cunChuLeiXing(t);
+    if (leiXing.isEmpty())
+        return;
+    QString ming;
+    QString xianLeiXing;
+    yonghu::duYongHu(id, &ming);
+    yonghu::duLeiXing(id, &xianLeiXing);
+    if (!tishi::queRen(this, tishi::TI_SHI,
+                       tishi::tianChong(QStringLiteral("确定要修改ID:【%1】   用户名:【%2】   密码:【%3】   用户类型:【%4】\n为：\n"
+                                                       "用户名:【%5】   密码:【%6】   用户类型:【%7】   吗？"),
+                                        {i, ming, mima::YAN_MA, xianShiLeiXing(xianLeiXing), n, mima::YAN_MA, t})))
+        return;
+    const yonghu::XieJieGuo jg = yonghu::xiuGai(id, n, p, leiXing);
+    if (!jg.chengGong) {
+        tishi::cuoWu(this, QStringLiteral("修改失败。error：") + jg.cuoWu);
+        return;
+    }
+    tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改成功。"), true);
+    qle_Gai_ID->clear();
+    qle_Gai_YongHuMing->clear();
+    qle_Gai_MiMa->clear();
+    qcb_Gai_LeiXing->setCurrentIndex(0);
+    yonghu::tianChongYongHu();
+}
+
+void yonghugongnenglanzuo::qpb_Cha_ChaXun_onclick()
+{
+    const QString t = qle_Cha_NeiRong->text();
+    if (t.isEmpty()) {
+        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要查询的内容不能为空。"));
+        liebiao::qingKong();
+        return;
+    }
+    const HangJi hang = yonghu::moHuChaXun(t);
+    if (hang.isEmpty()) {
+        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("没有符合查询条件的记录。"));
+        liebiao::qingKong();
+        return;
+    }
+    yonghu::tianChongYongHu(hang);
+    liebiao::zhengLiShiTu();
+}
