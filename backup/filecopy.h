@@ -1,0 +1,29 @@
+#pragma once
+// File work of backup and import: whole-or-nothing copies, the same-file test and the
+// check that a file is a database of this program.
+#include <QString>
+
+namespace beifen {
+
+// The previous live file, kept by every import in the documents folder.
+QString baoLiuLuJing();
+
+// One spelling per file: symbolic links, ".." and doubled "/" resolved; for a file that
+// does not exist yet, its folder is resolved and the name kept.
+QString guiFanLuJing(const QString& luJing);
+bool tongYiWenJian(const QString& a, const QString& b);
+
+// Copies the regular file `yuan` to `mu` through a temporary file in mu's folder that
+// replaces `mu` only once the whole copy is written; on failure `mu` keeps its bytes.
+bool anQuanFuZhi(const QString& yuan, const QString& mu);
+
+// An SQLite 3 file that passes quick_check and holds the tables users and shuJi.
+// Opened read-only on its own connection, which is removed again.
+bool shiShuJuKuWenJian(const QString& luJing);
+
+// Puts a copy of `xuanZe` in place of the live file. Closes shuJuKu before the live
+// file is replaced and keeps the previous live file as the safety copy. On failure the
+// live file is left as it was. Choosing the live file itself changes nothing.
+bool tiHuanShuJuKu(const QString& xuanZe);
+
+} // namespace beifen

@@ -1,0 +1,644 @@
+// Export of the database file and import of a backup over it.
+#include "beifenggongnenglan.h"
+#include "ceshi.h"
+#include "database.h"
+#include "filecopy.h"
+#include "listing.h"
+#include "mainwindow.h"
+#include "quanju.h"
+#include "wenjianduihua.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QtTest>
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace ceshi;
+
+namespace {
+
+const QString DAO_CHU = QStringLiteral("导出数据库\n（多备份哈！）");
+const QString BAO_LIU_MING = QStringLiteral("墨舟-ink-skiff-数据库文件-导入前.dat");
+
+// Hash of a file's bytes; "missing" when there is no readable file.
+QByteArray haXi(const QString& lu)
+{
+    QFile f(lu);
+    if (!QFileInfo(lu).isFile() || !f.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("missing");
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+bool xie(const QString& lu, const QByteArray& nei)
+{
+    QFile f(lu);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(nei) == nei.size();
+}
+
+bool tianShu(const QString& shuMing)
+{
+    return zhiXing(QStringLiteral("INSERT INTO shuJi (shuMing, zhuangTai, jieYueReng) VALUES (?, ?, '')"),
+                   {shuMing, WEI_JIE});
+}
+
+// An SQLite file written on a connection of its own.
+bool jianKu(const QString& lu, const QStringList& yuJu)
+{
+    const QString ming = QStringLiteral("tst_backup_jianku");
+    bool hao = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ming);
+        db.setDatabaseName(lu);
+        hao = db.open();
+        QSqlQuery q(db);
+        for (const QString& s : yuJu)
+            hao = hao && q.exec(s);
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(ming);
+    return hao;
+}
+
+// Stand-ins for the two file dialogs: each call takes the next queued answer (the empty
+// text cancels) and records what the dialog was asked to show.
+struct DuiHuaJiLu {
+    QWidget* fu = nullptr;
+    QString biaoTi, lu, guoLv;
+    QFileDialog::Options xuanXiang;
+};
+QStringList daAn;
+QList<DuiHuaJiLu> wenWen;
+std::function<void(const QString&)> xuanHou;  // runs once a file has been chosen
+
+QString jiaBaoCun(QWidget* fu, const QString& t, const QString& lu, const QString& g, QFileDialog::Options o)
+{
+    wenWen << DuiHuaJiLu{fu, t, lu, g, o};
+    return daAn.isEmpty() ? QString() : daAn.takeFirst();
+}
+
+QString jiaDaKai(QWidget* fu, const QString& t, const QString& lu, const QString& g)
+{
+    wenWen << DuiHuaJiLu{fu, t, lu, g, {}};
+    const QString x = daAn.isEmpty() ? QString() : daAn.takeFirst();
+    if (xuanHou)
+        xuanHou(x);
+    return x;
+}
+
+struct JiaDuiHua {
+    JiaDuiHua()
+    {
+        daAn.clear();
+        wenWen.clear();
+        xuanHou = nullptr;
+        beifen::baoCunDuiHua = jiaBaoCun;
+        beifen::daKaiDuiHua = jiaDaKai;
+    }
+    ~JiaDuiHua()
+    {
+        beifen::baoCunDuiHua = beifen::zhenBaoCunDuiHua;
+        beifen::daKaiDuiHua = beifen::zhenDaKaiDuiHua;
+        xuanHou = nullptr;
+    }
+};
+
+// Answers the next real QFileDialog: records it, then chooses `lu` (as proposed when
+// empty) and accepts. Armed before the click that opens the dialog.
+class ZhenDuiHua : public QObject
+{
+public:
+    explicit ZhenDuiHua(const QString& lu) : lu_(lu)
+    {
+        connect(&t_, &QTimer::timeout, this, [this] { lunXun(); });
+        t_.start(10);
+    }
+    bool daFuLe = false;
+    QString biaoTi, muLu, tiYi;
+    QStringList guoLv;
+    QFileDialog::ViewMode shiTu = QFileDialog::List;
+    bool buWen = false, moTai = false;
+    QWidget* fu = nullptr;
+
+private:
+    void lunXun()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            if (!d || !d->isVisible())
+                continue;
+            t_.stop();
+            biaoTi = d->windowTitle();
+            muLu = d->directory().absolutePath();
+            tiYi = d->selectedFiles().value(0);
+            guoLv = d->nameFilters();
+            shiTu = d->viewMode();
+            buWen = d->testOption(QFileDialog::DontConfirmOverwrite);
+            moTai = d->isModal();
+            fu = d->parentWidget();
+            if (!lu_.isEmpty())
+                d->selectFile(lu_);
+            daFuLe = true;
+            static_cast<QDialog*>(d)->accept();  // QFileDialog::accept, with its checks
+            return;
+        }
+    }
+    QString lu_;
+    QTimer t_;
+};
+
+QAbstractButton* daKaiBeiFeng(MainWindow& w)
+{
+    w.qpb_BeiFeng->click();
+    return anNiu(&w, DAO_CHU);
+}
+
+QStringList wenDangLiDe(const JiaYuan& jia)
+{
+    return QDir(jia.wenDang()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+class tst_backup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void roundTripThroughRealDialogs();
+    void suffixRule_data();
+    void suffixRule();
+    void sameNameTwiceReplacesTarget();
+    void exportRefusesLiveFile_data();
+    void exportRefusesLiveFile();
+    void exportFailureKeepsTarget_data();
+    void exportFailureKeepsTarget();
+    void cancelOrDeclineChangesNothing_data();
+    void cancelOrDeclineChangesNothing();
+    void badImportLeavesLiveFile_data();
+    void badImportLeavesLiveFile();
+    void importOfLiveFileItself_data();
+    void importOfLiveFileItself();
+    void safetyCopyUndoesImport();
+};
+
+void tst_backup::roundTripThroughRealDialogs()
+{
+    JiaYuan jia;
+    QVERIFY(QDir(jia.lu()).mkpath(QStringLiteral("Desktop")));
+    TiShi tishi;
+    QString beiFen;
+    {
+        auto w = xinChuangKou();
+        dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+        QAbstractButton* b = daKaiBeiFeng(*w);
+        QVERIFY(b);
+        QCOMPARE(qobject_cast<BeiFengGongNengLan*>(b->parentWidget()), w->qgb_GongNengMianBan);
+
+        const QDateTime qian = QDateTime::currentDateTime();
+        ZhenDuiHua duiHua{QString()};
+        tishi.daFu(QStringLiteral("确定"));
+        b->click();
+        const QDateTime hou = QDateTime::currentDateTime();
+        QVERIFY(duiHua.daFuLe);
+        QCOMPARE(duiHua.biaoTi, QStringLiteral("保存文件"));
+        QCOMPARE(duiHua.guoLv, QStringList{QStringLiteral("dat文件 (*.dat)")});
+        QVERIFY(duiHua.buWen);
+        QCOMPARE(duiHua.fu, static_cast<QWidget*>(w->qgb_GongNengMianBan));
+        // The proposal: the desktop, the time of the click, the fixed tail.
+        beiFen = duiHua.tiYi;
+        const QString zhuoMian = jia.lu() + QStringLiteral("/Desktop/");
+        QVERIFY2(beiFen.startsWith(zhuoMian), qPrintable(beiFen));
+        const QString shiJian = beiFen.mid(zhuoMian.size(), 19);
+        QCOMPARE(beiFen.mid(zhuoMian.size() + 19), QStringLiteral("_图书馆数据库备份文件.dat"));
+        QVERIFY2(shiJian == qian.toString(QStringLiteral("yyyy-MM-dd_hh_mm_ss"))
+                     || shiJian == hou.toString(QStringLiteral("yyyy-MM-dd_hh_mm_ss")),
+                 qPrintable(shiJian));
+
+        QCOMPARE(tishi.jiLu.size(), 3);  // database opened, confirmation, success
+        QCOMPARE(tishi.jiLu[1].wenBen, QStringLiteral("确定导出:【") + beiFen + QStringLiteral("】吗？"));
+        QCOMPARE(tishi.jiLu[1].anNiu, (QStringList{QStringLiteral("确定"), QStringLiteral("取消")}));
+        QCOMPARE(tishi.jiLu[2].biaoTi, QStringLiteral("提示"));
+        QCOMPARE(tishi.jiLu[2].wenBen, QStringLiteral("导出成功。"));
+        QCOMPARE(haXi(beiFen), haXi(jia.shuJuKu()));
+    }
+
+    QVERIFY(tianShu(QStringLiteral("导出后才加的书")));
+    const QByteArray jiaShuHou = haXi(jia.shuJuKu());
+    const QFile::Permissions quanXian = QFile::permissions(jia.shuJuKu());
+
+    // A fresh start: nobody is logged in, so the import button is usable.
+    tishi.qingKong();
+    auto w = xinChuangKou();
+    QVERIFY(w->qpb_DaoRuShuJuKu->isEnabled());
+    ZhenDuiHua duiHua{beiFen};
+    tishi.daFu(QStringLiteral("确定"));
+    w->qpb_DaoRuShuJuKu->click();
+    QVERIFY(duiHua.daFuLe);
+    QCOMPARE(duiHua.biaoTi, QStringLiteral("选择文件"));
+    QCOMPARE(duiHua.muLu, jia.lu() + QStringLiteral("/Desktop"));
+    QCOMPARE(duiHua.guoLv, QStringList{QStringLiteral("数据库文件(*dat)")});
+    QCOMPARE(duiHua.shiTu, QFileDialog::Detail);
+    QVERIFY(duiHua.moTai);
+    QCOMPARE(duiHua.fu, static_cast<QWidget*>(w.get()));
+    QCOMPARE(tishi.wenBen(), (QStringList{QStringLiteral("打开数据库成功。"),
+                                          QStringLiteral("确定要导入数据库文件      ") + beiFen
+                                              + QStringLiteral("      吗？（会替换原文件）"),
+                                          QStringLiteral("导入数据库文件成功。"),
+                                          QStringLiteral("打开数据库成功。")}));
+    QCOMPARE(haXi(jia.shuJuKu()), haXi(beiFen));
+    QCOMPARE(QFile::permissions(jia.shuJuKu()), quanXian);
+    QCOMPARE(haXi(jia.wenDang() + QLatin1Char('/') + BAO_LIU_MING), jiaShuHou);
+    QCOMPARE(wenDangLiDe(jia).size(), 2);  // live file and safety copy, no leftovers
+
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    QVERIFY(liebiao::lieChuSuoYouShuJi(w.get()));
+    QCOMPARE(qsim_BiaoGe->columnCount(), 11);
+    QCOMPARE(qsim_BiaoGe->rowCount(), 0);
+}
+
+void tst_backup::suffixRule_data()
+{
+    QTest::addColumn<QString>("xuan");
+    QTest::addColumn<QString>("mu");
+    QTest::newRow("no suffix") << "beifen" << "beifen.dat";
+    QTest::newRow("capital suffix") << "beifen.DAT" << "beifen.DAT.dat";
+    QTest::newRow("other suffix") << "beifen.db" << "beifen.db.dat";
+    QTest::newRow("suffix present") << "beifen.dat" << "beifen.dat";
+}
+
+void tst_backup::suffixRule()
+{
+    QFETCH(QString, xuan);
+    QFETCH(QString, mu);
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = xinChuangKou();
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    QAbstractButton* b = daKaiBeiFeng(*w);
+    QVERIFY(b);
+    daAn << jia.lu() + QLatin1Char('/') + xuan;
+    tishi.daFu(QStringLiteral("确定"));
+    b->click();
+    const QString muLu = jia.lu() + QLatin1Char('/') + mu;
+    QCOMPARE(tishi.jiLu.value(1).wenBen, QStringLiteral("确定导出:【") + muLu + QStringLiteral("】吗？"));
+    QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("导出成功。"));
+    QCOMPARE(haXi(muLu), haXi(jia.shuJuKu()));
+    if (xuan != mu)
+        QVERIFY(!QFile::exists(jia.lu() + QLatin1Char('/') + xuan));
+}
+
+void tst_backup::sameNameTwiceReplacesTarget()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = xinChuangKou();
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    QAbstractButton* b = daKaiBeiFeng(*w);
+    QVERIFY(b);
+    const QString mu = jia.lu() + QStringLiteral("/同一秒.dat");
+    daAn << mu << mu;  // two exports in one second are proposed the same name
+    tishi.daFu(QStringLiteral("确定"));
+    b->click();
+    QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("导出成功。"));
+    const QByteArray diYi = haXi(mu);
+
+    QVERIFY(tianShu(QStringLiteral("第二次导出前加的书")));
+    tishi.qingKong();
+    tishi.daFu(QStringLiteral("确定"));
+    b->click();
+    // The dialog is told not to ask; the confirmation is the only question.
+    QVERIFY(wenWen.value(1).xuanXiang.testFlag(QFileDialog::DontConfirmOverwrite));
+    QCOMPARE(tishi.wenBen(), (QStringList{QStringLiteral("确定导出:【") + mu + QStringLiteral("】吗？"),
+                                          QStringLiteral("导出成功。")}));
+    QVERIFY(haXi(mu) != diYi);
+    QCOMPARE(haXi(mu), haXi(jia.shuJuKu()));
+    QCOMPARE(QDir(jia.lu()).entryList({QStringLiteral("*同一秒*")}, QDir::Files | QDir::Hidden).size(), 1);
+}
+
+void tst_backup::exportRefusesLiveFile_data()
+{
+    // How the live file is spelled: {H} the home folder, {D} the documents folder, {N} the
+    // file name; {H}/L.dat is a symbolic link to the live file, {H}/F one to {D}.
+    QTest::addColumn<QString>("xieFa");
+    QTest::newRow("exact") << "{D}/{N}";
+    QTest::newRow("without suffix") << QStringLiteral("{D}/墨舟-ink-skiff-数据库文件");
+    QTest::newRow("dot-dot") << "{D}/../Documents/{N}";
+    QTest::newRow("doubled slash") << "{D}//{N}";
+    QTest::newRow("dot") << "{D}/./{N}";
+    QTest::newRow("link to the file") << "{H}/L.dat";
+    QTest::newRow("link to the folder") << "{H}/F/{N}";
+}
+
+void tst_backup::exportRefusesLiveFile()
+{
+    QFETCH(QString, xieFa);
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = xinChuangKou();
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    QVERIFY(QFile::link(jia.shuJuKu(), jia.lu() + QStringLiteral("/L.dat")));
+    QVERIFY(QFile::link(jia.wenDang(), jia.lu() + QStringLiteral("/F")));
+    const QString lu = QString(xieFa)
+                           .replace(QLatin1String("{N}"), QStringLiteral("墨舟-ink-skiff-数据库文件.dat"))
+                           .replace(QLatin1String("{D}"), jia.wenDang())
+                           .replace(QLatin1String("{H}"), jia.lu());
+    const QByteArray qian = haXi(jia.shuJuKu());
+    QAbstractButton* b = daKaiBeiFeng(*w);
+    QVERIFY(b);
+    tishi.qingKong();
+    daAn << lu;
+    tishi.daFu(QStringLiteral("取消"));  // declines a confirmation that must not come
+    b->click();
+    QVERIFY(tishi.daiDaFu());
+    QCOMPARE(tishi.jiLu.size(), 1);
+    QCOMPARE(tishi.jiLu[0].biaoTi, QStringLiteral("提示"));
+    QCOMPARE(tishi.jiLu[0].wenBen, QStringLiteral("无法替换数据库文件本身。"));
+    QCOMPARE(haXi(jia.shuJuKu()), qian);
+    QVERIFY(QFileInfo(jia.shuJuKu()).isFile() && !QFileInfo(jia.shuJuKu()).isSymLink());
+    QCOMPARE(wenDangLiDe(jia), QStringList{QStringLiteral("墨舟-ink-skiff-数据库文件.dat")});
+}
+
+void tst_backup::exportFailureKeepsTarget_data()
+{
+    QTest::addColumn<QString>("mu");          // relative to the home folder
+    QTest::addColumn<bool>("youJiu");         // an older backup sits at the target
+    QTest::addColumn<bool>("shanHuo");        // the live file is gone
+    // Tests run as root, for whom a read-only folder is still writable, so an unwritable
+    // folder is made by putting the target below a regular file.
+    QTest::newRow("folder is a file") << "wenjian/x.dat" << false << false;
+    QTest::newRow("missing folder") << "meiyou/x.dat" << false << false;
+    QTest::newRow("target is a folder") << "mulu.dat" << false << false;
+    QTest::newRow("live file missing, old backup kept") << "jiu.dat" << true << true;
+}
+
+void tst_backup::exportFailureKeepsTarget()
+{
+    QFETCH(QString, mu);
+    QFETCH(bool, youJiu);
+    QFETCH(bool, shanHuo);
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = xinChuangKou();
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    QVERIFY(xie(jia.lu() + QStringLiteral("/wenjian"), "a plain file"));
+    QVERIFY(QDir(jia.lu()).mkdir(QStringLiteral("mulu.dat")));
+    const QString muLu = jia.lu() + QLatin1Char('/') + mu;
+    if (youJiu)
+        QVERIFY(xie(muLu, "an older backup"));
+    if (shanHuo)
+        QVERIFY(QFile::remove(jia.shuJuKu()));
+    const QByteArray huoQian = haXi(jia.shuJuKu());
+    const QByteArray muQian = haXi(muLu);
+    const QStringList jiaLi = QDir(jia.lu()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    QAbstractButton* b = daKaiBeiFeng(*w);
+    QVERIFY(b);
+    tishi.qingKong();
+    daAn << muLu;
+    tishi.daFu(QStringLiteral("确定"));
+    b->click();
+    QCOMPARE(tishi.jiLu.size(), 2);
+    QCOMPARE(tishi.jiLu[1].biaoTi, QStringLiteral("失败"));
+    QCOMPARE(tishi.jiLu[1].wenBen, QStringLiteral("导出数据库文件失败。"));
+    QCOMPARE(haXi(jia.shuJuKu()), huoQian);
+    QCOMPARE(haXi(muLu), muQian);
+    // No half-written temporary file is left beside the target.
+    QCOMPARE(QDir(jia.lu()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), jiaLi);
+}
+
+void tst_backup::cancelOrDeclineChangesNothing_data()
+{
+    QTest::addColumn<bool>("daoRu");   // import (else export)
+    QTest::addColumn<bool>("quXiao");  // cancel the dialog (else decline the confirmation)
+    QTest::newRow("export, dialog cancelled") << false << true;
+    QTest::newRow("export, confirmation declined") << false << false;
+    QTest::newRow("import, dialog cancelled") << true << true;
+    QTest::newRow("import, confirmation declined") << true << false;
+}
+
+void tst_backup::cancelOrDeclineChangesNothing()
+{
+    QFETCH(bool, daoRu);
+    QFETCH(bool, quXiao);
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = xinChuangKou();
+    const QString beiFen = jia.lu() + QStringLiteral("/beifen.dat");
+    QVERIFY(jianKu(beiFen, {QStringLiteral("CREATE TABLE users (id INTEGER)"),
+                            QStringLiteral("CREATE TABLE shuJi (id INTEGER)")}));
+    const QByteArray huoQian = haXi(jia.shuJuKu());
+    const QByteArray beiFenQian = haXi(beiFen);
+    if (!quXiao) {
+        daAn << beiFen;
+        tishi.daFu(QStringLiteral("取消"));
+    }
+    QStringList qiWang;
+    if (daoRu) {
+        tishi.qingKong();
+        w->qpb_DaoRuShuJuKu->click();
+        if (!quXiao)
+            qiWang << QStringLiteral("确定要导入数据库文件      ") + beiFen + QStringLiteral("      吗？（会替换原文件）");
+        qiWang << QStringLiteral("打开数据库成功。");
+    } else {
+        dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+        QAbstractButton* b = daKaiBeiFeng(*w);
+        QVERIFY(b);
+        tishi.qingKong();
+        b->click();
+        if (!quXiao)
+            qiWang << QStringLiteral("确定导出:【") + beiFen + QStringLiteral("】吗？");
+    }
+    QCOMPARE(wenWen.size(), 1);
+    QCOMPARE(tishi.wenBen(), qiWang);
+    QVERIFY(!tishi.daiDaFu());
+    QCOMPARE(haXi(jia.shuJuKu()), huoQian);
+    QCOMPARE(haXi(beiFen), beiFenQian);
+    QCOMPARE(wenDangLiDe(jia).size(), 1);
+}
+
+void tst_backup::badImportLeavesLiveFile_data()
+{
+    QTest::addColumn<QString>("zhong");
+    QTest::newRow("empty file") << "empty";
+    QTest::newRow("text file") << "text";
+    QTest::newRow("truncated database") << "truncated";
+    QTest::newRow("damaged page") << "damaged";
+    QTest::newRow("SQLite with other tables") << "other";
+    QTest::newRow("SQLite without shuJi") << "nobooks";
+    QTest::newRow("nonexistent path") << "missing";
+    // As root, mode 000 does not stop reading; a FIFO stands in for a file that cannot
+    // be read (and must not hang the import).
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("mode 000") << "mode000";
+    QTest::newRow("vanishes after it was chosen") << "vanish";
+}
+
+void tst_backup::badImportLeavesLiveFile()
+{
+    QFETCH(QString, zhong);
+    if (zhong == QLatin1String("mode000") && ::geteuid() == 0)
+        QSKIP("root reads files of mode 000");
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = xinChuangKou();
+    QVERIFY(tianShu(QStringLiteral("原有的书")));
+    const QString lu = jia.lu() + QStringLiteral("/xuan.dat");
+    QFile huo(jia.shuJuKu());
+    QVERIFY(huo.open(QIODevice::ReadOnly));
+    const QByteArray ku = huo.readAll();
+    huo.close();
+    QVERIFY(ku.size() >= 4 * 4096);
+
+    if (zhong == QLatin1String("empty")) {
+        QVERIFY(xie(lu, QByteArray()));
+    } else if (zhong == QLatin1String("text")) {
+        QVERIFY(xie(lu, "id,shuMing\n1,not a database\n"));
+    } else if (zhong == QLatin1String("truncated")) {
+        QVERIFY(xie(lu, ku.left(ku.size() / 2)));
+    } else if (zhong == QLatin1String("damaged")) {
+        QByteArray huai = ku;
+        for (int i = 4096; i < 2 * 4096; ++i)
+            huai[i] = char(0xA5);
+        QVERIFY(xie(lu, huai));
+    } else if (zhong == QLatin1String("other")) {
+        QVERIFY(jianKu(lu, {QStringLiteral("CREATE TABLE books (id INTEGER, title TEXT)"),
+                            QStringLiteral("INSERT INTO books VALUES (1, 'x')")}));
+    } else if (zhong == QLatin1String("nobooks")) {
+        QVERIFY(jianKu(lu, {QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT,user VARCHAR(10) NOT NULL,password VARCHAR(10),leiXing VARCHAR(10))")}));
+    } else if (zhong == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(lu).constData(), 0600), 0);
+    } else if (zhong == QLatin1String("mode000")) {
+        QVERIFY(QFile::copy(jia.shuJuKu(), lu));
+        QVERIFY(QFile::setPermissions(lu, {}));
+    } else if (zhong == QLatin1String("vanish")) {
+        QVERIFY(QFile::copy(jia.shuJuKu(), lu));
+        xuanHou = [](const QString& x) { QFile::remove(x); };
+    }
+
+    const QByteArray huoQian = haXi(jia.shuJuKu());
+    tishi.qingKong();
+    daAn << lu;
+    tishi.daFu(QStringLiteral("确定"));
+    w->qpb_DaoRuShuJuKu->click();
+    QCOMPARE(tishi.jiLu.size(), 3);
+    QCOMPARE(tishi.jiLu[0].wenBen, QStringLiteral("确定要导入数据库文件      ") + lu + QStringLiteral("      吗？（会替换原文件）"));
+    QCOMPARE(tishi.jiLu[1].biaoTi, QStringLiteral("失败"));
+    QCOMPARE(tishi.jiLu[1].wenBen, QStringLiteral("导入数据库文件失败。"));
+    QCOMPARE(tishi.jiLu[2].wenBen, QStringLiteral("打开数据库成功。"));
+    QCOMPARE(haXi(jia.shuJuKu()), huoQian);
+    // Neither a safety copy nor a temporary file was left behind.
+    QCOMPARE(wenDangLiDe(jia), QStringList{QStringLiteral("墨舟-ink-skiff-数据库文件.dat")});
+    // The reopened connection works on the old data.
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    QVERIFY(liebiao::lieChuSuoYouShuJi(w.get()));
+    QCOMPARE(qsim_BiaoGe->rowCount(), 1);
+    QCOMPARE(qsim_BiaoGe->item(0, 1)->text(), QStringLiteral("原有的书"));
+}
+
+void tst_backup::importOfLiveFileItself_data()
+{
+    QTest::addColumn<QString>("xieFa");
+    QTest::newRow("exact") << "exact";
+    QTest::newRow("dot-dot") << "dotdot";
+    QTest::newRow("doubled slash") << "slash";
+    QTest::newRow("symbolic link") << "link";
+}
+
+void tst_backup::importOfLiveFileItself()
+{
+    QFETCH(QString, xieFa);
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = xinChuangKou();
+    QVERIFY(tianShu(QStringLiteral("原有的书")));
+    const QString ming = QStringLiteral("墨舟-ink-skiff-数据库文件.dat");
+    // An older safety copy must survive: nothing is replaced, so nothing is kept.
+    const QString baoLiu = jia.wenDang() + QLatin1Char('/') + BAO_LIU_MING;
+    QVERIFY(xie(baoLiu, "older safety copy"));
+    QString lu = jia.shuJuKu();
+    if (xieFa == QLatin1String("dotdot"))
+        lu = jia.wenDang() + QStringLiteral("/../Documents/") + ming;
+    else if (xieFa == QLatin1String("slash"))
+        lu = jia.wenDang() + QStringLiteral("//") + ming;
+    else if (xieFa == QLatin1String("link")) {
+        lu = jia.lu() + QStringLiteral("/lianjie.dat");
+        QVERIFY(QFile::link(jia.shuJuKu(), lu));
+    }
+    const QByteArray qian = haXi(jia.shuJuKu());
+    const QByteArray baoLiuQian = haXi(baoLiu);
+    tishi.qingKong();
+    daAn << lu;
+    tishi.daFu(QStringLiteral("确定"));
+    w->qpb_DaoRuShuJuKu->click();
+    QCOMPARE(tishi.wenBen().mid(1), (QStringList{QStringLiteral("导入数据库文件成功。"),
+                                                 QStringLiteral("打开数据库成功。")}));
+    QCOMPARE(haXi(jia.shuJuKu()), qian);
+    QCOMPARE(haXi(baoLiu), baoLiuQian);
+    QVERIFY(!QFileInfo(jia.shuJuKu()).isSymLink());
+    QCOMPARE(wenDangLiDe(jia).size(), 2);
+    QCOMPARE(zhi(QStringLiteral("SELECT shuMing FROM shuJi")).toString(), QStringLiteral("原有的书"));
+}
+
+void tst_backup::safetyCopyUndoesImport()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    const QString beiFen = jia.lu() + QStringLiteral("/kong.dat");
+    const QString baoLiu = jia.wenDang() + QLatin1Char('/') + BAO_LIU_MING;
+    {
+        // A backup of a database without books.
+        auto w = xinChuangKou();
+        dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+        QAbstractButton* b = daKaiBeiFeng(*w);
+        QVERIFY(b);
+        daAn << beiFen;
+        tishi.daFu(QStringLiteral("确定"));
+        b->click();
+        QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("导出成功。"));
+    }
+    QVERIFY(tianShu(QStringLiteral("误导入前的书")));
+    const QByteArray youShu = haXi(jia.shuJuKu());
+
+    auto w = xinChuangKou();
+    tishi.qingKong();
+    daAn << beiFen;
+    tishi.daFu(QStringLiteral("确定"));
+    w->qpb_DaoRuShuJuKu->click();
+    QVERIFY(tishi.wenBen().contains(QStringLiteral("导入数据库文件成功。")));
+    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM shuJi")).toInt(), 0);
+    QCOMPARE(haXi(baoLiu), youShu);
+
+    // Importing the safety copy brings the books back; the copy now holds what it replaced.
+    tishi.qingKong();
+    daAn << baoLiu;
+    tishi.daFu(QStringLiteral("确定"));
+    w->qpb_DaoRuShuJuKu->click();
+    QVERIFY(tishi.wenBen().contains(QStringLiteral("导入数据库文件成功。")));
+    QCOMPARE(haXi(jia.shuJuKu()), youShu);
+    QCOMPARE(haXi(baoLiu), haXi(beiFen));
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    QVERIFY(liebiao::lieChuSuoYouShuJi(w.get()));
+    QCOMPARE(qsim_BiaoGe->rowCount(), 1);
+    QCOMPARE(qsim_BiaoGe->item(0, 1)->text(), QStringLiteral("误导入前的书"));
+}
+
+QTEST_MAIN(tst_backup)
+#include "tst_backup.moc"
