@@ -7,11 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <QUuid>
 #include <QVariant>
 
 #include <cstdio>
@@ -41,7 +38,6 @@ bool xieRu(const QString& yuan, QFileDevice& mu)
     return f.error() == QFileDevice::NoError && mu.flush();
 }
 
-const QByteArray SQLITE_TOU("SQLite format 3\0", 16);
 
 } // namespace
 
@@ -80,39 +76,11 @@ bool anQuanFuZhi(const QString& yuan, const QString& mu)
     return f.commit();
 }
 
-bool shiShuJuKuWenJian(const QString& luJing)
-{
-    {
-        QFile f(luJing);
-        if (!QFileInfo(luJing).isFile() || !f.open(QIODevice::ReadOnly)
-            || f.read(SQLITE_TOU.size()) != SQLITE_TOU)
-            return false;
-    }
-    const QString ming = QStringLiteral("beifen_jianyan_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    bool hao = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ming);
-        db.setDatabaseName(luJing);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            hao = q.exec(QStringLiteral("PRAGMA quick_check")) && q.next()
-                && q.value(0).toString() == QLatin1String("ok") && !q.next();
-            hao = hao
-                && q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('users', 'shuJi')"))
-                && q.next() && q.value(0).toInt() == 2;
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(ming);
-    return hao;
-}
-
 bool tiHuanShuJuKu(const QString& xuanZe)
 {
     const QString huo = store::shuJuKuLuJing();
     if (tongYiWenJian(xuanZe, huo))
-        return shiShuJuKuWenJian(huo);
+        return store::shiBenChengXuShuJuKu(huo);
 
     // SQLite must not have its file renamed away under an open connection.
     shuJuKu.close();
@@ -123,7 +91,7 @@ bool tiHuanShuJuKu(const QString& xuanZe)
     if (!lin.open() || !xieRu(xuanZe, lin) || ::fsync(lin.handle()) != 0)
         return false;
     lin.close();
-    if (!shiShuJuKuWenJian(lin.fileName()))
+    if (!store::shiBenChengXuShuJuKu(lin.fileName()))
         return false;
     if (QFileInfo(huo).isFile()) {
         // A temporary file is private to its owner; the live file keeps the access it had.

@@ -17,10 +17,6 @@ bool tongYiWenJian(const QString& a, const QString& b);
 // replaces `mu` only once the whole copy is written; on failure `mu` keeps its bytes.
 bool anQuanFuZhi(const QString& yuan, const QString& mu);
 
-// An SQLite 3 file that passes quick_check and holds the tables users and shuJi.
-// Opened read-only on its own connection, which is removed again.
-bool shiShuJuKuWenJian(const QString& luJing);
-
 // Puts a copy of `xuanZe` in place of the live file. Closes shuJuKu before the live
 // file is replaced and keeps the previous live file as the safety copy. On failure the
 // live file is left as it was. Choosing the live file itself changes nothing.

@@ -4,13 +4,19 @@
 #include "quanju.h"
 #include "tishi.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 #include <QStandardPaths>
 
 namespace store {
+
+namespace {
+const QByteArray SQLITE_TOU("SQLite format 3\0", 16);
+}
 
 QString shuJuKuLuJing()
 {
@@ -81,6 +87,34 @@ bool shiWu(const QStringList& yuJu, QString* cuoWu)
         return false;
     }
     return true;
+}
+
+bool shiBenChengXuShuJuKu(const QString& luJing)
+{
+    {
+        QFile f(luJing);
+        if (!QFileInfo(luJing).isFile() || !f.open(QIODevice::ReadOnly)
+            || f.read(SQLITE_TOU.size()) != SQLITE_TOU)
+            return false;
+    }
+    const QString ming = QStringLiteral("beifen_jianyan_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool hao = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ming);
+        db.setDatabaseName(luJing);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            hao = q.exec(QStringLiteral("PRAGMA quick_check")) && q.next()
+                && q.value(0).toString() == QLatin1String("ok") && !q.next();
+            hao = hao
+                && q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('users', 'shuJi')"))
+                && q.next() && q.value(0).toInt() == 2;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(ming);
+    return hao;
 }
 
 } // namespace store

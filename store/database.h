@@ -25,4 +25,8 @@ bool jianChaShuJuKu(QWidget* zhuRen);
 // Runs `statements` in one transaction; on failure rolls back and returns the driver text.
 bool shiWu(const QStringList& yuJu, QString* cuoWu);
 
+// An SQLite 3 file that passes quick_check and holds the tables users and shuJi.
+// Opened read-only on its own connection, which is removed again.
+bool shiBenChengXuShuJuKu(const QString& luJing);
+
 } // namespace store
