@@ -1,6 +1,171 @@
 // Editing single values in the central table.
 #include "mainwindow.h"
 
-void MainWindow::qtv_ShuangJi(QModelIndex) {}
+#include "bianji.h"
+#include "password.h"
+#include "quanju.h"
+#include "tishi.h"
 
-void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem*) {}
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace {
+
+const QString QUE_REN = QStringLiteral("确定要把数据 【'%1'】 更改为： 【'%2'】 吗？");
+
+// Writes a cell on the program's behalf, so the change handler ignores it.
+void xieDanYuanGe(QStandardItem* item, const QString& wenBen)
+{
+    zhengZaiTianChong = 1;
+    item->setData(wenBen, Qt::EditRole);
+    zhengZaiTianChong = -1;
+}
+
+// The delegate answers Tab by opening the next cell's editor, which would skip every check of
+// the double-click. Here Tab and Backtab leave the cell the way Enter does.
+class TiaoGeGuoLv : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int jian = static_cast<QKeyEvent*>(e)->key();
+            if (jian == Qt::Key_Tab || jian == Qt::Key_Backtab) {
+                QKeyEvent huiChe(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QCoreApplication::sendEvent(o, &huiChe);
+                return true;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
+} // namespace
+
+void MainWindow::qtv_ShuangJi(QModelIndex index)
+{
+    if (!index.isValid())
+        return;
+    const int r = index.row();
+    const int c = index.column();
+    if (c == 0) {
+        tishi::puTong(this, tishi::XIN_XI, QStringLiteral("ID列不能编辑。"));
+        qtv_BiaoGe->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // Only the known editing type may edit; an imported file can carry any other text.
+    if (dangQianLeiXing != LEI_XING_ADMIN) {
+        tishi::puTong(this, tishi::XIN_XI, QStringLiteral("普通用户只能查看，不能编辑。"));
+        qtv_BiaoGe->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+
+    shuangJiSuoYin = qsim_BiaoGe->index(r, c);
+    shuangJiIDSuoYin = qsim_BiaoGe->index(r, 0);
+    xiuGaiQianShuJu = shuangJiSuoYin.data(Qt::DisplayRole).toString();
+    shuangJiHang = r;
+    shuangJiLie = c;
+
+    if (dangQianGongNeng == 1 && shuangJiIDSuoYin.data(Qt::DisplayRole).toInt() == 1) {
+        if (c == 1) {
+            tishi::puTong(this, tishi::XIN_XI, QStringLiteral("超级用户无法更改用户名。"));
+            return;
+        }
+        if (c == 3) {
+            tishi::puTong(this, tishi::XIN_XI, QStringLiteral("超级用户无法更改用户类型。"));
+            return;
+        }
+    }
+    qtv_BiaoGe->edit(shuangJiSuoYin);
+    // Installed after the delegate's own filter, so it sees the keys first.
+    if (QWidget* bianJiQi = qtv_BiaoGe->indexWidget(shuangJiSuoYin))
+        bianJiQi->installEventFilter(new TiaoGeGuoLv(bianJiQi));
+}
+
+void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item)
+{
+    if (zhengZaiTianChong == 1)
+        return;
+    // Only the cell whose editor was opened counts. Comparing indexes never dereferences the
+    // remembered one, which a refill may have left pointing at items that no longer exist.
+    if (!item || item->index() != shuangJiSuoYin)
+        return;
+
+    const QString v = item->text();
+    const int c = shuangJiLie;
+    const int id = qsim_BiaoGe->index(item->row(), 0).data(Qt::DisplayRole).toInt();
+
+    auto xinXi = [this](const QString& wenBen) { tishi::puTong(this, tishi::XIN_XI, wenBen); };
+    auto huiFu = [&]() { xieDanYuanGe(item, xiuGaiQianShuJu); };
+    auto juJue = [&](const QString& wenBen) {
+        huiFu();
+        xinXi(wenBen);
+    };
+    auto queRen = [&](bool yanMa) {
+        const QStringList zhi = yanMa ? QStringList{mima::YAN_MA, mima::YAN_MA}
+                                      : QStringList{xiuGaiQianShuJu, v};
+        if (tishi::queRen(this, tishi::TI_SHI, tishi::tianChong(QUE_REN, zhi)))
+            return true;
+        juJue(QStringLiteral("取消保存。"));
+        return false;
+    };
+    // A write that failed puts the old value back instead of claiming success.
+    auto baoCun = [&](const bianji::JieGuo& jg) {
+        if (!jg.chengGong) {
+            huiFu();
+            tishi::cuoWu(this, QStringLiteral("保存失败。error：") + jg.cuoWu);
+            return false;
+        }
+        return true;
+    };
+
+    if (dangQianGongNeng == 1) {
+        if (v.size() > 10)
+            return juJue(QStringLiteral("修改后数据长度不能超过10个字符。"));
+        if (c == 1 && v.isEmpty())
+            return juJue(QStringLiteral("用户名不能为空。"));
+        if (!queRen(c == 2))
+            return;
+        if (!mima::jianPanZiFu(v))
+            return juJue(QStringLiteral("无法修改为有中文或者有非键盘上的字符的值。"));
+        if (c == 1) {
+            if (bianji::yongHuMingCunZai(v))
+                return juJue(QStringLiteral("存在相同用户名，无法保存。"));
+            if (!baoCun(bianji::gengXinYongHu(id, 1, v)))
+                return;
+        } else if (c == 2) {
+            if (!baoCun(bianji::gengXinYongHu(id, 2, v)))
+                return;
+            xieDanYuanGe(item, mima::YAN_MA);
+        } else if (c == 3) {
+            if (v != LEI_XING_ADMIN && v != LEI_XING_NORMAL)
+                return juJue(QStringLiteral("用户类型只能为 \"admin\" 或 \"normal\" 。"));
+            if (!baoCun(bianji::gengXinYongHu(id, 3, v)))
+                return;
+        }
+        xinXi(QStringLiteral("已保存。"));
+    } else if (dangQianGongNeng == 2 || dangQianGongNeng == 3) {
+        if (v.size() > 100 && !(c == 10 && v.size() <= 200))
+            return juJue(c == 10 ? QStringLiteral("修改后数据长度不能超过200个字符。")
+                                 : QStringLiteral("修改后数据长度不能超过100个字符。"));
+        if (c == 1 && v.isEmpty())
+            return juJue(QStringLiteral("书名不能为空。"));
+        if (!queRen(false))
+            return;
+        if (c == 1) {
+            if (bianji::shuMingCunZai(v))
+                return juJue(QStringLiteral("存在相同书名，无法保存。"));
+        } else if (c == 8) {
+            if (v != WEI_JIE && v != YI_JIE)
+                return juJue(QStringLiteral("书籍状态只能为 \"未借\" 或 \"已借\" 。"));
+        }
+        if (c >= 1 && c <= 10 && !baoCun(bianji::gengXinShuJi(id, c, v)))
+            return;
+        xinXi(QStringLiteral("已保存。"));
+    }
+}
