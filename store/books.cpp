@@ -1,30 +1,165 @@
 #include "books.h"
 
+#include "quanju.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
 namespace shuji {
 
 namespace {
 const QString LIE = QStringLiteral(
     "id, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai, jieYueReng, beiZhu");
+
+bool zhiXing(QSqlQuery& q, const QString& sql, const QVariantList& bangDing)
+{
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant& v : bangDing)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+XieJieGuo xie(const QString& sql, const QVariantList& bangDing)
+{
+    XieJieGuo jg;
+    QSqlQuery q;
+    jg.chengGong = zhiXing(q, sql, bangDing);
+    if (!jg.chengGong)
+        jg.cuoWu = q.lastError().text();
+    return jg;
+}
+
+QVariantList shiGeZhi(const ShuJi& s)
+{
+    return {s.shuMing, s.zuoZhe, s.ISBN, s.yeShu, s.jiaGe, s.chuBanShe, s.chuBanRiQi,
+            s.zhuangTai, s.jieYueReng, s.beiZhu};
+}
+} // namespace
+
+YuJu suoYouYuJu()
+{
+    return {QStringLiteral("SELECT ") + LIE + QStringLiteral(" FROM shuJi ORDER BY id ASC"), {}};
 }
 
 HangJi suoYou()
 {
-    return liebiao::duQu(QStringLiteral("SELECT ") + LIE + QStringLiteral(" FROM shuJi ORDER BY id ASC"),
-                         {}, 11);
+    const YuJu y = suoYouYuJu();
+    return liebiao::duQu(y.sql, y.bangDing, 11);
 }
 
-HangJi moHuChaXun(const QString& t, bool* ok)
+YuJu moHuChaXunYuJu(const QString& t)
 {
     const QString moShi = QStringLiteral("%") + t + QStringLiteral("%");
     QVariantList b;
     for (int i = 0; i < 11; ++i)
         b << moShi;
-    return liebiao::duQu(
-        QStringLiteral("SELECT ") + LIE
-            + QStringLiteral(" FROM shuJi WHERE id LIKE ? OR shuMing LIKE ? OR zuoZhe LIKE ? OR ISBN LIKE ?"
-                             " OR yeShu LIKE ? OR jiaGe LIKE ? OR chuBanShe LIKE ? OR chuBanRiQi LIKE ?"
-                             " OR zhuangTai LIKE ? OR jieYueReng LIKE ? OR beiZhu LIKE ? ORDER BY id ASC"),
-        b, 11, ok);
+    return {QStringLiteral("SELECT ") + LIE
+                + QStringLiteral(" FROM shuJi WHERE id LIKE ? OR shuMing LIKE ? OR zuoZhe LIKE ? OR ISBN LIKE ?"
+                                 " OR yeShu LIKE ? OR jiaGe LIKE ? OR chuBanShe LIKE ? OR chuBanRiQi LIKE ?"
+                                 " OR zhuangTai LIKE ? OR jieYueReng LIKE ? OR beiZhu LIKE ? ORDER BY id ASC"),
+            b};
+}
+
+HangJi moHuChaXun(const QString& t, bool* ok)
+{
+    const YuJu y = moHuChaXunYuJu(t);
+    return liebiao::duQu(y.sql, y.bangDing, 11, ok);
+}
+
+bool shuMingCunZai(const QString& shuMing)
+{
+    QSqlQuery q;
+    return zhiXing(q, QStringLiteral("SELECT id FROM shuJi WHERE shuMing = ?"), {shuMing}) && q.next();
+}
+
+qlonglong zuiDaId()
+{
+    QSqlQuery q;
+    if (zhiXing(q, QStringLiteral("SELECT MAX(id) FROM shuJi"), {}) && q.next())
+        return q.value(0).toLongLong();  // NULL for an empty table reads as 0
+    return 0;
+}
+
+bool idCunZai(const QString& idWenBen)
+{
+    QSqlQuery q;
+    return zhiXing(q, QStringLiteral("SELECT id FROM shuJi WHERE id = ?"), {idWenBen}) && q.next();
+}
+
+ShuJi duQu(const QString& idWenBen)
+{
+    ShuJi s;
+    QSqlQuery q;
+    if (zhiXing(q,
+                QStringLiteral("SELECT shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai,"
+                               " jieYueReng, beiZhu FROM shuJi WHERE id = ?"),
+                {idWenBen})
+        && q.next()) {
+        QString* zhi[10] = {&s.shuMing, &s.zuoZhe, &s.ISBN, &s.yeShu, &s.jiaGe, &s.chuBanShe,
+                            &s.chuBanRiQi, &s.zhuangTai, &s.jieYueReng, &s.beiZhu};
+        for (int i = 0; i < 10; ++i)
+            *zhi[i] = q.value(i).toString();
+    }
+    return s;
+}
+
+XieJieGuo zengJia(qlonglong id, const ShuJi& s)
+{
+    QVariantList b{id};
+    b << shiGeZhi(s);
+    return xie(QStringLiteral("INSERT INTO shuJi (") + LIE
+                   + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               b);
+}
+
+XieJieGuo shanChu(const QString& idWenBen)
+{
+    XieJieGuo jg;
+    if (!shuJuKu.transaction()) {
+        jg.cuoWu = shuJuKu.lastError().text();
+        return jg;
+    }
+    auto shiBai = [&](const QSqlQuery& q) {
+        jg.cuoWu = q.lastError().text();
+        shuJuKu.rollback();
+        return jg;
+    };
+    {
+        QSqlQuery q;
+        if (!zhiXing(q, QStringLiteral("DELETE FROM shuJi WHERE id = ?"), {idWenBen}))
+            return shiBai(q);
+    }
+    {
+        // Keeps the AUTOINCREMENT counter at the highest id still stored.
+        QSqlQuery q;
+        if (!zhiXing(q, QStringLiteral("SELECT MAX(id) FROM shuJi"), {}) || !q.next())
+            return shiBai(q);
+        const QVariant zuiDa = q.value(0);
+        q.finish();
+        if (!zuiDa.isNull()
+            && !zhiXing(q, QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = 'shuJi'"),
+                        {zuiDa.toLongLong()}))
+            return shiBai(q);
+    }
+    if (!shuJuKu.commit()) {
+        jg.cuoWu = shuJuKu.lastError().text();
+        shuJuKu.rollback();
+        return jg;
+    }
+    jg.chengGong = true;
+    return jg;
+}
+
+XieJieGuo xiuGai(const QString& idWenBen, const ShuJi& s)
+{
+    QVariantList b = shiGeZhi(s);
+    b << idWenBen;
+    return xie(QStringLiteral("UPDATE shuJi SET shuMing = ?, zuoZhe = ?, ISBN = ?, yeShu = ?, jiaGe = ?,"
+                              " chuBanShe = ?, chuBanRiQi = ?, zhuangTai = ?, jieYueReng = ?, beiZhu = ?"
+                              " WHERE id = ?"),
+               b);
 }
 
 } // namespace shuji

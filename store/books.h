@@ -6,14 +6,45 @@
 // Statements on shuJi. Plain values in; rows or a result with the driver's text out.
 namespace shuji {
 
+// A statement with its bound values, for listings that read rows as they come.
+struct YuJu {
+    QString sql;
+    QVariantList bangDing;
+};
+
 // Eleven columns in listing order, all rows in id order.
+YuJu suoYouYuJu();
 HangJi suoYou();
-// Rows whose any column is LIKE %t% (t bound), in id order.
+// Rows whose any column is LIKE %t% (t bound once per column; "%" and "_" in t
+// stay wildcards), in id order.
+YuJu moHuChaXunYuJu(const QString& t);
 HangJi moHuChaXun(const QString& t, bool* ok = nullptr);
 
 struct XieJieGuo {
     bool chengGong = false;
-    QString cuoWu;
+    QString cuoWu;   // driver text when the write failed
 };
+
+// The ten stored columns of a book besides its id, in listing order.
+struct ShuJi {
+    QString shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai, jieYueReng, beiZhu;
+};
+
+// A row has exactly this title (case and blanks count).
+bool shuMingCunZai(const QString& shuMing);
+// MAX(id); 0 for an empty table.
+qlonglong zuiDaId();
+// The id text is bound as text, so "7" finds book 7 and "7a" finds nothing.
+bool idCunZai(const QString& idWenBen);
+// The stored values of that id; a value that cannot be read is the empty text.
+ShuJi duQu(const QString& idWenBen);
+
+// Writes.
+XieJieGuo zengJia(qlonglong id, const ShuJi& s);
+// Deletes the rows with that id and sets the table's sequence back to the highest
+// remaining id (left alone when none remains), both in one transaction.
+XieJieGuo shanChu(const QString& idWenBen);
+// Rewrites all ten columns of the rows with that id.
+XieJieGuo xiuGai(const QString& idWenBen, const ShuJi& s);
 
 } // namespace shuji
