@@ -12,18 +12,7 @@ namespace {
 
 JieGuo zhiXing(const QString& sql, const QString& zhi, int id)
 {
-    JieGuo jg;
-    QSqlQuery q;
-    if (!q.prepare(sql)) {
-        jg.cuoWu = q.lastError().text();
-        return jg;
-    }
-    q.addBindValue(zhi);
-    q.addBindValue(id);
-    jg.chengGong = q.exec();
-    if (!jg.chengGong)
-        jg.cuoWu = q.lastError().text();
-    return jg;
+    return store::xie(sql, {zhi, id});
 }
 
 bool cunZai(const QString& sql, const QString& zhi)

@@ -1,13 +1,12 @@
 #pragma once
+#include "database.h"
+
 #include <QString>
 
 // Single-value writes from the central table. Plain values in; success or the driver's text out.
 namespace bianji {
 
-struct JieGuo {
-    bool chengGong = false;
-    QString cuoWu;  // the driver's error text when the write failed
-};
+using JieGuo = store::XieJieGuo;
 
 // Column numbers of the administrator's users listing: 1 user, 2 password (stored hashed),
 // 3 leiXing. Any other column is refused without touching the database.

@@ -21,16 +21,6 @@ bool zhiXing(QSqlQuery& q, const QString& sql, const QVariantList& bangDing)
     return q.exec();
 }
 
-XieJieGuo xie(const QString& sql, const QVariantList& bangDing)
-{
-    XieJieGuo jg;
-    QSqlQuery q;
-    jg.chengGong = zhiXing(q, sql, bangDing);
-    if (!jg.chengGong)
-        jg.cuoWu = q.lastError().text();
-    return jg;
-}
-
 QVariantList shiGeZhi(const ShuJi& s)
 {
     return {s.shuMing, s.zuoZhe, s.ISBN, s.yeShu, s.jiaGe, s.chuBanShe, s.chuBanRiQi,
@@ -109,7 +99,7 @@ XieJieGuo zengJia(qlonglong id, const ShuJi& s)
 {
     QVariantList b{id};
     b << shiGeZhi(s);
-    return xie(QStringLiteral("INSERT INTO shuJi (") + LIE
+    return store::xie(QStringLiteral("INSERT INTO shuJi (") + LIE
                    + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                b);
 }
@@ -156,7 +146,7 @@ XieJieGuo xiuGai(const QString& idWenBen, const ShuJi& s)
 {
     QVariantList b = shiGeZhi(s);
     b << idWenBen;
-    return xie(QStringLiteral("UPDATE shuJi SET shuMing = ?, zuoZhe = ?, ISBN = ?, yeShu = ?, jiaGe = ?,"
+    return store::xie(QStringLiteral("UPDATE shuJi SET shuMing = ?, zuoZhe = ?, ISBN = ?, yeShu = ?, jiaGe = ?,"
                               " chuBanShe = ?, chuBanRiQi = ?, zhuangTai = ?, jieYueReng = ?, beiZhu = ?"
                               " WHERE id = ?"),
                b);

@@ -1,6 +1,8 @@
 #pragma once
 #include "listing.h"
 
+#include "database.h"
+
 #include <QString>
 
 // Statements on shuJi. Plain values in; rows or a result with the driver's text out.
@@ -20,10 +22,7 @@ HangJi suoYou();
 YuJu moHuChaXunYuJu(const QString& t);
 HangJi moHuChaXun(const QString& t, bool* ok = nullptr);
 
-struct XieJieGuo {
-    bool chengGong = false;
-    QString cuoWu;   // driver text when the write failed
-};
+using XieJieGuo = store::XieJieGuo;
 
 // The ten stored columns of a book besides its id, in listing order.
 struct ShuJi {

@@ -12,19 +12,8 @@ namespace {
 
 XieJieGuo gengXin(int id, const QString& zhuangTai, const QString& jieYueRen)
 {
-    XieJieGuo jg;
-    QSqlQuery q;
-    if (!q.prepare(QStringLiteral("UPDATE shuJi SET zhuangTai = ?, jieYueReng = ? WHERE id = ?"))) {
-        jg.cuoWu = q.lastError().text();
-        return jg;
-    }
-    q.addBindValue(zhuangTai);
-    q.addBindValue(jieYueRen);
-    q.addBindValue(id);
-    jg.chengGong = q.exec();
-    if (!jg.chengGong)
-        jg.cuoWu = q.lastError().text();
-    return jg;
+    return store::xie(QStringLiteral("UPDATE shuJi SET zhuangTai = ?, jieYueReng = ? WHERE id = ?"),
+                      {zhuangTai, jieYueRen, id});
 }
 
 } // namespace

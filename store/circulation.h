@@ -1,6 +1,8 @@
 #pragma once
 #include "listing.h"
 
+#include "database.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,10 +24,7 @@ struct ShuMingISBN {
 // Title and ISBN of the record; empty texts when no row comes back.
 ShuMingISBN duShu(int id);
 
-struct XieJieGuo {
-    bool chengGong = false;
-    QString cuoWu;  // driver text when the statement failed
-};
+using XieJieGuo = store::XieJieGuo;
 // zhuangTai becomes "已借" and jieYueReng the borrower.
 XieJieGuo jieChu(int id, const QString& jieYueRen);
 // zhuangTai becomes "未借" and jieYueReng the empty text.

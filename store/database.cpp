@@ -64,6 +64,20 @@ bool jianChaShuJuKu(QWidget* zhuRen)
     return true;
 }
 
+XieJieGuo xie(const QString& sql, const QVariantList& bangDing)
+{
+    XieJieGuo jg;
+    QSqlQuery q;
+    if (q.prepare(sql)) {
+        for (const QVariant& v : bangDing)
+            q.addBindValue(v);
+        jg.chengGong = q.exec();
+    }
+    if (!jg.chengGong)
+        jg.cuoWu = q.lastError().text();
+    return jg;
+}
+
 bool shiWu(const QStringList& yuJu, QString* cuoWu)
 {
     if (!shuJuKu.transaction()) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariantList>
 
 class QWidget;
 
@@ -21,6 +22,14 @@ DaKaiJieGuo daKai();
 // Ensure-open check: refuses with a plain prompt owned by `zhuRen` when the file is
 // missing or cannot be opened.
 bool jianChaShuJuKu(QWidget* zhuRen);
+
+// Outcome of one write: success, or the driver's error text.
+struct XieJieGuo {
+    bool chengGong = false;
+    QString cuoWu;
+};
+// Runs one statement with the values bound in order.
+XieJieGuo xie(const QString& sql, const QVariantList& bangDing);
 
 // Runs `statements` in one transaction; on failure rolls back and returns the driver text.
 bool shiWu(const QStringList& yuJu, QString* cuoWu);

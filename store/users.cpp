@@ -38,24 +38,13 @@ bool yiGeZhi(const QString& sql, const QVariantList& bangDing, QString* zhi = nu
     return true;
 }
 
-XieJieGuo xie(const QString& sql, const QVariantList& bangDing)
-{
-    XieJieGuo jg;
-    bool ok = false;
-    QSqlQuery q = zhunBei(sql, bangDing, &ok);
-    jg.chengGong = ok;
-    if (!ok)
-        jg.cuoWu = q.lastError().text();
-    return jg;
-}
-
 // An empty hash would be stored as an empty clear password; refuse the write instead.
 bool haXi(const QString& miMa, QString* cunChu, XieJieGuo* jg)
 {
     *cunChu = mima::haXi(miMa);
     if (cunChu->isEmpty()) {
         jg->chengGong = false;
-        jg->cuoWu = QStringLiteral("password hashing failed");
+        jg->cuoWu = QStringLiteral("密码加密失败。");
         return false;
     }
     return true;
@@ -138,7 +127,7 @@ XieJieGuo zengJia(const QString& ming, const QString& miMa, const QString& leiXi
     QString cunChu;
     if (!haXi(miMa, &cunChu, &jg))
         return jg;
-    return xie(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES (?, ?, ?)"),
+    return store::xie(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES (?, ?, ?)"),
                {ming, cunChu, leiXing});
 }
 
@@ -183,7 +172,7 @@ XieJieGuo xiuGai(qlonglong id, const QString& ming, const QString& miMa, const Q
     QString cunChu;
     if (!haXi(miMa, &cunChu, &jg))
         return jg;
-    return xie(QStringLiteral("UPDATE users SET user = ?, password = ?, leiXing = ? WHERE id = ?"),
+    return store::xie(QStringLiteral("UPDATE users SET user = ?, password = ?, leiXing = ? WHERE id = ?"),
                {ming, cunChu, leiXing, id});
 }
 
@@ -193,7 +182,7 @@ XieJieGuo xiuGaiChaoJiMiMa(const QString& miMa)
     QString cunChu;
     if (!haXi(miMa, &cunChu, &jg))
         return jg;
-    return xie(QStringLiteral("UPDATE users SET password = ? WHERE id = 1"), {cunChu});
+    return store::xie(QStringLiteral("UPDATE users SET password = ? WHERE id = 1"), {cunChu});
 }
 
 } // namespace yonghu

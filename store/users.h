@@ -1,15 +1,14 @@
 #pragma once
 #include "listing.h"
 
+#include "database.h"
+
 #include <QString>
 
 // Statements on users. Plain values in; rows or a result with the driver's text out.
 namespace yonghu {
 
-struct XieJieGuo {
-    bool chengGong = false;
-    QString cuoWu;   // driver text when the write failed
-};
+using XieJieGuo = store::XieJieGuo;
 
 // True when a row has this exact name and its password matches by the password rule;
 // `leiXing` gets that row's type (the first such row SQLite returns).

@@ -119,24 +119,6 @@ bool biaoGeDengYuShuJuKu()
     return biaoGe() == cun && biaoTou() == BIAO_TOU;
 }
 
-// "kind:title:text" of a prompt; confirmations as "queRen:title".
-QString miaoShu(const JiLu& j)
-{
-    if (j.anNiu.size() >= 2)
-        return QStringLiteral("queRen:") + j.biaoTi;
-    const QString yangShi = j.kuang ? j.kuang->styleSheet() : j.yangShi;
-    QString zhong = QStringLiteral("puTong");
-    if (!yangShi.isEmpty())
-        zhong = j.moTai == Qt::NonModal ? QStringLiteral("xinXi") : QStringLiteral("moTai");
-    return zhong + QLatin1Char(':') + j.biaoTi + QLatin1Char(':') + j.wenBen;
-}
-QStringList miaoShu(const TiShi& t)
-{
-    QStringList l;
-    for (const JiLu& j : t.jiLu)
-        l << miaoShu(j);
-    return l;
-}
 QString queRenWenBen(const TiShi& t)
 {
     for (const JiLu& j : t.jiLu)

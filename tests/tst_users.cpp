@@ -68,18 +68,6 @@ void tian(QLineEdit* e, const QString& s)
     e->insert(s);
 }
 
-// "kind:title:text" of a prompt; confirmations only by kind and title (their texts are checked apart).
-QString miaoShu(const JiLu& j)
-{
-    if (j.anNiu.size() >= 2)
-        return QStringLiteral("queRen:") + j.biaoTi;
-    const QString yangShi = j.kuang ? j.kuang->styleSheet() : j.yangShi;
-    QString zhong = QStringLiteral("puTong");
-    if (!yangShi.isEmpty())
-        zhong = j.moTai == Qt::NonModal ? QStringLiteral("xinXi") : QStringLiteral("moTai");
-    return zhong + QLatin1Char(':') + j.biaoTi + QLatin1Char(':') + j.wenBen;
-}
-
 // No confirmation shows the typed password.
 bool meiYouMiMa(const TiShi& t, const QString& miMa)
 {
@@ -89,14 +77,6 @@ bool meiYouMiMa(const TiShi& t, const QString& miMa)
         if (j.anNiu.size() >= 2 && j.wenBen.contains(miMa))
             return false;
     return true;
-}
-
-QStringList miaoShu(const TiShi& t)
-{
-    QStringList l;
-    for (const JiLu& j : t.jiLu)
-        l << miaoShu(j);
-    return l;
 }
 
 // Every prompt of the action belongs to the form that raised it.

@@ -79,6 +79,11 @@ private:
     QTimer timer_;
 };
 
+// "kind:title:text" of a prompt, kind one of xinXi (information), moTai (modal
+// information), puTong (plain); confirmations only as "queRen:title".
+QString miaoShu(const JiLu& j);
+QStringList miaoShu(const TiShi& t);
+
 // Finders. Widgets are searched below `gen` (all top-level widgets when null).
 QAbstractButton* anNiu(QWidget* gen, const QString& wenBen);
 QLineEdit* shuRuKuang(QWidget* gen, const QString& tiShiWenZi);   // by placeholder
