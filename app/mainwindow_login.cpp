@@ -16,8 +16,8 @@ void MainWindow::qpb_DengLu_onclick()
 {
     const QString ming = qle_YongHuMing->text();
     const QString miMa = qle_MiMa->text();
-    QString leiXing;
-    if (!yonghu::dengLu(ming, miMa, &leiXing)) {
+    const yonghu::DengLuJieGuo jg = yonghu::dengLu(ming, miMa);
+    if (!jg.tongGuo) {
         tishi::xinXi(this, tishi::TI_SHI,
                      ming.isEmpty() ? QStringLiteral("用户名不能为空。") : QStringLiteral("账号或密码错误。"));
         return;
@@ -26,7 +26,7 @@ void MainWindow::qpb_DengLu_onclick()
     qw_DengLu->setEnabled(false);
     qw_DengLu->hide();
     qlb_YongHu->setText(QStringLiteral("用户： ") + ming);
-    dangQianLeiXing = leiXing;
+    dangQianLeiXing = jg.leiXing;
     qlb_LeiXing->setText(QStringLiteral("用户类型： ") + dangQianLeiXing);
     statusBar()->removeWidget(qlb_ShiJian);
     statusBar()->addPermanentWidget(qlb_YongHu, 0);

@@ -37,11 +37,10 @@ void MainWindow::shuangJiChongZhiAnNiu(QString)
     qpb_DaoRuShuJuKu->setEnabled(true);
 
     // Both deletes or neither.
-    QStringList yuJu{QStringLiteral("DELETE FROM users WHERE id >= 2")};
+    QVector<store::YuJu> yuJu{{QStringLiteral("DELETE FROM users WHERE id >= 2"), {}}};
     if (qingKongShuJi)
-        yuJu << QStringLiteral("DELETE FROM shuJi WHERE id >= 1");
-    QString cuoWu;
-    const bool chengGong = store::shiWu(yuJu, &cuoWu);
+        yuJu.append({QStringLiteral("DELETE FROM shuJi WHERE id >= 1"), {}});
+    const store::JieGuo jg = store::shiWu(yuJu);
 
     statusBar()->removeWidget(qlb_YongHu);
     statusBar()->removeWidget(qlb_LeiXing);
@@ -54,11 +53,11 @@ void MainWindow::shuangJiChongZhiAnNiu(QString)
     anNiuQuanYangShi();
     qsim_BiaoGe->clear();
     qpb_onclick();
-    if (chengGong)
+    if (jg.chengGong)
         tishi::xinXi(this, tishi::TI_SHI,
                      qingKongShuJi ? QStringLiteral("重置成功") : QStringLiteral("重置成功（保留书籍记录）"));
     else
-        tishi::cuoWu(this, QStringLiteral("重置失败。error：") + cuoWu);
+        tishi::cuoWu(this, QStringLiteral("重置失败。error：") + jg.cuoWu);
     dangQianGongNeng = 0;
     daKaiShuJuKu();
     chongJianGongNengLan();

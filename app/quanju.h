@@ -1,5 +1,7 @@
 #pragma once
-// Globals shared by the window, the panels and the store.
+// Globals shared by the window and the panels.
+#include "cihui.h"
+
 #include <QString>
 #include <QSqlDatabase>
 
@@ -24,9 +26,3 @@ extern QGroupBox* qgb_GongNengLan[GONG_NENG_LAN_SHU];
 extern QLabel* qlb_GongNengLanBiaoTi;
 extern QVBoxLayout* qvbl_GongNengLan;
 extern QWidget* qw_YongHuAnNiu;
-
-// Exact vocabulary stored in the database.
-inline const QString LEI_XING_ADMIN = QStringLiteral("admin");
-inline const QString LEI_XING_NORMAL = QStringLiteral("normal");
-inline const QString WEI_JIE = QStringLiteral("未借");
-inline const QString YI_JIE = QStringLiteral("已借");

@@ -11,7 +11,7 @@
 // first time in the process, after a 1 % result, and again over a full listing), a
 // search matching every book, a search matching about 1 %, and the process's peak
 // resident memory. Times include the repaint that follows the click.
-#include "listing.h"
+#include "biaoge.h"
 #include "mainwindow.h"
 #include "quanju.h"
 

@@ -1,8 +1,7 @@
 #include "shujigongnenglan.h"
 
 #include "books.h"
-#include "database.h"
-#include "listing.h"
+#include "biaoge.h"
 #include "quanju.h"
 #include "tishi.h"
 
@@ -502,18 +501,18 @@ shuji::ShuJi shuJiGongNengLan::duBiaoDan() const
 
 void shuJiGongNengLan::xingZengShuJi()
 {
-    if (!store::jianChaShuJuKu(this))
+    if (!liebiao::jianChaShuJuKu(this))
         return;
     shuji::ShuJi s = duBiaoDan();
     if (s.shuMing.isEmpty()) {
         tishi::puTong(this, tishi::CUO_WU, QStringLiteral("书名不能为空。"));
         return;
     }
-    if (shuji::shuMingCunZai(s.shuMing)) {
+    if (shuji::shuMingCunZai(s.shuMing).youHang) {
         tishi::puTong(this, tishi::XIN_XI, QStringLiteral("存在相同书名，无法增加。"));
         return;
     }
-    const qlonglong xinId = shuji::zuiDaId() + 1;
+    const store::Id xinId = shuji::zuiDaId().zhi.toLongLong() + 1;  // NULL for an empty table reads as 0
     qDebug() << xinId;
 
     const QString wenBen = QStringLiteral("确定增加ID:【") + QString::number(xinId) + pianDuan(s)
@@ -522,7 +521,7 @@ void shuJiGongNengLan::xingZengShuJi()
         return;
 
     s = duBiaoDan();
-    const shuji::XieJieGuo jg = shuji::zengJia(xinId, s);
+    const store::JieGuo jg = shuji::zengJia(xinId, s);
     if (!jg.chengGong) {
         tishi::cuoWu(this, QStringLiteral("添加失败。error：") + jg.cuoWu);
         return;
@@ -539,11 +538,12 @@ void shuJiGongNengLan::shanChuShuJi()
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要删除的书籍记录ID不能为空。"));
         return;
     }
-    if (!shuji::idCunZai(id)) {
+    store::Id shuId = 0;
+    if (!store::jieXiId(id, &shuId) || !shuji::idCunZai(shuId).youHang) {
         tishi::xinXi(this, tishi::XIN_XI, QStringLiteral("无此ID记录。"));
         return;
     }
-    const shuji::ShuJi jiu = shuji::duQu(id);
+    const shuji::ShuJi jiu = shuji::duQu(shuId).shu;
     qDebug().noquote() << jiu.shuMing;
 
     const QString wenBen = QStringLiteral("确定删除ID:【") + id + pianDuan(jiu)
@@ -551,7 +551,7 @@ void shuJiGongNengLan::shanChuShuJi()
     if (!tishi::queRen(this, tishi::TI_SHI, wenBen))
         return;
 
-    const shuji::XieJieGuo jg = shuji::shanChu(id);
+    const store::JieGuo jg = shuji::shanChu(shuId);
     if (!jg.chengGong) {
         tishi::cuoWu(this, QStringLiteral("删除失败。error：") + jg.cuoWu);
         return;
@@ -568,7 +568,8 @@ void shuJiGongNengLan::xiuGaiShuJi()
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的书籍ID不能为空。"));
         return;
     }
-    if (!shuji::idCunZai(id)) {
+    store::Id shuId = 0;
+    if (!store::jieXiId(id, &shuId) || !shuji::idCunZai(shuId).youHang) {
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的书籍ID不存在。"));
         return;
     }
@@ -577,8 +578,8 @@ void shuJiGongNengLan::xiuGaiShuJi()
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的书名不能为空。"), true);
         return;
     }
-    const shuji::ShuJi jiu = shuji::duQu(id);
-    if (jiu.shuMing != xin.shuMing && shuji::shuMingCunZai(xin.shuMing)) {
+    const shuji::ShuJi jiu = shuji::duQu(shuId).shu;
+    if (jiu.shuMing != xin.shuMing && shuji::shuMingCunZai(xin.shuMing).youHang) {
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的书名数据库里有重复存在。"), true);
         return;
     }
@@ -589,7 +590,7 @@ void shuJiGongNengLan::xiuGaiShuJi()
         return;
 
     xin = duBiaoDan();
-    const shuji::XieJieGuo jg = shuji::xiuGai(id, xin);
+    const store::JieGuo jg = shuji::xiuGai(shuId, xin);
     if (!jg.chengGong) {
         tishi::cuoWu(this, QStringLiteral("修改失败。error：") + jg.cuoWu);
         return;

@@ -2,7 +2,8 @@
 #include "jiehuangongnenglan.h"
 
 #include "circulation.h"
-#include "listing.h"
+#include "biaoge.h"
+#include "cihui.h"
 #include "quanju.h"
 #include "tishi.h"
 
@@ -16,13 +17,12 @@ void JieHuanGongNengLan::souSuo(const CeBian& ce, const QString& zhuangTai)
 {
     const QString t = ce.chaXun->text();
     QString juJue;
-    HangJi hang;
+    store::HangJieGuo jg;
     if (t.isEmpty()) {
         juJue = QStringLiteral("要查询的内容不能为空。");
     } else {
-        bool ok = false;
-        hang = jiehuan::souSuo(t, zhuangTai, &ok);
-        if (!ok || hang.isEmpty())
+        jg = jiehuan::souSuo(t, zhuangTai);
+        if (jg.hang.isEmpty())
             juJue = QStringLiteral("没有符合查询条件的记录。");
     }
     if (!juJue.isEmpty()) {
@@ -32,7 +32,7 @@ void JieHuanGongNengLan::souSuo(const CeBian& ce, const QString& zhuangTai)
         *ce.hang = 0;
         return;
     }
-    liebiao::tianChong(ce.moXing, {QStringLiteral("ID"), QStringLiteral("书名"), QStringLiteral("ISBN")}, hang,
+    liebiao::tianChong(ce.moXing, {QStringLiteral("ID"), QStringLiteral("书名"), QStringLiteral("ISBN")}, jg.hang,
                        false);
     ce.shiTu->setModel(ce.moXing);
     ce.shiTu->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);

@@ -50,11 +50,11 @@ void JieHuanGongNengLan::qpb_JieHuan_JieShuReng_Huan_Onclick()
 void JieHuanGongNengLan::jieHuan(bool jie, const CeBian& yuan, const CeBian& mu, const QString& jieYueRen)
 {
     const int id = *yuan.id;
-    if (!jiehuan::cunZai(id)) {
+    const jiehuan::DuShuJieGuo shu = jiehuan::duShu(id);
+    if (!shu.youHang) {
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("所选书籍记录已不存在。"));
         return;
     }
-    const jiehuan::ShuMingISBN shu = jiehuan::duShu(id);
     const QString idWenBen = QString::number(id);
     QString wen = QStringLiteral("确定要把ID:【") + idWenBen + QStringLiteral("】   书名:【") + shu.shuMing
                   + QStringLiteral("】   ISBN:【") + shu.ISBN;
@@ -63,7 +63,7 @@ void JieHuanGongNengLan::jieHuan(bool jie, const CeBian& yuan, const CeBian& mu,
     if (!tishi::queRen(this, tishi::TI_SHI, wen))
         return;
 
-    const jiehuan::XieJieGuo jg = jie ? jiehuan::jieChu(id, jieYueRen) : jiehuan::huanHui(id);
+    const store::JieGuo jg = jie ? jiehuan::jieChu(id, jieYueRen) : jiehuan::huanHui(id);
     if (!jg.chengGong) {
         tishi::cuoWu(this, (jie ? QStringLiteral("借出书籍失败。error：") : QStringLiteral("还回书籍失败。error："))
                                + jg.cuoWu);

@@ -1,42 +1,27 @@
 #include "books.h"
 
-#include "quanju.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
-
 namespace shuji {
 
+using store::JieGuo;
+using store::YuJu;
+using store::ZhiJieGuo;
+
 namespace {
+
 const QString LIE = QStringLiteral(
     "id, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai, jieYueReng, beiZhu");
-
-bool zhiXing(QSqlQuery& q, const QString& sql, const QVariantList& bangDing)
-{
-    if (!q.prepare(sql))
-        return false;
-    for (const QVariant& v : bangDing)
-        q.addBindValue(v);
-    return q.exec();
-}
 
 QVariantList shiGeZhi(const ShuJi& s)
 {
     return {s.shuMing, s.zuoZhe, s.ISBN, s.yeShu, s.jiaGe, s.chuBanShe, s.chuBanRiQi,
             s.zhuangTai, s.jieYueReng, s.beiZhu};
 }
+
 } // namespace
 
 YuJu suoYouYuJu()
 {
     return {QStringLiteral("SELECT ") + LIE + QStringLiteral(" FROM shuJi ORDER BY id ASC"), {}};
-}
-
-HangJi suoYou()
-{
-    const YuJu y = suoYouYuJu();
-    return liebiao::duQu(y.sql, y.bangDing, 11);
 }
 
 YuJu moHuChaXunYuJu(const QString& t)
@@ -52,104 +37,86 @@ YuJu moHuChaXunYuJu(const QString& t)
             b};
 }
 
-HangJi moHuChaXun(const QString& t, bool* ok)
+ZhiJieGuo shuMingCunZai(const QString& shuMing)
 {
-    const YuJu y = moHuChaXunYuJu(t);
-    return liebiao::duQu(y.sql, y.bangDing, 11, ok);
+    return store::duZhi({QStringLiteral("SELECT id FROM shuJi WHERE shuMing = ? LIMIT 1"), {shuMing}});
 }
 
-bool shuMingCunZai(const QString& shuMing)
+ZhiJieGuo zuiDaId()
 {
-    QSqlQuery q;
-    return zhiXing(q, QStringLiteral("SELECT id FROM shuJi WHERE shuMing = ?"), {shuMing}) && q.next();
+    return store::duZhi({QStringLiteral("SELECT MAX(id) FROM shuJi"), {}});
 }
 
-qlonglong zuiDaId()
+ZhiJieGuo idCunZai(Id id)
 {
-    QSqlQuery q;
-    if (zhiXing(q, QStringLiteral("SELECT MAX(id) FROM shuJi"), {}) && q.next())
-        return q.value(0).toLongLong();  // NULL for an empty table reads as 0
-    return 0;
+    return store::duZhi({QStringLiteral("SELECT id FROM shuJi WHERE id = ?"), {id}});
 }
 
-bool idCunZai(const QString& idWenBen)
+DuShuJieGuo duQu(Id id)
 {
-    QSqlQuery q;
-    return zhiXing(q, QStringLiteral("SELECT id FROM shuJi WHERE id = ?"), {idWenBen}) && q.next();
-}
-
-ShuJi duQu(const QString& idWenBen)
-{
-    ShuJi s;
-    QSqlQuery q;
-    if (zhiXing(q,
-                QStringLiteral("SELECT shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai,"
-                               " jieYueReng, beiZhu FROM shuJi WHERE id = ?"),
-                {idWenBen})
-        && q.next()) {
+    DuShuJieGuo jg;
+    const store::HangJieGuo h = store::duHang(
+        {QStringLiteral("SELECT shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai,"
+                        " jieYueReng, beiZhu FROM shuJi WHERE id = ?"),
+         {id}},
+        10);
+    jg.chengGong = h.chengGong;
+    jg.cuoWu = h.cuoWu;
+    jg.youHang = !h.hang.isEmpty();
+    if (jg.youHang) {
+        const store::Hang& r = h.hang.first();
+        ShuJi& s = jg.shu;
         QString* zhi[10] = {&s.shuMing, &s.zuoZhe, &s.ISBN, &s.yeShu, &s.jiaGe, &s.chuBanShe,
                             &s.chuBanRiQi, &s.zhuangTai, &s.jieYueReng, &s.beiZhu};
         for (int i = 0; i < 10; ++i)
-            *zhi[i] = q.value(i).toString();
+            *zhi[i] = r.at(i);
     }
-    return s;
-}
-
-XieJieGuo zengJia(qlonglong id, const ShuJi& s)
-{
-    QVariantList b{id};
-    b << shiGeZhi(s);
-    return store::xie(QStringLiteral("INSERT INTO shuJi (") + LIE
-                   + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               b);
-}
-
-XieJieGuo shanChu(const QString& idWenBen)
-{
-    XieJieGuo jg;
-    if (!shuJuKu.transaction()) {
-        jg.cuoWu = shuJuKu.lastError().text();
-        return jg;
-    }
-    auto shiBai = [&](const QSqlQuery& q) {
-        jg.cuoWu = q.lastError().text();
-        shuJuKu.rollback();
-        return jg;
-    };
-    {
-        QSqlQuery q;
-        if (!zhiXing(q, QStringLiteral("DELETE FROM shuJi WHERE id = ?"), {idWenBen}))
-            return shiBai(q);
-    }
-    {
-        // Keeps the AUTOINCREMENT counter at the highest id still stored.
-        QSqlQuery q;
-        if (!zhiXing(q, QStringLiteral("SELECT MAX(id) FROM shuJi"), {}) || !q.next())
-            return shiBai(q);
-        const QVariant zuiDa = q.value(0);
-        q.finish();
-        if (!zuiDa.isNull()
-            && !zhiXing(q, QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = 'shuJi'"),
-                        {zuiDa.toLongLong()}))
-            return shiBai(q);
-    }
-    if (!shuJuKu.commit()) {
-        jg.cuoWu = shuJuKu.lastError().text();
-        shuJuKu.rollback();
-        return jg;
-    }
-    jg.chengGong = true;
     return jg;
 }
 
-XieJieGuo xiuGai(const QString& idWenBen, const ShuJi& s)
+JieGuo zengJia(Id id, const ShuJi& s)
+{
+    QVariantList b{id};
+    b << shiGeZhi(s);
+    return store::xie({QStringLiteral("INSERT INTO shuJi (") + LIE
+                           + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       b});
+}
+
+JieGuo shanChu(Id id)
+{
+    // Keeps the AUTOINCREMENT counter at the highest id still stored.
+    return store::shiWu({{QStringLiteral("DELETE FROM shuJi WHERE id = ?"), {id}},
+                         {QStringLiteral("UPDATE sqlite_sequence SET seq = (SELECT MAX(id) FROM shuJi)"
+                                         " WHERE name = 'shuJi' AND EXISTS (SELECT 1 FROM shuJi)"),
+                          {}}});
+}
+
+JieGuo xiuGai(Id id, const ShuJi& s)
 {
     QVariantList b = shiGeZhi(s);
-    b << idWenBen;
-    return store::xie(QStringLiteral("UPDATE shuJi SET shuMing = ?, zuoZhe = ?, ISBN = ?, yeShu = ?, jiaGe = ?,"
-                              " chuBanShe = ?, chuBanRiQi = ?, zhuangTai = ?, jieYueReng = ?, beiZhu = ?"
-                              " WHERE id = ?"),
-               b);
+    b << id;
+    return store::xie({QStringLiteral("UPDATE shuJi SET shuMing = ?, zuoZhe = ?, ISBN = ?, yeShu = ?, jiaGe = ?,"
+                                      " chuBanShe = ?, chuBanRiQi = ?, zhuangTai = ?, jieYueReng = ?, beiZhu = ?"
+                                      " WHERE id = ?"),
+                       b});
+}
+
+JieGuo gengXinLie(Id id, int lie, const QString& zhi)
+{
+    // Index = listing column; only these names ever reach the statement text.
+    static const char* const ziDuan[] = {nullptr,     "shuMing",   "zuoZhe",     "ISBN",
+                                         "yeShu",     "jiaGe",     "chuBanShe",  "chuBanRiQi",
+                                         "zhuangTai", "jieYueReng", "beiZhu"};
+    constexpr int shu = int(sizeof(ziDuan) / sizeof(ziDuan[0]));
+    if (lie < 1 || lie >= shu) {
+        JieGuo jg;
+        jg.cuoWu = QStringLiteral("无效的列。");
+        return jg;
+    }
+    return store::xie(
+        {QStringLiteral("UPDATE shuJi SET ") + QLatin1String(ziDuan[lie]) + QStringLiteral(" = ? WHERE id = ?"),
+         {zhi, id}});
 }
 
 } // namespace shuji

@@ -1,49 +1,45 @@
 #pragma once
-#include "listing.h"
-
 #include "database.h"
 
 #include <QString>
 
-// Statements on shuJi. Plain values in; rows or a result with the driver's text out.
+// Statements on shuJi. Plain values in; rows, values or an outcome with the driver's text out.
 namespace shuji {
 
-// A statement with its bound values, for listings that read rows as they come.
-struct YuJu {
-    QString sql;
-    QVariantList bangDing;
-};
+using store::Id;
 
-// Eleven columns in listing order, all rows in id order.
-YuJu suoYouYuJu();
-HangJi suoYou();
+// The eleven columns in listing order, every row in id order.
+store::YuJu suoYouYuJu();
 // Rows whose any column is LIKE %t% (t bound once per column; "%" and "_" in t
 // stay wildcards), in id order.
-YuJu moHuChaXunYuJu(const QString& t);
-HangJi moHuChaXun(const QString& t, bool* ok = nullptr);
-
-using XieJieGuo = store::XieJieGuo;
+store::YuJu moHuChaXunYuJu(const QString& t);
 
 // The ten stored columns of a book besides its id, in listing order.
 struct ShuJi {
     QString shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai, jieYueReng, beiZhu;
 };
 
-// A row has exactly this title (case and blanks count).
-bool shuMingCunZai(const QString& shuMing);
-// MAX(id); 0 for an empty table.
-qlonglong zuiDaId();
-// The id text is bound as text, so "7" finds book 7 and "7a" finds nothing.
-bool idCunZai(const QString& idWenBen);
-// The stored values of that id; a value that cannot be read is the empty text.
-ShuJi duQu(const QString& idWenBen);
+struct DuShuJieGuo : store::JieGuo {
+    bool youHang = false;
+    ShuJi shu;
+};
 
-// Writes.
-XieJieGuo zengJia(qlonglong id, const ShuJi& s);
-// Deletes the rows with that id and sets the table's sequence back to the highest
-// remaining id (left alone when none remains), both in one transaction.
-XieJieGuo shanChu(const QString& idWenBen);
-// Rewrites all ten columns of the rows with that id.
-XieJieGuo xiuGai(const QString& idWenBen, const ShuJi& s);
+// Whether a row has exactly this title (case and blanks count): youHang.
+store::ZhiJieGuo shuMingCunZai(const QString& shuMing);
+// MAX(id); NULL for an empty table.
+store::ZhiJieGuo zuiDaId();
+store::ZhiJieGuo idCunZai(Id id);
+// The stored values of that id; NULL cells read as the empty text.
+DuShuJieGuo duQu(Id id);
+
+store::JieGuo zengJia(Id id, const ShuJi& s);
+// Deletes the row and sets the table's sequence back to the highest remaining id
+// (left alone when none remains), both in one transaction.
+store::JieGuo shanChu(Id id);
+// Rewrites all ten columns of the row.
+store::JieGuo xiuGai(Id id, const ShuJi& s);
+// One column of the book listing, 1 (shuMing) to 10 (beiZhu); the field name comes
+// from a fixed table by number, any other column is refused without a statement.
+store::JieGuo gengXinLie(Id id, int lie, const QString& zhi);
 
 } // namespace shuji

@@ -1,62 +1,55 @@
 #include "circulation.h"
 
-#include "quanju.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
+#include "cihui.h"
 
 namespace jiehuan {
 
 namespace {
 
-XieJieGuo gengXin(int id, const QString& zhuangTai, const QString& jieYueRen)
+store::JieGuo gengXin(Id id, const QString& zhuangTai, const QString& jieYueRen)
 {
-    return store::xie(QStringLiteral("UPDATE shuJi SET zhuangTai = ?, jieYueReng = ? WHERE id = ?"),
-                      {zhuangTai, jieYueRen, id});
+    return store::xie(
+        {QStringLiteral("UPDATE shuJi SET zhuangTai = ?, jieYueReng = ? WHERE id = ?"), {zhuangTai, jieYueRen, id}});
 }
 
 } // namespace
 
-HangJi souSuo(const QString& t, const QString& zhuangTai, bool* ok)
+store::HangJieGuo souSuo(const QString& t, const QString& zhuangTai)
 {
     // zhuangTai is the fixed condition and is not itself searched.
     const QString moShi = QStringLiteral("%") + t + QStringLiteral("%");
     QVariantList b{zhuangTai};
     for (int i = 0; i < 10; ++i)
         b << moShi;
-    return liebiao::duQu(
-        QStringLiteral("SELECT id, shuMing, ISBN FROM shuJi WHERE zhuangTai = ? AND ("
-                       "id LIKE ? OR shuMing LIKE ? OR zuoZhe LIKE ? OR ISBN LIKE ? OR yeShu LIKE ?"
-                       " OR jiaGe LIKE ? OR chuBanShe LIKE ? OR chuBanRiQi LIKE ? OR jieYueReng LIKE ?"
-                       " OR beiZhu LIKE ?) ORDER BY id ASC"),
-        b, 3, ok);
+    return store::duHang({QStringLiteral("SELECT id, shuMing, ISBN FROM shuJi WHERE zhuangTai = ? AND ("
+                                         "id LIKE ? OR shuMing LIKE ? OR zuoZhe LIKE ? OR ISBN LIKE ? OR yeShu LIKE ?"
+                                         " OR jiaGe LIKE ? OR chuBanShe LIKE ? OR chuBanRiQi LIKE ? OR jieYueReng LIKE ?"
+                                         " OR beiZhu LIKE ?) ORDER BY id ASC"),
+                          b},
+                         3);
 }
 
-bool cunZai(int id)
+DuShuJieGuo duShu(Id id)
 {
-    bool ok = false;
-    const HangJi h = liebiao::duQu(QStringLiteral("SELECT count(*) FROM shuJi WHERE id = ?"), {id}, 1, &ok);
-    return ok && !h.isEmpty() && h.first().first().toInt() > 0;
-}
-
-ShuMingISBN duShu(int id)
-{
-    ShuMingISBN s;
-    const HangJi h = liebiao::duQu(QStringLiteral("SELECT shuMing, ISBN FROM shuJi WHERE id = ?"), {id}, 2);
-    if (!h.isEmpty()) {
-        s.shuMing = h.first().at(0);
-        s.ISBN = h.first().at(1);
+    DuShuJieGuo jg;
+    const store::HangJieGuo h =
+        store::duHang({QStringLiteral("SELECT shuMing, ISBN FROM shuJi WHERE id = ?"), {id}}, 2);
+    jg.chengGong = h.chengGong;
+    jg.cuoWu = h.cuoWu;
+    jg.youHang = !h.hang.isEmpty();
+    if (jg.youHang) {
+        jg.shuMing = h.hang.first().at(0);
+        jg.ISBN = h.hang.first().at(1);
     }
-    return s;
+    return jg;
 }
 
-XieJieGuo jieChu(int id, const QString& jieYueRen)
+store::JieGuo jieChu(Id id, const QString& jieYueRen)
 {
     return gengXin(id, YI_JIE, jieYueRen);
 }
 
-XieJieGuo huanHui(int id)
+store::JieGuo huanHui(Id id)
 {
     return gengXin(id, WEI_JIE, QStringLiteral(""));
 }
@@ -64,11 +57,12 @@ XieJieGuo huanHui(int id)
 QStringList jieYueRenMing()
 {
     QStringList ming;
-    const HangJi h = liebiao::duQu(
-        QStringLiteral("SELECT DISTINCT jieYueReng FROM shuJi"
-                       " WHERE jieYueReng IS NOT NULL AND jieYueReng <> '' ORDER BY jieYueReng"),
-        {}, 1);
-    for (const Hang& r : h)
+    const store::HangJieGuo h =
+        store::duHang({QStringLiteral("SELECT DISTINCT jieYueReng FROM shuJi"
+                                      " WHERE jieYueReng IS NOT NULL AND jieYueReng <> '' ORDER BY jieYueReng"),
+                       {}},
+                      1);
+    for (const store::Hang& r : h.hang)
         ming << r.first();
     return ming;
 }

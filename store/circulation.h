@@ -1,34 +1,31 @@
 #pragma once
-#include "listing.h"
-
 #include "database.h"
 
 #include <QString>
 #include <QStringList>
 
-// Statements of lending and return on shuJi. Plain values in; rows, values or a
-// result with the driver's text out. No widgets.
+// Statements of lending and return on shuJi. Plain values in; rows, values or an
+// outcome with the driver's text out.
 namespace jiehuan {
 
+using store::Id;
+
 // Books whose zhuangTai equals `zhuangTai` and any of the ten other columns is LIKE %t%
-// (t bound), as (id, shuMing, ISBN) rows in id order. `ok` is false when the statement failed.
-HangJi souSuo(const QString& t, const QString& zhuangTai, bool* ok = nullptr);
+// (t bound), as (id, shuMing, ISBN) rows in id order.
+store::HangJieGuo souSuo(const QString& t, const QString& zhuangTai);
 
-// True when a record with this id exists (false as well when the statement failed).
-bool cunZai(int id);
-
-struct ShuMingISBN {
+// Title and ISBN of the record; youHang is false when no record has this id.
+struct DuShuJieGuo : store::JieGuo {
+    bool youHang = false;
     QString shuMing;
     QString ISBN;
 };
-// Title and ISBN of the record; empty texts when no row comes back.
-ShuMingISBN duShu(int id);
+DuShuJieGuo duShu(Id id);
 
-using XieJieGuo = store::XieJieGuo;
 // zhuangTai becomes "已借" and jieYueReng the borrower.
-XieJieGuo jieChu(int id, const QString& jieYueRen);
+store::JieGuo jieChu(Id id, const QString& jieYueRen);
 // zhuangTai becomes "未借" and jieYueReng the empty text.
-XieJieGuo huanHui(int id);
+store::JieGuo huanHui(Id id);
 
 // Distinct non-empty borrower names stored in jieYueReng, sorted.
 QStringList jieYueRenMing();

@@ -1,21 +1,148 @@
 #include "database.h"
 
+#include "cihui.h"
 #include "password.h"
-#include "quanju.h"
-#include "tishi.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QVariant>
 #include <QStandardPaths>
+#include <QUuid>
 
 namespace store {
 
 namespace {
+
 const QByteArray SQLITE_TOU("SQLite format 3\0", 16);
+
+bool zhiXing(QSqlQuery& q, const YuJu& y)
+{
+    q.setForwardOnly(true);
+    if (!q.prepare(y.sql))
+        return false;
+    for (const QVariant& v : y.bangDing)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+JieGuo cuoWuJieGuo(const QString& cuoWu)
+{
+    JieGuo jg;
+    jg.cuoWu = cuoWu;
+    return jg;
+}
+
+} // namespace
+
+bool jieXiId(const QString& wenBen, Id* id)
+{
+    if (wenBen.isEmpty())
+        return false;
+    for (const QChar c : wenBen)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    bool ok = false;
+    const Id zhi = wenBen.toLongLong(&ok, 10);
+    if (ok && id)
+        *id = zhi;
+    return ok;
+}
+
+QSqlDatabase lianJie()
+{
+    return QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+}
+
+JieGuo duHang(const YuJu& y, int lieShu, const std::function<void(const QString*)>& meiHang)
+{
+    JieGuo jg;
+    QSqlQuery q(lianJie());
+    if (!zhiXing(q, y))
+        return cuoWuJieGuo(q.lastError().text());
+    QVector<QString> hang(lieShu);
+    while (q.next()) {
+        for (int c = 0; c < lieShu; ++c)
+            hang[c] = q.value(c).toString();  // NULL becomes the empty text
+        meiHang(hang.constData());
+    }
+    if (q.lastError().isValid())
+        return cuoWuJieGuo(q.lastError().text());
+    jg.chengGong = true;
+    return jg;
+}
+
+HangJieGuo duHang(const YuJu& y, int lieShu)
+{
+    HangJieGuo jg;
+    const JieGuo j = duHang(y, lieShu, [&](const QString* h) {
+        Hang r;
+        r.reserve(lieShu);
+        for (int c = 0; c < lieShu; ++c)
+            r << h[c];
+        jg.hang << r;
+    });
+    jg.chengGong = j.chengGong;
+    jg.cuoWu = j.cuoWu;
+    if (!jg.chengGong)
+        jg.hang.clear();
+    return jg;
+}
+
+ZhiJieGuo duZhi(const YuJu& y)
+{
+    ZhiJieGuo jg;
+    QSqlQuery q(lianJie());
+    if (!zhiXing(q, y)) {
+        jg.cuoWu = q.lastError().text();
+        return jg;
+    }
+    jg.youHang = q.next();
+    if (jg.youHang)
+        jg.zhi = q.value(0);
+    else if (q.lastError().isValid()) {
+        jg.cuoWu = q.lastError().text();
+        return jg;
+    }
+    jg.chengGong = true;
+    return jg;
+}
+
+JieGuo xie(const YuJu& y)
+{
+    QSqlQuery q(lianJie());
+    if (!zhiXing(q, y))
+        return cuoWuJieGuo(q.lastError().text());
+    JieGuo jg;
+    jg.chengGong = true;
+    return jg;
+}
+
+JieGuo shiWu(const QVector<YuJu>& yuJu)
+{
+    QSqlDatabase db = lianJie();
+    if (!db.transaction())
+        return cuoWuJieGuo(db.lastError().text());
+    QString cuoWu;
+    {
+        QSqlQuery q(db);
+        for (const YuJu& y : yuJu) {
+            if (!zhiXing(q, y)) {
+                cuoWu = q.lastError().text();
+                break;
+            }
+            q.finish();
+        }
+    }  // every statement finished before the commit
+    if (cuoWu.isEmpty() && db.commit()) {
+        JieGuo jg;
+        jg.chengGong = true;
+        return jg;
+    }
+    if (cuoWu.isEmpty())
+        cuoWu = db.lastError().text();
+    db.rollback();
+    return cuoWuJieGuo(cuoWu);
 }
 
 QString shuJuKuLuJing()
@@ -29,86 +156,48 @@ DaKaiJieGuo daKai()
     DaKaiJieGuo jg;
     const QString luJing = shuJuKuLuJing();
     const bool youWenJian = QFileInfo(luJing).isFile();  // opening would create it
-    shuJuKu.setDatabaseName(luJing);
-    if (!shuJuKu.open()) {
-        jg.cuoWu = shuJuKu.lastError().text();
+    QSqlDatabase db = lianJie();
+    db.setDatabaseName(luJing);
+    if (!db.open()) {
+        jg.cuoWu = db.lastError().text();
         return jg;
     }
     jg.chengGong = true;
     if (!youWenJian) {
         jg.xinJian = true;
-        QSqlQuery q;
-        q.exec(QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT,user VARCHAR(10) NOT NULL,password VARCHAR(10),leiXing VARCHAR(10))"));
-        q.prepare(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES (?, ?, ?)"));
-        q.addBindValue(QStringLiteral("admin"));
-        q.addBindValue(mima::haXi(mima::chuShiMiMa()));
-        q.addBindValue(LEI_XING_ADMIN);
-        q.exec();
-        q.exec(QStringLiteral("CREATE TABLE shuJi (id INTEGER PRIMARY KEY AUTOINCREMENT,shuMing VARCHAR(100) NOT NULL,zuoZhe VARCHAR(100),ISBN VARCHAR(100),yeShu VARCHAR(100),jiaGe VARCHAR(100),chuBanShe VARCHAR(100),chuBanRiQi VARCHAR(100),zhuangTai VARCHAR(100),jieYueReng VARCHAR(100),beiZhu VARCHAR(200))"));
+        xie({QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT,user VARCHAR(10) NOT NULL,"
+                            "password VARCHAR(10),leiXing VARCHAR(10))"),
+             {}});
+        xie({QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES (?, ?, ?)"),
+             {QStringLiteral("admin"), mima::haXi(mima::chuShiMiMa()), LEI_XING_ADMIN}});
+        xie({QStringLiteral("CREATE TABLE shuJi (id INTEGER PRIMARY KEY AUTOINCREMENT,shuMing VARCHAR(100) NOT NULL,"
+                            "zuoZhe VARCHAR(100),ISBN VARCHAR(100),yeShu VARCHAR(100),jiaGe VARCHAR(100),"
+                            "chuBanShe VARCHAR(100),chuBanRiQi VARCHAR(100),zhuangTai VARCHAR(100),"
+                            "jieYueReng VARCHAR(100),beiZhu VARCHAR(200))"),
+             {}});
     }
     return jg;
 }
 
-bool jianChaShuJuKu(QWidget* zhuRen)
+KeYongJieGuo jianChaShuJuKu()
 {
+    KeYongJieGuo jg;
+    QSqlDatabase db = lianJie();
     if (!QFileInfo(shuJuKuLuJing()).isFile()) {
-        tishi::puTong(zhuRen, tishi::CUO_WU,
-                      QStringLiteral("数据库文件不存在。error：") + shuJuKu.lastError().text());
-        return false;
+        jg.zhuangTai = KeYong::MeiYouWenJian;
+        jg.cuoWu = db.lastError().text();
+    } else if (!db.open()) {
+        jg.zhuangTai = KeYong::DaKaiShiBai;
+        jg.cuoWu = db.lastError().text();
     }
-    if (!shuJuKu.open()) {
-        tishi::puTong(zhuRen, tishi::CUO_WU,
-                      QStringLiteral("打开数据库错误。error：") + shuJuKu.lastError().text());
-        return false;
-    }
-    return true;
-}
-
-XieJieGuo xie(const QString& sql, const QVariantList& bangDing)
-{
-    XieJieGuo jg;
-    QSqlQuery q;
-    if (q.prepare(sql)) {
-        for (const QVariant& v : bangDing)
-            q.addBindValue(v);
-        jg.chengGong = q.exec();
-    }
-    if (!jg.chengGong)
-        jg.cuoWu = q.lastError().text();
     return jg;
-}
-
-bool shiWu(const QStringList& yuJu, QString* cuoWu)
-{
-    if (!shuJuKu.transaction()) {
-        if (cuoWu)
-            *cuoWu = shuJuKu.lastError().text();
-        return false;
-    }
-    QSqlQuery q;
-    for (const QString& s : yuJu) {
-        if (!q.exec(s)) {
-            if (cuoWu)
-                *cuoWu = q.lastError().text();
-            shuJuKu.rollback();
-            return false;
-        }
-    }
-    if (!shuJuKu.commit()) {
-        if (cuoWu)
-            *cuoWu = shuJuKu.lastError().text();
-        shuJuKu.rollback();
-        return false;
-    }
-    return true;
 }
 
 bool shiBenChengXuShuJuKu(const QString& luJing)
 {
     {
         QFile f(luJing);
-        if (!QFileInfo(luJing).isFile() || !f.open(QIODevice::ReadOnly)
-            || f.read(SQLITE_TOU.size()) != SQLITE_TOU)
+        if (!QFileInfo(luJing).isFile() || !f.open(QIODevice::ReadOnly) || f.read(SQLITE_TOU.size()) != SQLITE_TOU)
             return false;
     }
     const QString ming = QStringLiteral("beifen_jianyan_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -122,7 +211,8 @@ bool shiBenChengXuShuJuKu(const QString& luJing)
             hao = q.exec(QStringLiteral("PRAGMA quick_check")) && q.next()
                 && q.value(0).toString() == QLatin1String("ok") && !q.next();
             hao = hao
-                && q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('users', 'shuJi')"))
+                && q.exec(QStringLiteral(
+                    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('users', 'shuJi')"))
                 && q.next() && q.value(0).toInt() == 2;
         }
         db.close();

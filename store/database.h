@@ -1,38 +1,77 @@
 #pragma once
+// The database file and the one way every store file talks to it: statements with bound
+// values, each returning its outcome with the driver's text.
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QVariantList>
-
-class QWidget;
+#include <QVector>
+#include <functional>
 
 namespace store {
+
+// A record id, as stored and as handed between store and panels.
+using Id = qlonglong;
+// A typed id: ASCII digits only ("03" is 3); blanks, signs, decimals, exponents and
+// values past the id range are no id.
+bool jieXiId(const QString& wenBen, Id* id);
+
+using Hang = QStringList;  // one row of cell texts (NULL read as empty text)
+using HangJi = QVector<Hang>;
+
+// Outcome of any statement: success, or the driver's text.
+struct JieGuo {
+    bool chengGong = false;
+    QString cuoWu;
+};
+
+struct HangJieGuo : JieGuo {
+    HangJi hang;
+};
+
+struct ZhiJieGuo : JieGuo {
+    bool youHang = false;  // the statement returned a row
+    QVariant zhi;          // first column of the first row
+};
+
+struct YuJu {
+    QString sql;
+    QVariantList bangDing;
+};
+
+// The one connection of the program (the default connection).
+QSqlDatabase lianJie();
+
+// Every row, `lieShu` columns as texts.
+HangJieGuo duHang(const YuJu& y, int lieShu);
+// Hands each row to `meiHang` as it is read (`lieShu` texts), without keeping the rows.
+JieGuo duHang(const YuJu& y, int lieShu, const std::function<void(const QString* hang)>& meiHang);
+// The first column of the first row.
+ZhiJieGuo duZhi(const YuJu& y);
+// One statement that changes data.
+JieGuo xie(const YuJu& y);
+// All statements in one transaction: every one or none.
+JieGuo shiWu(const QVector<YuJu>& yuJu);
 
 // The live file: documents folder + "/墨舟-ink-skiff-数据库文件.dat", rebuilt on every call.
 QString shuJuKuLuJing();
 
-struct DaKaiJieGuo {
-    bool chengGong = false;
-    bool xinJian = false;     // no file existed, schema and initial row were written
-    QString cuoWu;            // driver text when opening failed
+struct DaKaiJieGuo : JieGuo {
+    bool xinJian = false;  // no file existed, schema and initial row were written
 };
 
-// Open-or-create core: points shuJuKu at the live file, opens it and, only when no
+// Open-or-create: points the connection at the live file, opens it and, only when no
 // file existed before, creates both tables and the built-in administrator.
 DaKaiJieGuo daKai();
 
-// Ensure-open check: refuses with a plain prompt owned by `zhuRen` when the file is
-// missing or cannot be opened.
-bool jianChaShuJuKu(QWidget* zhuRen);
-
-// Outcome of one write: success, or the driver's error text.
-struct XieJieGuo {
-    bool chengGong = false;
-    QString cuoWu;
+// Ensure-open check, before a listing or an add.
+enum class KeYong { Hao, MeiYouWenJian, DaKaiShiBai };
+struct KeYongJieGuo {
+    KeYong zhuangTai = KeYong::Hao;
+    QString cuoWu;  // driver text
 };
-// Runs one statement with the values bound in order.
-XieJieGuo xie(const QString& sql, const QVariantList& bangDing);
-
-// Runs `statements` in one transaction; on failure rolls back and returns the driver text.
-bool shiWu(const QStringList& yuJu, QString* cuoWu);
+KeYongJieGuo jianChaShuJuKu();
 
 // An SQLite 3 file that passes quick_check and holds the tables users and shuJi.
 // Opened read-only on its own connection, which is removed again.

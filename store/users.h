@@ -1,45 +1,48 @@
 #pragma once
-#include "listing.h"
-
 #include "database.h"
 
 #include <QString>
 
-// Statements on users. Plain values in; rows or a result with the driver's text out.
+// Statements on users. Plain values in; rows, values or an outcome with the driver's text out.
 namespace yonghu {
 
-using XieJieGuo = store::XieJieGuo;
+using store::Id;
 
-// True when a row has this exact name and its password matches by the password rule;
-// `leiXing` gets that row's type (the first such row SQLite returns).
-bool dengLu(const QString& ming, const QString& miMa, QString* leiXing);
+struct DengLuJieGuo : store::JieGuo {
+    bool tongGuo = false;  // a row has this exact name and its password matches
+    QString leiXing;       // that row's type (the first such row SQLite returns)
+};
+DengLuJieGuo dengLu(const QString& ming, const QString& miMa);
 
 // All users in id order as (id, user, leiXing).
-HangJi suoYou();
-
+store::HangJieGuo suoYou();
 // Users whose id, user or leiXing is LIKE %t% (t bound; "%" and "_" stay wildcards),
 // in id order as (id, user, leiXing). The password is never searched.
-HangJi moHuChaXun(const QString& t, bool* ok = nullptr);
+store::HangJieGuo moHuChaXun(const QString& t);
 
-// Fills the central model with all users: four columns with the mask for "admin",
-// three for everyone else. Raises the fill guard.
-void tianChongYongHu();
-// Same layout for rows already read (id, user, leiXing).
-void tianChongYongHu(const HangJi& hang);
+// Whether a row has exactly this name (case and spaces count): youHang.
+store::ZhiJieGuo mingCunZai(const QString& ming);
+store::ZhiJieGuo idCunZai(Id id);
 
-// A row has exactly this name (case and spaces count).
-bool mingCunZai(const QString& ming);
-bool idCunZai(qlonglong id);
-// False when no row has this id; the value of a NULL cell is the empty text.
-bool duYongHu(qlonglong id, QString* ming);
-bool duLeiXing(qlonglong id, QString* leiXing);
+struct YongHu {
+    QString ming;
+    QString leiXing;
+};
+struct DuYongHuJieGuo : store::JieGuo {
+    bool youHang = false;
+    YongHu yongHu;  // NULL cells read as the empty text
+};
+DuYongHuJieGuo duQu(Id id);
 
 // Writes. Every password is stored hashed.
-XieJieGuo zengJia(const QString& ming, const QString& miMa, const QString& leiXing);
+store::JieGuo zengJia(const QString& ming, const QString& miMa, const QString& leiXing);
 // Deletes the row and sets the users sequence back to the highest remaining id, together.
-XieJieGuo shanChu(qlonglong id);
-XieJieGuo xiuGai(qlonglong id, const QString& ming, const QString& miMa, const QString& leiXing);
+store::JieGuo shanChu(Id id);
+store::JieGuo xiuGai(Id id, const QString& ming, const QString& miMa, const QString& leiXing);
 // Only the password of the built-in administrator (id 1) can change.
-XieJieGuo xiuGaiChaoJiMiMa(const QString& miMa);
+store::JieGuo xiuGaiChaoJiMiMa(const QString& miMa);
+// One column of the administrator's users listing: 1 user, 2 password (stored hashed),
+// 3 leiXing. Any other column is refused without a statement.
+store::JieGuo gengXinLie(Id id, int lie, const QString& zhi);
 
 } // namespace yonghu

@@ -3,7 +3,7 @@
 #include "ceshi.h"
 #include "database.h"
 #include "filecopy.h"
-#include "listing.h"
+#include "biaoge.h"
 #include "mainwindow.h"
 #include "quanju.h"
 #include "wenjianduihua.h"

@@ -1,6 +1,6 @@
 // Books: the panel and its forms, the book listing and fuzzy search, add, delete, modify.
 #include "ceshi.h"
-#include "listing.h"
+#include "biaoge.h"
 #include "mainwindow.h"
 #include "quanju.h"
 #include "shujigongnenglan.h"

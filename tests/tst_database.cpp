@@ -1,5 +1,6 @@
 // The database file, its schema, the password rule and the prompt kinds.
 #include "ceshi.h"
+#include "biaoge.h"
 #include "database.h"
 #include "mainwindow.h"
 #include "password.h"
@@ -180,10 +181,10 @@ void tst_database::ensureOpenCheckRefusesMissingFile()
     JiaYuan jia;
     TiShi tishi;
     auto w = xinChuangKou();
-    QVERIFY(store::jianChaShuJuKu(w.get()));
+    QVERIFY(liebiao::jianChaShuJuKu(w.get()));
     QVERIFY(QFile::remove(jia.shuJuKu()));
     tishi.qingKong();
-    QVERIFY(!store::jianChaShuJuKu(w.get()));
+    QVERIFY(!liebiao::jianChaShuJuKu(w.get()));
     QCOMPARE(tishi.jiLu.size(), 1);
     QCOMPARE(tishi.jiLu[0].biaoTi, QStringLiteral("错误"));
     QVERIFY(tishi.jiLu[0].wenBen.startsWith(QStringLiteral("数据库文件不存在。error：")));

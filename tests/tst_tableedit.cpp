@@ -1,7 +1,7 @@
 // Editing single values in the central table: who may open an editor, the checks on the
 // typed value, the confirmation, and what reaches the database.
 #include "ceshi.h"
-#include "listing.h"
+#include "biaoge.h"
 #include "mainwindow.h"
 #include "password.h"
 #include "quanju.h"

@@ -211,7 +211,7 @@ void tst_users::forms()
     QCOMPARE(QList<int>({r, c, rs, cs}), QList<int>({0, 0, 1, 1}));
 
     // The form's own button is the disabled one.
-    for (const QString& b : {"增加用户", "删除用户", "修改用户", "查询用户"})
+    for (const char* b : {"增加用户", "删除用户", "修改用户", "查询用户"})
         QCOMPARE(anNiu(h.w.get(), b)->isEnabled(), b != button);
     QVERIFY(h.w->qpb_LieChuSuoYouYongHu->isEnabled());
     QVERIFY(anNiu(f, action));
@@ -260,7 +260,7 @@ void tst_users::forms()
     h.w->qpb_LieChuSuoYouYongHu->click();
     QVERIFY(!h.w->dangQianZiBiaoDan);
     QVERIFY(h.w->qgl_NeiBu->itemAtPosition(0, 0) == nullptr);
-    for (const QString& b : {"增加用户", "删除用户", "修改用户", "查询用户"})
+    for (const char* b : {"增加用户", "删除用户", "修改用户", "查询用户"})
         QVERIFY(anNiu(h.w.get(), b)->isEnabled());
 }
 

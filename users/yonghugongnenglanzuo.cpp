@@ -1,6 +1,6 @@
 #include "yonghugongnenglanzuo.h"
 
-#include "listing.h"
+#include "biaoge.h"
 #include "password.h"
 #include "quanju.h"
 #include "tishi.h"
@@ -40,13 +40,6 @@ QString xianShiLeiXing(const QString& cunChu)
 }
 
 // The record id of the digits typed; leading zeros do not count ("007" is 7).
-bool jiLuID(const QString& wenBen, qlonglong* id)
-{
-    bool ok = false;
-    *id = wenBen.toLongLong(&ok, 10);
-    return ok;
-}
-
 } // namespace
 
 yonghugongnenglanzuo::yonghugongnenglanzuo(QWidget* parent) : QWidget(parent)
@@ -233,7 +226,7 @@ void yonghugongnenglanzuo::qpb_Zeng_ZengJia_onclick()
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("用户名不能为空。"));
         return;
     }
-    if (yonghu::mingCunZai(n)) {
+    if (yonghu::mingCunZai(n).youHang) {
         tishi::puTong(this, tishi::XIN_XI, QStringLiteral("存在相同用户名，无法增加。"));
         return;
     }
@@ -252,7 +245,7 @@ void yonghugongnenglanzuo::qpb_Zeng_ZengJia_onclick()
                        tishi::tianChong(QStringLiteral("确定增加用户名:【%1】   密码:【%2】   用户类型:【%3】   的记录吗？"),
                                         {n, mima::YAN_MA, t})))
         return;
-    const yonghu::XieJieGuo jg = yonghu::zengJia(n, p, leiXing);
+    const store::JieGuo jg = yonghu::zengJia(n, p, leiXing);
     if (!jg.chengGong) {
         tishi::cuoWu(this, QStringLiteral("添加失败。error：") + jg.cuoWu);
         return;
@@ -261,7 +254,7 @@ void yonghugongnenglanzuo::qpb_Zeng_ZengJia_onclick()
     qle_Zeng_YongHuMing->clear();
     qle_Zeng_MiMa->clear();
     qcb_Zeng_LeiXing->setCurrentIndex(0);
-    yonghu::tianChongYongHu();
+    liebiao::tianChongSuoYouYongHu();
 }
 
 void yonghugongnenglanzuo::qpb_Shan_ShanChu_onclick()
@@ -271,32 +264,31 @@ void yonghugongnenglanzuo::qpb_Shan_ShanChu_onclick()
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要删除的记录ID不能为空。"));
         return;
     }
-    qlonglong id = 0;
-    const bool shuZi = jiLuID(i, &id);
+    store::Id id = 0;
+    const bool shuZi = store::jieXiId(i, &id);
     if (shuZi && id == 1) {
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("不能删除超级管理员记录。"));
         return;
     }
-    if (!shuZi || !yonghu::idCunZai(id)) {
+    if (!shuZi || !yonghu::idCunZai(id).youHang) {
         tishi::xinXi(this, tishi::XIN_XI, QStringLiteral("无此ID记录。"));
         return;
     }
-    QString ming;
-    QString leiXing;
-    yonghu::duYongHu(id, &ming);
-    yonghu::duLeiXing(id, &leiXing);
+    const yonghu::YongHu yh = yonghu::duQu(id).yongHu;
+    const QString& ming = yh.ming;
+    const QString& leiXing = yh.leiXing;
     if (!tishi::queRen(this, tishi::TI_SHI,
                        tishi::tianChong(QStringLiteral("确定删除ID:【%1】   用户名:【%2】   用户类型:【%3】   的记录吗？"),
                                         {i, ming, leiXing})))
         return;
-    const yonghu::XieJieGuo jg = yonghu::shanChu(id);
+    const store::JieGuo jg = yonghu::shanChu(id);
     if (!jg.chengGong) {
         tishi::cuoWu(this, QStringLiteral("删除失败。error：") + jg.cuoWu);
         return;
     }
     tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("删除成功。"));
     qle_Shan_ID->clear();
-    yonghu::tianChongYongHu();
+    liebiao::tianChongSuoYouYongHu();
 }
 
 void yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick()
@@ -309,8 +301,8 @@ void yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick()
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的记录ID不能为空。"));
         return;
     }
-    qlonglong id = 0;
-    const bool shuZi = jiLuID(i, &id);
+    store::Id id = 0;
+    const bool shuZi = store::jieXiId(i, &id);
 
     if (shuZi && id == 1) {
         // The built-in administrator keeps name and type; only the password changes.
@@ -322,16 +314,16 @@ void yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick()
             tishi::puTong(this, tishi::XIN_XI, QStringLiteral("无法修改密码里有中文或者有非键盘上的字符。"));
             return;
         }
-        const yonghu::XieJieGuo jg = yonghu::xiuGaiChaoJiMiMa(p);
+        const store::JieGuo jg = yonghu::xiuGaiChaoJiMiMa(p);
         if (!jg.chengGong) {
             tishi::cuoWu(this, QStringLiteral("修改失败。error：") + jg.cuoWu);
             return;
         }
-        yonghu::tianChongYongHu();
+        liebiao::tianChongSuoYouYongHu();
         return;
     }
 
-    if (!shuZi || !yonghu::idCunZai(id)) {
+    if (!shuZi || !yonghu::idCunZai(id).youHang) {
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的记录ID不存在。"));
         return;
     }
@@ -339,9 +331,9 @@ void yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick()
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的用户名不能为空。"), true);
         return;
     }
-    QString xianMing;
+    const yonghu::DuYongHuJieGuo xian = yonghu::duQu(id);
     // Keeping the current name is allowed; any other name must be free.
-    if (yonghu::duYongHu(id, &xianMing) && xianMing != n && yonghu::mingCunZai(n)) {
+    if (xian.youHang && xian.yongHu.ming != n && yonghu::mingCunZai(n).youHang) {
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的用户名数据库里有重复存在。"), true);
         return;
     }
@@ -356,16 +348,14 @@ void yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick()
     const QString leiXing = cunChuLeiXing(t);
     if (leiXing.isEmpty())
         return;
-    QString ming;
-    QString xianLeiXing;
-    yonghu::duYongHu(id, &ming);
-    yonghu::duLeiXing(id, &xianLeiXing);
+    const QString& ming = xian.yongHu.ming;
+    const QString& xianLeiXing = xian.yongHu.leiXing;
     if (!tishi::queRen(this, tishi::TI_SHI,
                        tishi::tianChong(QStringLiteral("确定要修改ID:【%1】   用户名:【%2】   密码:【%3】   用户类型:【%4】\n为：\n"
                                                        "用户名:【%5】   密码:【%6】   用户类型:【%7】   吗？"),
                                         {i, ming, mima::YAN_MA, xianShiLeiXing(xianLeiXing), n, mima::YAN_MA, t})))
         return;
-    const yonghu::XieJieGuo jg = yonghu::xiuGai(id, n, p, leiXing);
+    const store::JieGuo jg = yonghu::xiuGai(id, n, p, leiXing);
     if (!jg.chengGong) {
         tishi::cuoWu(this, QStringLiteral("修改失败。error：") + jg.cuoWu);
         return;
@@ -375,7 +365,7 @@ void yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick()
     qle_Gai_YongHuMing->clear();
     qle_Gai_MiMa->clear();
     qcb_Gai_LeiXing->setCurrentIndex(0);
-    yonghu::tianChongYongHu();
+    liebiao::tianChongSuoYouYongHu();
 }
 
 void yonghugongnenglanzuo::qpb_Cha_ChaXun_onclick()
@@ -386,12 +376,12 @@ void yonghugongnenglanzuo::qpb_Cha_ChaXun_onclick()
         liebiao::qingKong();
         return;
     }
-    const HangJi hang = yonghu::moHuChaXun(t);
-    if (hang.isEmpty()) {
+    const store::HangJieGuo jg = yonghu::moHuChaXun(t);
+    if (jg.hang.isEmpty()) {
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("没有符合查询条件的记录。"));
         liebiao::qingKong();
         return;
     }
-    yonghu::tianChongYongHu(hang);
+    liebiao::tianChongYongHu(jg.hang, dangQianLeiXing == LEI_XING_ADMIN);
     liebiao::zhengLiShiTu();
 }

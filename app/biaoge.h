@@ -1,18 +1,17 @@
 #pragma once
+// The central table: every listing fills qsim_BiaoGe here, under the fill guard, and
+// dresses the central view; the refusals of the store become the window's prompts.
+#include "database.h"
+
 #include <QStringList>
-#include <QVariantList>
-#include <QVector>
 
 class QStandardItemModel;
 class QWidget;
 
-using Hang = QStringList;          // one row of cell texts (NULL read as empty text)
-using HangJi = QVector<Hang>;
-
 namespace liebiao {
 
-// Runs one statement with bound values and returns every row as texts.
-HangJi duQu(const QString& sql, const QVariantList& bangDing, int lieShu, bool* ok = nullptr);
+using store::Hang;
+using store::HangJi;
 
 // Replaces header, rows and columns of `m` by the given rows. Cheap for large listings:
 // rows are built before insertion. `fangHu` raises zhengZaiTianChong around the fill.
@@ -24,12 +23,20 @@ void zhengLiShiTu();
 // Empties the central model entirely (rows, columns and header labels).
 void qingKong();
 
+// Ensure-open check with its prompts, owned by `zhuRen`.
+bool jianChaShuJuKu(QWidget* zhuRen);
+
 // The book listing into the central table: open check (prompt owned by `zhuRen`),
 // fill, view set-up. Answers false when the open check refused.
 bool lieChuSuoYouShuJi(QWidget* zhuRen, bool jianCha = true);
 
 // The fuzzy book query into the central table, with its two refusals.
 void moHuChaXunShuJi(QWidget* zhuRen, const QString& t);
+
+// The users listing: with the password column (masked) when `guanLiYuan`.
+void tianChongYongHu(const HangJi& hang, bool guanLiYuan);
+// Every user, with the columns the logged-in type may see.
+void tianChongSuoYouYongHu();
 
 // The eleven book header labels in listing order.
 const QStringList& shuJiBiaoTou();

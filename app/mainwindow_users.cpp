@@ -1,10 +1,8 @@
 // The user-function slots of the main window: listing all users and switching forms.
 #include "mainwindow.h"
 
-#include "database.h"
-#include "listing.h"
+#include "biaoge.h"
 #include "quanju.h"
-#include "users.h"
 #include "yonghugongnenglanzuo.h"
 
 #include <QGridLayout>
@@ -13,9 +11,9 @@
 
 void MainWindow::qpb_LieChuSuoYouYongHu_onclick()
 {
-    if (!store::jianChaShuJuKu(this))
+    if (!liebiao::jianChaShuJuKu(this))
         return;
-    yonghu::tianChongYongHu();
+    liebiao::tianChongSuoYouYongHu();
     liebiao::zhengLiShiTu();
     chongJianGongNengLan();
     if (dangQianLeiXing == LEI_XING_ADMIN) {

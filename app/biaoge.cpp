@@ -1,17 +1,18 @@
-#include "listing.h"
+#include "biaoge.h"
 
 #include "books.h"
-#include "database.h"
+#include "password.h"
+#include "users.h"
 #include "quanju.h"
 #include "tishi.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QSet>
-#include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVariant>
+#include <memory>
 
 // A large listing is dominated by memory: one QStandardItem per cell, each with its
 // private part, its list of role values and its text. On this kind of machine every
@@ -125,16 +126,6 @@ private:
     QVector<Lie> lie_;
 };
 
-bool zhiXing(QSqlQuery& q, const QString& sql, const QVariantList& bangDing)
-{
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return false;
-    for (const QVariant& v : bangDing)
-        q.addBindValue(v);
-    return q.exec();
-}
-
 // Setting a model on a table view leaves the replaced selection models of the view and
 // of its two headers alive and still following the model, so every listing would add
 // listeners that react to each inserted row. Only the view's current one is kept.
@@ -152,112 +143,90 @@ void qingLiXuanZe(QTableView* v)
     }
 }
 
-// Refills `m` with the header and the rows of texts that `quHang` writes into the
-// array it is given (one text per column; it answers false at the end). Cells that
-// exist and were only ever written by a fill are overwritten in place (central model
-// only), new rows are appended whole, and rows beyond the new count are dropped. The
-// central view is detached meanwhile, so no view reacts row by row.
-template <typename QuHang>
-void tianChongMoXing(QStandardItemModel* m, const QStringList& biaoTou, bool fangHu, QuHang quHang)
+// Refills `m` with a header and the rows handed to hang() one by one. Cells that exist
+// and were only ever written by a fill are overwritten in place (central model only),
+// new rows are appended whole, and rows beyond the new count are dropped when the fill
+// ends. The central view is detached meanwhile, so no view reacts row by row.
+class TianChongQi
 {
-    if (fangHu)
-        zhengZaiTianChong = 1;
-    QTableView* v = (m == qsim_BiaoGe && qtv_BiaoGe && qtv_BiaoGe->model() == m) ? qtv_BiaoGe : nullptr;
-    if (v) {
-        v->setModel(nullptr);
-        qingLiXuanZe(v);
+public:
+    TianChongQi(QStandardItemModel* m, const QStringList& biaoTou, bool fangHu)
+        : m_(m), fangHu_(fangHu), lieShu_(biaoTou.size()), quChong_(lieShu_)
+    {
+        if (fangHu_)
+            zhengZaiTianChong = 1;
+        v_ = (m_ == qsim_BiaoGe && qtv_BiaoGe && qtv_BiaoGe->model() == m_) ? qtv_BiaoGe : nullptr;
+        if (v_) {
+            v_->setModel(nullptr);
+            qingLiXuanZe(v_);
+        }
+        // Cells are overwritten without signals, so only while no view shows the model;
+        // another kind of listing has nothing to reuse.
+        if (!v_ || m_->columnCount() != lieShu_)
+            m_->clear();
+        m_->setColumnCount(lieShu_);
+        m_->setHorizontalHeaderLabels(biaoTou);
+        jiuHangShu_ = m_->rowCount();
+        for (int c = 0; c < lieShu_; ++c)
+            xinHang_ << nullptr;
     }
-    const int lieShu = biaoTou.size();
-    // Cells are overwritten without signals, so only while no view shows the model;
-    // another kind of listing has nothing to reuse.
-    if (!v || m->columnCount() != lieShu)
-        m->clear();
-    m->setColumnCount(lieShu);
-    m->setHorizontalHeaderLabels(biaoTou);
 
-    const int jiuHangShu = m->rowCount();
-    QVector<QString> wenBen(lieShu);
-    QList<QStandardItem*> xinHang;  // reused for every appended row; appendRow only reads it
-    for (int c = 0; c < lieShu; ++c)
-        xinHang << nullptr;
-    int r = 0;
-    while (quHang(wenBen.data())) {
-        if (r < jiuHangShu) {
-            for (int c = 0; c < lieShu; ++c) {
-                auto* x = dynamic_cast<WenBenXiang*>(m->item(r, c));
+    TianChongQi(const TianChongQi&) = delete;
+    TianChongQi& operator=(const TianChongQi&) = delete;
+
+    ~TianChongQi()
+    {
+        if (r_ < jiuHangShu_)
+            m_->removeRows(r_, jiuHangShu_ - r_);
+        if (v_) {
+            v_->setModel(m_);
+            qingLiXuanZe(v_);
+        }
+        if (fangHu_)
+            zhengZaiTianChong = -1;
+    }
+
+    // One row of `lieShu` texts; a missing text (past `you`) is the empty text.
+    void hang(const QString* wenBen, int you)
+    {
+        if (r_ < jiuHangShu_) {
+            for (int c = 0; c < lieShu_; ++c) {
+                const QString t = c < you ? quChong_(c, wenBen[c]) : QString();
+                auto* x = dynamic_cast<WenBenXiang*>(m_->item(r_, c));
                 if (x && x->ziCun())
-                    x->chongXie(wenBen[c]);
+                    x->chongXie(t);
                 else
-                    m->setItem(r, c, new WenBenXiang(wenBen[c]));
+                    m_->setItem(r_, c, new WenBenXiang(t));
             }
         } else {
-            for (int c = 0; c < lieShu; ++c)
-                xinHang[c] = new WenBenXiang(wenBen[c]);
-            m->appendRow(xinHang);
+            for (int c = 0; c < lieShu_; ++c)
+                xinHang_[c] = new WenBenXiang(c < you ? quChong_(c, wenBen[c]) : QString());
+            m_->appendRow(xinHang_);  // only reads the list
         }
-        ++r;
+        ++r_;
     }
-    if (r < jiuHangShu)
-        m->removeRows(r, jiuHangShu - r);
 
-    if (v) {
-        v->setModel(m);
-        qingLiXuanZe(v);
-    }
-    if (fangHu)
-        zhengZaiTianChong = -1;
-}
-
-// Fills `m` from a statement already run whose current row, when `youHang`, is the
-// first one to show.
-void tianChongYuJu(QStandardItemModel* m, const QStringList& biaoTou, QSqlQuery& q, bool youHang)
-{
-    const int lieShu = biaoTou.size();
-    QuChong quChong(lieShu);
-    tianChongMoXing(m, biaoTou, true, [&](QString* wenBen) {
-        if (!youHang)
-            return false;
-        for (int c = 0; c < lieShu; ++c)
-            wenBen[c] = quChong(c, q.value(c).toString());  // NULL reads as empty text
-        youHang = q.next();
-        return true;
-    });
-}
+private:
+    QStandardItemModel* m_;
+    bool fangHu_;
+    int lieShu_;
+    QuChong quChong_;
+    QTableView* v_ = nullptr;
+    int jiuHangShu_ = 0;
+    int r_ = 0;
+    QList<QStandardItem*> xinHang_;
+};
 
 } // namespace
 
-HangJi duQu(const QString& sql, const QVariantList& bangDing, int lieShu, bool* ok)
-{
-    HangJi jg;
-    QSqlQuery q;
-    const bool hao = zhiXing(q, sql, bangDing);
-    if (hao) {
-        while (q.next()) {
-            Hang h;
-            h.reserve(lieShu);
-            for (int c = 0; c < lieShu; ++c)
-                h << q.value(c).toString();  // NULL becomes the empty text
-            jg << h;
-        }
-    }
-    if (ok)
-        *ok = hao;
-    return jg;
-}
-
 void tianChong(QStandardItemModel* m, const QStringList& biaoTou, const HangJi& hang, bool fangHu)
 {
-    const int lieShu = biaoTou.size();
-    QuChong quChong(lieShu);
-    int r = 0;
-    tianChongMoXing(m, biaoTou, fangHu, [&](QString* wenBen) {
-        if (r >= hang.size())
-            return false;
-        const Hang& h = hang[r++];
-        for (int c = 0; c < lieShu; ++c)
-            wenBen[c] = c < h.size() ? quChong(c, h[c]) : QString();
-        return true;
-    });
+    TianChongQi t(m, biaoTou, fangHu);
+    QVector<QString> wenBen;
+    for (const Hang& h : hang) {
+        wenBen = QVector<QString>(h.begin(), h.end());
+        t.hang(wenBen.constData(), wenBen.size());
+    }
 }
 
 void zhengLiShiTu()
@@ -285,15 +254,29 @@ const QStringList& shuJiBiaoTou()
     return t;
 }
 
+bool jianChaShuJuKu(QWidget* zhuRen)
+{
+    const store::KeYongJieGuo jg = store::jianChaShuJuKu();
+    switch (jg.zhuangTai) {
+    case store::KeYong::Hao:
+        return true;
+    case store::KeYong::MeiYouWenJian:
+        tishi::puTong(zhuRen, tishi::CUO_WU, QStringLiteral("数据库文件不存在。error：") + jg.cuoWu);
+        return false;
+    case store::KeYong::DaKaiShiBai:
+        tishi::puTong(zhuRen, tishi::CUO_WU, QStringLiteral("打开数据库错误。error：") + jg.cuoWu);
+        return false;
+    }
+    return false;
+}
+
 bool lieChuSuoYouShuJi(QWidget* zhuRen, bool jianCha)
 {
-    if (jianCha && !store::jianChaShuJuKu(zhuRen))
+    if (jianCha && !jianChaShuJuKu(zhuRen))
         return false;
-    const shuji::YuJu y = shuji::suoYouYuJu();
-    QSqlQuery q;
     // A statement that fails lists no rows under the header.
-    const bool youHang = zhiXing(q, y.sql, y.bangDing) && q.next();
-    tianChongYuJu(qsim_BiaoGe, shuJiBiaoTou(), q, youHang);
+    TianChongQi t(qsim_BiaoGe, shuJiBiaoTou(), true);
+    store::duHang(shuji::suoYouYuJu(), 11, [&](const QString* h) { t.hang(h, 11); });
     zhengLiShiTu();
     return true;
 }
@@ -305,15 +288,39 @@ void moHuChaXunShuJi(QWidget* zhuRen, const QString& t)
         qingKong();
         return;
     }
-    const shuji::YuJu y = shuji::moHuChaXunYuJu(t);
-    QSqlQuery q;
-    if (!zhiXing(q, y.sql, y.bangDing) || !q.next()) {
+    // The fill starts with the first row, so a query without rows leaves the table alone
+    // until the refusal empties it.
+    std::unique_ptr<TianChongQi> tc;
+    store::duHang(shuji::moHuChaXunYuJu(t), 11, [&](const QString* h) {
+        if (!tc)
+            tc = std::make_unique<TianChongQi>(qsim_BiaoGe, shuJiBiaoTou(), true);
+        tc->hang(h, 11);
+    });
+    if (!tc) {
         tishi::xinXi(zhuRen, tishi::TI_SHI, QStringLiteral("没有符合查询条件的记录。"));
         qingKong();
         return;
     }
-    tianChongYuJu(qsim_BiaoGe, shuJiBiaoTou(), q, true);
+    tc.reset();
     zhengLiShiTu();
+}
+
+void tianChongYongHu(const HangJi& hangJi, bool guanLiYuan)
+{
+    HangJi hang = hangJi;
+    QStringList biaoTou{QStringLiteral("ID"), QStringLiteral("用户")};
+    if (guanLiYuan) {
+        biaoTou << QStringLiteral("密码");
+        for (Hang& h : hang)
+            h.insert(2, mima::YAN_MA);  // the stored password is never read for display
+    }
+    biaoTou << QStringLiteral("用户类型");
+    tianChong(qsim_BiaoGe, biaoTou, hang, true);
+}
+
+void tianChongSuoYouYongHu()
+{
+    tianChongYongHu(yonghu::suoYou().hang, dangQianLeiXing == LEI_XING_ADMIN);
 }
 
 } // namespace liebiao

@@ -1,10 +1,11 @@
 // Editing single values in the central table.
 #include "mainwindow.h"
 
-#include "bianji.h"
+#include "books.h"
 #include "password.h"
 #include "quanju.h"
 #include "tishi.h"
+#include "users.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -98,7 +99,7 @@ void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item)
 
     const QString v = item->text();
     const int c = shuangJiLie;
-    const int id = qsim_BiaoGe->index(item->row(), 0).data(Qt::DisplayRole).toInt();
+    const store::Id id = qsim_BiaoGe->index(item->row(), 0).data(Qt::DisplayRole).toLongLong();
 
     auto xinXi = [this](const QString& wenBen) { tishi::puTong(this, tishi::XIN_XI, wenBen); };
     auto huiFu = [&]() { xieDanYuanGe(item, xiuGaiQianShuJu); };
@@ -115,7 +116,7 @@ void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item)
         return false;
     };
     // A write that failed puts the old value back instead of claiming success.
-    auto baoCun = [&](const bianji::JieGuo& jg) {
+    auto baoCun = [&](const store::JieGuo& jg) {
         if (!jg.chengGong) {
             huiFu();
             tishi::cuoWu(this, QStringLiteral("保存失败。error：") + jg.cuoWu);
@@ -134,18 +135,18 @@ void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item)
         if (!mima::jianPanZiFu(v))
             return juJue(QStringLiteral("无法修改为有中文或者有非键盘上的字符的值。"));
         if (c == 1) {
-            if (bianji::yongHuMingCunZai(v))
+            if (yonghu::mingCunZai(v).youHang)
                 return juJue(QStringLiteral("存在相同用户名，无法保存。"));
-            if (!baoCun(bianji::gengXinYongHu(id, 1, v)))
+            if (!baoCun(yonghu::gengXinLie(id, 1, v)))
                 return;
         } else if (c == 2) {
-            if (!baoCun(bianji::gengXinYongHu(id, 2, v)))
+            if (!baoCun(yonghu::gengXinLie(id, 2, v)))
                 return;
             xieDanYuanGe(item, mima::YAN_MA);
         } else if (c == 3) {
             if (v != LEI_XING_ADMIN && v != LEI_XING_NORMAL)
                 return juJue(QStringLiteral("用户类型只能为 \"admin\" 或 \"normal\" 。"));
-            if (!baoCun(bianji::gengXinYongHu(id, 3, v)))
+            if (!baoCun(yonghu::gengXinLie(id, 3, v)))
                 return;
         }
         xinXi(QStringLiteral("已保存。"));
@@ -158,13 +159,13 @@ void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item)
         if (!queRen(false))
             return;
         if (c == 1) {
-            if (bianji::shuMingCunZai(v))
+            if (shuji::shuMingCunZai(v).youHang)
                 return juJue(QStringLiteral("存在相同书名，无法保存。"));
         } else if (c == 8) {
             if (v != WEI_JIE && v != YI_JIE)
                 return juJue(QStringLiteral("书籍状态只能为 \"未借\" 或 \"已借\" 。"));
         }
-        if (c >= 1 && c <= 10 && !baoCun(bianji::gengXinShuJi(id, c, v)))
+        if (c >= 1 && c <= 10 && !baoCun(shuji::gengXinLie(id, c, v)))
             return;
         xinXi(QStringLiteral("已保存。"));
     }

@@ -1,0 +1,8 @@
+#pragma once
+// The exact words stored in the database and compared as whole strings.
+#include <QString>
+
+inline const QString LEI_XING_ADMIN = QStringLiteral("admin");
+inline const QString LEI_XING_NORMAL = QStringLiteral("normal");
+inline const QString WEI_JIE = QStringLiteral("未借");
+inline const QString YI_JIE = QStringLiteral("已借");
