@@ -1,0 +1,292 @@
+// The store's own rules, without a window: statements, outcomes, search patterns,
+// counters and the password rule, on a fresh database file per test.
+#include "books.h"
+#include "circulation.h"
+#include "cihui.h"
+#include "database.h"
+#include "password.h"
+#include "users.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A temporary home whose documents folder holds a new database, opened on the default connection.
+class KuJia
+{
+public:
+    KuJia()
+    {
+        jiuHome_ = qgetenv("HOME");
+        qputenv("HOME", dir_.path().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("INKSKIFF_INITIAL_PASSWORD");
+        QDir(dir_.path()).mkdir(QStringLiteral("Documents"));
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+        jg = store::daKai();
+    }
+    ~KuJia()
+    {
+        store::lianJie().close();
+        QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+        qputenv("HOME", jiuHome_);
+    }
+    store::DaKaiJieGuo jg;
+
+private:
+    QTemporaryDir dir_;
+    QByteArray jiuHome_;
+};
+
+void zengShu(store::Id id, const QString& shuMing, const QString& zuoZhe = QString(),
+             const QString& zhuangTai = WEI_JIE)
+{
+    shuji::ShuJi s;
+    s.shuMing = shuMing;
+    s.zuoZhe = zuoZhe;
+    s.zhuangTai = zhuangTai;
+    const store::JieGuo jg = shuji::zengJia(id, s);
+    QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
+}
+
+QStringList lieYi(const store::HangJieGuo& h)
+{
+    QStringList ids;
+    for (const store::Hang& r : h.hang)
+        ids << r.first();
+    return ids;
+}
+
+qlonglong xuLie(const QString& biao)
+{
+    return store::duZhi({QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {biao}}).zhi.toLongLong();
+}
+
+} // namespace
+
+class tst_store : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(mima::chuShiHua()); }
+    void newFileGetsSchemaAndAdministrator();
+    void idText_data();
+    void idText();
+    void bookSearch_data();
+    void bookSearch();
+    void userAndShelfSearchesKeepTheirColumns();
+    void deleteKeepsCounterAtHighestId();
+    void failedStatementsCarryDriverText();
+    void transactionIsAllOrNothing();
+    void columnWritesComeFromAFixedTable();
+    void passwordRule();
+};
+
+void tst_store::newFileGetsSchemaAndAdministrator()
+{
+    KuJia k;
+    QVERIFY(k.jg.chengGong);
+    QVERIFY(k.jg.xinJian);
+    const store::HangJieGuo u = yonghu::suoYou();
+    QVERIFY(u.chengGong);
+    QCOMPARE(u.hang.size(), 1);
+    QCOMPARE(u.hang[0], QStringList({"1", "admin", "admin"}));
+    QVERIFY(yonghu::dengLu(QStringLiteral("admin"), QStringLiteral("tulip")).tongGuo);
+    const QVariant cunChu = store::duZhi({QStringLiteral("SELECT password FROM users WHERE id = 1"), {}}).zhi;
+    QVERIFY(mima::shiHaXi(cunChu.toString()));
+
+    // A second open of the same file creates nothing.
+    store::lianJie().close();
+    const store::DaKaiJieGuo zaiCi = store::daKai();
+    QVERIFY(zaiCi.chengGong);
+    QVERIFY(!zaiCi.xinJian);
+    QCOMPARE(yonghu::suoYou().hang.size(), 1);
+}
+
+void tst_store::idText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<qlonglong>("id");
+    QTest::newRow("plain") << "5" << true << 5LL;
+    QTest::newRow("leading zero") << "03" << true << 3LL;
+    QTest::newRow("large") << "9223372036854775807" << true << 9223372036854775807LL;
+    QTest::newRow("past the range") << "9223372036854775808" << false << 0LL;
+    QTest::newRow("empty") << "" << false << 0LL;
+    QTest::newRow("blank before") << " 5" << false << 0LL;
+    QTest::newRow("blank after") << "5 " << false << 0LL;
+    QTest::newRow("decimal") << "5.0" << false << 0LL;
+    QTest::newRow("exponent") << "4e0" << false << 0LL;
+    QTest::newRow("sign") << "+5" << false << 0LL;
+    QTest::newRow("minus") << "-5" << false << 0LL;
+    QTest::newRow("hex") << "0x5" << false << 0LL;
+    QTest::newRow("full-width digit") << "５" << false << 0LL;
+}
+
+void tst_store::idText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(qlonglong, id);
+    store::Id jieGuo = 0;
+    QCOMPARE(store::jieXiId(text, &jieGuo), ok);
+    if (ok)
+        QCOMPARE(jieGuo, id);
+}
+
+void tst_store::bookSearch_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("title part") << "Qt" << QStringList{"1", "2"};
+    QTest::newRow("ASCII case ignored") << "qT" << QStringList{"1", "2"};
+    QTest::newRow("other case kept") << "äpfel" << QStringList{};
+    QTest::newRow("same non-ASCII case") << "Äpf" << QStringList{"3"};
+    QTest::newRow("percent stays a wildcard") << "%" << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("underscore stays a wildcard") << "Q_" << QStringList{"1", "2"};
+    QTest::newRow("author") << "鲁迅" << QStringList{"4"};
+    QTest::newRow("status column") << YI_JIE << QStringList{"2"};
+    QTest::newRow("id column") << "3" << QStringList{"3"};
+    QTest::newRow("nothing") << "没有" << QStringList{};
+}
+
+void tst_store::bookSearch()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, ids);
+    KuJia k;
+    zengShu(1, QStringLiteral("Qt 编程"));
+    zengShu(2, QStringLiteral("Advanced QT"), QString(), YI_JIE);
+    zengShu(3, QStringLiteral("Äpfel"));
+    zengShu(4, QStringLiteral("呐喊"), QStringLiteral("鲁迅"));
+    const store::HangJieGuo h = store::duHang(shuji::moHuChaXunYuJu(text), 11);
+    QVERIFY(h.chengGong);
+    QCOMPARE(lieYi(h), ids);
+}
+
+void tst_store::userAndShelfSearchesKeepTheirColumns()
+{
+    KuJia k;
+    QVERIFY(yonghu::zengJia(QStringLiteral("zhang"), QStringLiteral("secret"), LEI_XING_NORMAL).chengGong);
+    // The password is never searched, and no stored hash leaks into a match.
+    QCOMPARE(lieYi(yonghu::moHuChaXun(QStringLiteral("secret"))), QStringList());
+    QCOMPARE(lieYi(yonghu::moHuChaXun(QStringLiteral("argon"))), QStringList());
+    QCOMPARE(lieYi(yonghu::moHuChaXun(QStringLiteral("NORM"))), QStringList({"2"}));
+
+    zengShu(1, QStringLiteral("书一"));
+    zengShu(2, QStringLiteral("书二"));
+    QVERIFY(jiehuan::jieChu(2, QStringLiteral("王五")).chengGong);
+    // The status is the fixed condition, never a searched column.
+    QCOMPARE(lieYi(jiehuan::souSuo(WEI_JIE, WEI_JIE)), QStringList());
+    QCOMPARE(lieYi(jiehuan::souSuo(QStringLiteral("书"), WEI_JIE)), QStringList({"1"}));
+    QCOMPARE(lieYi(jiehuan::souSuo(QStringLiteral("王"), YI_JIE)), QStringList({"2"}));
+    QCOMPARE(jiehuan::jieYueRenMing(), QStringList({"王五"}));
+    QVERIFY(jiehuan::huanHui(2).chengGong);
+    QCOMPARE(shuji::duQu(2).shu.jieYueReng, QString());
+    QCOMPARE(shuji::duQu(2).shu.zhuangTai, WEI_JIE);
+}
+
+void tst_store::deleteKeepsCounterAtHighestId()
+{
+    KuJia k;
+    for (int i = 1; i <= 3; ++i)
+        zengShu(i, QStringLiteral("书%1").arg(i));
+    QVERIFY(shuji::shanChu(3).chengGong);
+    QCOMPARE(xuLie(QStringLiteral("shuJi")), 2LL);
+    QVERIFY(shuji::shanChu(1).chengGong);  // a gap below the top leaves the counter
+    QCOMPARE(xuLie(QStringLiteral("shuJi")), 2LL);
+    QVERIFY(shuji::shanChu(2).chengGong);  // nothing left: the counter stays
+    QCOMPARE(xuLie(QStringLiteral("shuJi")), 2LL);
+    QCOMPARE(shuji::zuiDaId().zhi.isNull(), true);
+
+    for (const char* ming : {"a", "b", "c"})
+        QVERIFY(yonghu::zengJia(QString::fromLatin1(ming), QStringLiteral("p"), LEI_XING_NORMAL).chengGong);
+    QVERIFY(yonghu::shanChu(4).chengGong);
+    QCOMPARE(xuLie(QStringLiteral("users")), 3LL);
+    QVERIFY(yonghu::zengJia(QStringLiteral("d"), QStringLiteral("p"), LEI_XING_NORMAL).chengGong);
+    QCOMPARE(lieYi(yonghu::suoYou()), QStringList({"1", "2", "3", "4"}));
+}
+
+void tst_store::failedStatementsCarryDriverText()
+{
+    KuJia k;
+    // A read that fails is not "no rows".
+    const store::ZhiJieGuo meiBiao = store::duZhi({QStringLiteral("SELECT id FROM meiYouZheZhangBiao"), {}});
+    QVERIFY(!meiBiao.chengGong);
+    QVERIFY(meiBiao.cuoWu.contains(QStringLiteral("meiYouZheZhangBiao")));
+    const store::ZhiJieGuo meiHang = shuji::idCunZai(42);
+    QVERIFY(meiHang.chengGong);
+    QVERIFY(!meiHang.youHang);
+    const store::HangJieGuo h = store::duHang({QStringLiteral("SELECT nope FROM shuJi"), {}}, 1);
+    QVERIFY(!h.chengGong);
+    QVERIFY(!h.cuoWu.isEmpty());
+
+    // A write the schema refuses (shuMing NOT NULL, duplicate primary key).
+    shuji::ShuJi s;
+    store::JieGuo w = store::xie({QStringLiteral("INSERT INTO shuJi (id, shuMing) VALUES (?, ?)"), {1, QVariant()}});
+    QVERIFY(!w.chengGong);
+    QVERIFY(w.cuoWu.contains(QStringLiteral("NOT NULL")));
+    zengShu(1, QStringLiteral("一"));
+    w = shuji::zengJia(1, s);
+    QVERIFY(!w.chengGong);
+    QVERIFY(!w.cuoWu.isEmpty());
+}
+
+void tst_store::transactionIsAllOrNothing()
+{
+    KuJia k;
+    zengShu(1, QStringLiteral("一"));
+    const store::JieGuo jg = store::shiWu({{QStringLiteral("DELETE FROM shuJi WHERE id = ?"), {1}},
+                                           {QStringLiteral("INSERT INTO meiYouZheZhangBiao VALUES (1)"), {}}});
+    QVERIFY(!jg.chengGong);
+    QVERIFY(!jg.cuoWu.isEmpty());
+    QVERIFY(shuji::idCunZai(1).youHang);  // the first statement was rolled back
+    // The connection is usable again afterwards, outside any transaction.
+    QVERIFY(shuji::shanChu(1).chengGong);
+    QVERIFY(!shuji::idCunZai(1).youHang);
+}
+
+void tst_store::columnWritesComeFromAFixedTable()
+{
+    KuJia k;
+    zengShu(1, QStringLiteral("一"));
+    for (int lie : {-1, 0, 11, 99}) {
+        const store::JieGuo jg = shuji::gengXinLie(1, lie, QStringLiteral("x"));
+        QVERIFY(!jg.chengGong);
+        QCOMPARE(jg.cuoWu, QStringLiteral("无效的列。"));
+    }
+    QVERIFY(shuji::gengXinLie(1, 10, QStringLiteral("备注")).chengGong);
+    QCOMPARE(shuji::duQu(1).shu.beiZhu, QStringLiteral("备注"));
+    for (int lie : {0, 4})
+        QCOMPARE(yonghu::gengXinLie(1, lie, QStringLiteral("x")).cuoWu, QStringLiteral("无效的列。"));
+    // A password cell is stored hashed.
+    QVERIFY(yonghu::gengXinLie(1, 2, QStringLiteral("neu")).chengGong);
+    QVERIFY(yonghu::dengLu(QStringLiteral("admin"), QStringLiteral("neu")).tongGuo);
+    QVERIFY(!yonghu::dengLu(QStringLiteral("admin"), QStringLiteral("tulip")).tongGuo);
+}
+
+void tst_store::passwordRule()
+{
+    KuJia k;
+    const QString h = mima::haXi(QStringLiteral("p@ss"));
+    QVERIFY(h.startsWith(QStringLiteral("$argon2id$")));
+    QVERIFY(h != mima::haXi(QStringLiteral("p@ss")));  // salted
+    QVERIFY(mima::yanZheng(h, QStringLiteral("p@ss")));
+    QVERIFY(!mima::yanZheng(h, QStringLiteral("p@sS")));
+    // A clear value from an older file is compared unchanged.
+    QVERIFY(store::xie({QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES (?, ?, ?)"),
+                        {QStringLiteral("old"), QStringLiteral("clear1"), LEI_XING_NORMAL}})
+                .chengGong);
+    const yonghu::DengLuJieGuo ok = yonghu::dengLu(QStringLiteral("old"), QStringLiteral("clear1"));
+    QVERIFY(ok.tongGuo);
+    QCOMPARE(ok.leiXing, LEI_XING_NORMAL);
+    QVERIFY(!yonghu::dengLu(QStringLiteral("old"), QStringLiteral("clear")).tongGuo);
+    QVERIFY(!yonghu::dengLu(QStringLiteral("nobody"), QStringLiteral("clear1")).tongGuo);
+    QVERIFY(!yonghu::dengLu(QStringLiteral("OLD"), QStringLiteral("clear1")).tongGuo);
+}
+
+QTEST_GUILESS_MAIN(tst_store)
+#include "tst_store.moc"
