@@ -143,38 +143,19 @@ void shuJiGongNengLan::chaiChuZuoBian()
         delete x;
     }
     delete qgl_ShuJi_GongNengLan_Zuo;
-    qgl_ShuJi_GongNengLan_Zuo = nullptr;
-    delete qw_ShuJi_GongNengLan_Zuo;
-    qw_ShuJi_GongNengLan_Zuo = nullptr;
+    delete qw_ShuJi_GongNengLan_Zuo;  // every form widget goes with it
     qsa_ShuJi_GongNengLan_Zuo->hide();
     zuoBianJiuXu = 0;
 
-    // Every form widget went with the inner widget.
-    qw_ShuJi_ShuMing = qw_ShuJi_ZuoZhe = qw_ShuJi_ISBN = qw_ShuJi_YeShu = qw_ShuJi_JiaGe = nullptr;
-    qw_ShuJi_ChuBanShe = qw_ShuJi_ChuBanRiQi = qw_ShuJi_ZhuangTai = qw_ShuJi_JieYueReng = nullptr;
-    qw_ShuJi_BeiZhu = qw_ShuJi_Shan = qw_ShuJi_Cha = nullptr;
-    qhbl_ShuJi_ShuMing = qhbl_ShuJi_ZuoZhe = qhbl_ShuJi_ISBN = qhbl_ShuJi_YeShu = qhbl_ShuJi_JiaGe = nullptr;
-    qhbl_ShuJi_ChuBanShe = qhbl_ShuJi_ChuBanRiQi = qhbl_ShuJi_ZhuangTai = qhbl_ShuJi_JieYueReng = nullptr;
-    qhbl_ShuJi_BeiZhu = qhbl_ShuJi_Shan = qhbl_ShuJi_Cha = nullptr;
-    qlb_ShuJi_ShuMing = qlb_ShuJi_ZuoZhe = qlb_ShuJi_ISBN = qlb_ShuJi_YeShu = qlb_ShuJi_JiaGe = nullptr;
-    qlb_ShuJi_ChuBanShe = qlb_ShuJi_ChuBanRiQi = qlb_ShuJi_ZhuangTai = qlb_ShuJi_JieYueReng = nullptr;
-    qlb_ShuJi_BeiZhu = qlb_ShuJi_Shan_ID = qlb_ShuJi_Gai_ID = qlb_ShuJi_Gai_XiuGaiWei = nullptr;
-    qlb_ShuJi_Cha_NeiRong = nullptr;
-    qle_ShuJi_ShuMing = qle_ShuJi_ZuoZhe = qle_ShuJi_ISBN = qle_ShuJi_YeShu = qle_ShuJi_JiaGe = nullptr;
-    qle_ShuJi_ChuBanShe = qle_ShuJi_ChuBanRiQi = qle_ShuJi_JieYueReng = nullptr;
-    qle_ShuJi_Shan_ID = qle_ShuJi_Gai_ID = qle_ShuJi_Cha_NeiRong = nullptr;
-    qcb_ShuJi_ZhuangTai = nullptr;
-    qte_ShuJi_GongNengLan_Zuo_BeiZhu = nullptr;
-    qpb_ShuJi_XinZeng = qpb_ShuJi_ShanChu = qpb_ShuJi_XiuGai = qpb_ShuJi_ChaXun = nullptr;
 }
 
 void shuJiGongNengLan::jianZiDuan(bool zengJia)
 {
     QWidget* zuo = qw_ShuJi_GongNengLan_Zuo;
     struct Hang {
-        QWidget*& w;
-        QHBoxLayout*& l;
-        QLabel*& lb;
+        QPointer<QWidget>& w;
+        QPointer<QHBoxLayout>& l;
+        QPointer<QLabel>& lb;
         const char* wenBen;
         int kuan;
     };
@@ -190,7 +171,7 @@ void shuJiGongNengLan::jianZiDuan(bool zengJia)
         {qw_ShuJi_JieYueReng, qhbl_ShuJi_JieYueReng, qlb_ShuJi_JieYueReng, "借阅人:", 50},
         {qw_ShuJi_BeiZhu, qhbl_ShuJi_BeiZhu, qlb_ShuJi_BeiZhu, "备注:", 30},
     };
-    QLineEdit** shuRu[] = {&qle_ShuJi_ShuMing, &qle_ShuJi_ZuoZhe, &qle_ShuJi_ISBN, &qle_ShuJi_YeShu,
+    QPointer<QLineEdit>* shuRu[] = {&qle_ShuJi_ShuMing, &qle_ShuJi_ZuoZhe, &qle_ShuJi_ISBN, &qle_ShuJi_YeShu,
                            &qle_ShuJi_JiaGe, &qle_ShuJi_ChuBanShe, &qle_ShuJi_ChuBanRiQi, nullptr,
                            &qle_ShuJi_JieYueReng};
     auto gaoDu = [zengJia](QWidget* w) {

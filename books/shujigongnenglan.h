@@ -1,21 +1,23 @@
 #pragma once
+#include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
-
-class QComboBox;
-class QGridLayout;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollArea;
-class QTextEdit;
-class QWidget;
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextEdit>
+#include <QWidget>
 namespace shuji {
 struct ShuJi;
 }
 
 // The books panel of the function bar: a button area on the right and, on the left,
-// a scroll area holding one of the add, delete, modify and query forms.
+// a scroll area holding one of the add, delete, modify and query forms. Every widget is
+// held through a guarded pointer: a form switch destroys the shown form, and each of its
+// members then reads as null instead of dangling.
 class shuJiGongNengLan : public QGroupBox
 {
     Q_OBJECT
@@ -28,80 +30,80 @@ public:
     int xianShiGai = 0;
     int xianShiCha = 0;
 
-    QGridLayout* qgl_ShuJi_GongNengLan = nullptr;
-    QPushButton* qpb_LieChuSuoYouShuJi = nullptr;
-    QGridLayout* qgl_ShuJi_GongNengLan_You = nullptr;
-    QPushButton* qpb_ShuJi_Cha = nullptr;
-    QPushButton* qpb_ShuJi_Zeng = nullptr;
-    QPushButton* qpb_ShuJi_Shan = nullptr;
-    QPushButton* qpb_ShuJi_Gai = nullptr;
-    QGridLayout* qgl_ShuJi_GongNengLan_Zuo = nullptr;
-    QScrollArea* qsa_ShuJi_GongNengLan_Zuo = nullptr;
+    QPointer<QGridLayout> qgl_ShuJi_GongNengLan;
+    QPointer<QPushButton> qpb_LieChuSuoYouShuJi;
+    QPointer<QGridLayout> qgl_ShuJi_GongNengLan_You;
+    QPointer<QPushButton> qpb_ShuJi_Cha;
+    QPointer<QPushButton> qpb_ShuJi_Zeng;
+    QPointer<QPushButton> qpb_ShuJi_Shan;
+    QPointer<QPushButton> qpb_ShuJi_Gai;
+    QPointer<QGridLayout> qgl_ShuJi_GongNengLan_Zuo;
+    QPointer<QScrollArea> qsa_ShuJi_GongNengLan_Zuo;
 
     // The nine field rows and the remark row of the add and modify forms.
-    QWidget* qw_ShuJi_ShuMing = nullptr;
-    QHBoxLayout* qhbl_ShuJi_ShuMing = nullptr;
-    QLabel* qlb_ShuJi_ShuMing = nullptr;
-    QLineEdit* qle_ShuJi_ShuMing = nullptr;
-    QWidget* qw_ShuJi_ZuoZhe = nullptr;
-    QHBoxLayout* qhbl_ShuJi_ZuoZhe = nullptr;
-    QLabel* qlb_ShuJi_ZuoZhe = nullptr;
-    QLineEdit* qle_ShuJi_ZuoZhe = nullptr;
-    QWidget* qw_ShuJi_ISBN = nullptr;
-    QHBoxLayout* qhbl_ShuJi_ISBN = nullptr;
-    QLabel* qlb_ShuJi_ISBN = nullptr;
-    QLineEdit* qle_ShuJi_ISBN = nullptr;
-    QWidget* qw_ShuJi_YeShu = nullptr;
-    QHBoxLayout* qhbl_ShuJi_YeShu = nullptr;
-    QLabel* qlb_ShuJi_YeShu = nullptr;
-    QLineEdit* qle_ShuJi_YeShu = nullptr;
-    QWidget* qw_ShuJi_JiaGe = nullptr;
-    QHBoxLayout* qhbl_ShuJi_JiaGe = nullptr;
-    QLabel* qlb_ShuJi_JiaGe = nullptr;
-    QLineEdit* qle_ShuJi_JiaGe = nullptr;
-    QWidget* qw_ShuJi_ChuBanShe = nullptr;
-    QHBoxLayout* qhbl_ShuJi_ChuBanShe = nullptr;
-    QLabel* qlb_ShuJi_ChuBanShe = nullptr;
-    QLineEdit* qle_ShuJi_ChuBanShe = nullptr;
-    QWidget* qw_ShuJi_ChuBanRiQi = nullptr;
-    QHBoxLayout* qhbl_ShuJi_ChuBanRiQi = nullptr;
-    QLabel* qlb_ShuJi_ChuBanRiQi = nullptr;
-    QLineEdit* qle_ShuJi_ChuBanRiQi = nullptr;
-    QWidget* qw_ShuJi_ZhuangTai = nullptr;
-    QHBoxLayout* qhbl_ShuJi_ZhuangTai = nullptr;
-    QLabel* qlb_ShuJi_ZhuangTai = nullptr;
-    QComboBox* qcb_ShuJi_ZhuangTai = nullptr;
-    QWidget* qw_ShuJi_JieYueReng = nullptr;
-    QHBoxLayout* qhbl_ShuJi_JieYueReng = nullptr;
-    QLabel* qlb_ShuJi_JieYueReng = nullptr;
-    QLineEdit* qle_ShuJi_JieYueReng = nullptr;
-    QWidget* qw_ShuJi_BeiZhu = nullptr;
-    QHBoxLayout* qhbl_ShuJi_BeiZhu = nullptr;
-    QLabel* qlb_ShuJi_BeiZhu = nullptr;
-    QTextEdit* qte_ShuJi_GongNengLan_Zuo_BeiZhu = nullptr;
+    QPointer<QWidget> qw_ShuJi_ShuMing;
+    QPointer<QHBoxLayout> qhbl_ShuJi_ShuMing;
+    QPointer<QLabel> qlb_ShuJi_ShuMing;
+    QPointer<QLineEdit> qle_ShuJi_ShuMing;
+    QPointer<QWidget> qw_ShuJi_ZuoZhe;
+    QPointer<QHBoxLayout> qhbl_ShuJi_ZuoZhe;
+    QPointer<QLabel> qlb_ShuJi_ZuoZhe;
+    QPointer<QLineEdit> qle_ShuJi_ZuoZhe;
+    QPointer<QWidget> qw_ShuJi_ISBN;
+    QPointer<QHBoxLayout> qhbl_ShuJi_ISBN;
+    QPointer<QLabel> qlb_ShuJi_ISBN;
+    QPointer<QLineEdit> qle_ShuJi_ISBN;
+    QPointer<QWidget> qw_ShuJi_YeShu;
+    QPointer<QHBoxLayout> qhbl_ShuJi_YeShu;
+    QPointer<QLabel> qlb_ShuJi_YeShu;
+    QPointer<QLineEdit> qle_ShuJi_YeShu;
+    QPointer<QWidget> qw_ShuJi_JiaGe;
+    QPointer<QHBoxLayout> qhbl_ShuJi_JiaGe;
+    QPointer<QLabel> qlb_ShuJi_JiaGe;
+    QPointer<QLineEdit> qle_ShuJi_JiaGe;
+    QPointer<QWidget> qw_ShuJi_ChuBanShe;
+    QPointer<QHBoxLayout> qhbl_ShuJi_ChuBanShe;
+    QPointer<QLabel> qlb_ShuJi_ChuBanShe;
+    QPointer<QLineEdit> qle_ShuJi_ChuBanShe;
+    QPointer<QWidget> qw_ShuJi_ChuBanRiQi;
+    QPointer<QHBoxLayout> qhbl_ShuJi_ChuBanRiQi;
+    QPointer<QLabel> qlb_ShuJi_ChuBanRiQi;
+    QPointer<QLineEdit> qle_ShuJi_ChuBanRiQi;
+    QPointer<QWidget> qw_ShuJi_ZhuangTai;
+    QPointer<QHBoxLayout> qhbl_ShuJi_ZhuangTai;
+    QPointer<QLabel> qlb_ShuJi_ZhuangTai;
+    QPointer<QComboBox> qcb_ShuJi_ZhuangTai;
+    QPointer<QWidget> qw_ShuJi_JieYueReng;
+    QPointer<QHBoxLayout> qhbl_ShuJi_JieYueReng;
+    QPointer<QLabel> qlb_ShuJi_JieYueReng;
+    QPointer<QLineEdit> qle_ShuJi_JieYueReng;
+    QPointer<QWidget> qw_ShuJi_BeiZhu;
+    QPointer<QHBoxLayout> qhbl_ShuJi_BeiZhu;
+    QPointer<QLabel> qlb_ShuJi_BeiZhu;
+    QPointer<QTextEdit> qte_ShuJi_GongNengLan_Zuo_BeiZhu;
 
-    QWidget* qw_ShuJi_GongNengLan_Zuo = nullptr;
-    QPushButton* qpb_ShuJi_XinZeng = nullptr;
+    QPointer<QWidget> qw_ShuJi_GongNengLan_Zuo;
+    QPointer<QPushButton> qpb_ShuJi_XinZeng;
 
     // Delete form.
-    QWidget* qw_ShuJi_Shan = nullptr;
-    QHBoxLayout* qhbl_ShuJi_Shan = nullptr;
-    QLabel* qlb_ShuJi_Shan_ID = nullptr;
-    QPushButton* qpb_ShuJi_ShanChu = nullptr;
-    QLineEdit* qle_ShuJi_Shan_ID = nullptr;
+    QPointer<QWidget> qw_ShuJi_Shan;
+    QPointer<QHBoxLayout> qhbl_ShuJi_Shan;
+    QPointer<QLabel> qlb_ShuJi_Shan_ID;
+    QPointer<QPushButton> qpb_ShuJi_ShanChu;
+    QPointer<QLineEdit> qle_ShuJi_Shan_ID;
 
     // Modify form extras.
-    QLabel* qlb_ShuJi_Gai_ID = nullptr;
-    QLineEdit* qle_ShuJi_Gai_ID = nullptr;
-    QLabel* qlb_ShuJi_Gai_XiuGaiWei = nullptr;
-    QPushButton* qpb_ShuJi_XiuGai = nullptr;
+    QPointer<QLabel> qlb_ShuJi_Gai_ID;
+    QPointer<QLineEdit> qle_ShuJi_Gai_ID;
+    QPointer<QLabel> qlb_ShuJi_Gai_XiuGaiWei;
+    QPointer<QPushButton> qpb_ShuJi_XiuGai;
 
     // Query form.
-    QWidget* qw_ShuJi_Cha = nullptr;
-    QHBoxLayout* qhbl_ShuJi_Cha = nullptr;
-    QLabel* qlb_ShuJi_Cha_NeiRong = nullptr;
-    QLineEdit* qle_ShuJi_Cha_NeiRong = nullptr;
-    QPushButton* qpb_ShuJi_ChaXun = nullptr;
+    QPointer<QWidget> qw_ShuJi_Cha;
+    QPointer<QHBoxLayout> qhbl_ShuJi_Cha;
+    QPointer<QLabel> qlb_ShuJi_Cha_NeiRong;
+    QPointer<QLineEdit> qle_ShuJi_Cha_NeiRong;
+    QPointer<QPushButton> qpb_ShuJi_ChaXun;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QtTest>
+#include <functional>
 
 using namespace ceshi;
 
@@ -240,6 +241,7 @@ private slots:
     void panelButtons();
     void subForms_data();
     void subForms();
+    void formMembersFollowTheShownForm();
     void subFormSwitchResizeAndListing();
     void listAll_data();
     void listAll();
@@ -382,6 +384,43 @@ void tst_books::subForms()
         QCOMPARE(ceshi::anNiu(h.p, s)->isEnabled(), s != anNiu);
     }
     QVERIFY(ceshi::anNiu(h.p, QStringLiteral("列出所有书籍"))->isEnabled());
+}
+
+// After any switch, the members of forms not shown read as null (never a freed widget),
+// and those of the shown form are its live widgets.
+void tst_books::formMembersFollowTheShownForm()
+{
+    HuanJing h({}, QStringLiteral("admin"), true);
+    QVERIFY(h.p);
+    shuJiGongNengLan* p = h.p;
+    const QList<QPair<QString, std::function<QObject*()>>> chengYuan = {
+        {"zeng gai", [p] { return p->qle_ShuJi_ShuMing.data(); }},
+        {"zeng gai", [p] { return p->qcb_ShuJi_ZhuangTai.data(); }},
+        {"zeng gai", [p] { return p->qte_ShuJi_GongNengLan_Zuo_BeiZhu.data(); }},
+        {"zeng gai", [p] { return p->qhbl_ShuJi_BeiZhu.data(); }},
+        {"zeng", [p] { return p->qpb_ShuJi_XinZeng.data(); }},
+        {"gai", [p] { return p->qle_ShuJi_Gai_ID.data(); }},
+        {"gai", [p] { return p->qpb_ShuJi_XiuGai.data(); }},
+        {"shan", [p] { return p->qle_ShuJi_Shan_ID.data(); }},
+        {"shan", [p] { return p->qpb_ShuJi_ShanChu.data(); }},
+        {"cha", [p] { return p->qle_ShuJi_Cha_NeiRong.data(); }},
+        {"cha", [p] { return p->qpb_ShuJi_ChaXun.data(); }},
+    };
+    const QList<QPair<QString, QString>> shunXu = {
+        {"新增书籍记录", "zeng"}, {"修改书籍记录", "gai"}, {"删除书籍记录", "shan"},
+        {"查询书籍记录", "cha"},  {"新增书籍记录", "zeng"}, {"列出所有书籍", "-"}};
+    for (const auto& bu : shunXu) {
+        QVERIFY(h.dian(bu.first));
+        for (int i = 0; i < chengYuan.size(); ++i) {
+            QObject* o = chengYuan[i].second();
+            const bool yingYou = chengYuan[i].first.split(' ').contains(bu.second);
+            QVERIFY2(bool(o) == yingYou, qPrintable(bu.first + QStringLiteral(" member %1").arg(i)));
+            if (auto* l = qobject_cast<QLayout*>(o))
+                o = l->parentWidget();
+            if (o)
+                QVERIFY(p->isAncestorOf(qobject_cast<QWidget*>(o)));
+        }
+    }
 }
 
 void tst_books::subFormSwitchResizeAndListing()
