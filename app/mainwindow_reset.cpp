@@ -2,6 +2,8 @@
 #include "mainwindow.h"
 
 #include "database.h"
+#include "loans.h"
+#include "shizhong.h"
 #include "quanju.h"
 #include "tishi.h"
 
@@ -39,7 +41,7 @@ void MainWindow::shuangJiChongZhiAnNiu(QString)
     // Both deletes or neither.
     QVector<store::YuJu> yuJu{{QStringLiteral("DELETE FROM users WHERE id >= 2"), {}}};
     if (qingKongShuJi)
-        yuJu.append({QStringLiteral("DELETE FROM shuJi WHERE id >= 1"), {}});
+        yuJu << store::YuJu{QStringLiteral("DELETE FROM shuJi WHERE id >= 1"), {}} << jieyue::qingKong();
     const store::JieGuo jg = store::shiWu(yuJu);
 
     statusBar()->removeWidget(qlb_YongHu);

@@ -4,6 +4,7 @@
 #include "books.h"
 #include "password.h"
 #include "quanju.h"
+#include "shizhong.h"
 #include "tishi.h"
 #include "users.h"
 
@@ -165,7 +166,7 @@ void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item)
             if (v != WEI_JIE && v != YI_JIE)
                 return juJue(QStringLiteral("书籍状态只能为 \"未借\" 或 \"已借\" 。"));
         }
-        if (c >= 1 && c <= 10 && !baoCun(shuji::gengXinLie(id, c, v)))
+        if (c >= 1 && c <= 10 && !baoCun(shuji::gengXinLie(id, c, v, shizhong::jinTian())))
             return;
         xinXi(QStringLiteral("已保存。"));
     }

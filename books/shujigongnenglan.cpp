@@ -3,6 +3,7 @@
 #include "books.h"
 #include "biaoge.h"
 #include "quanju.h"
+#include "shizhong.h"
 #include "tishi.h"
 
 #include <QComboBox>
@@ -502,7 +503,7 @@ void shuJiGongNengLan::xingZengShuJi()
         return;
 
     s = duBiaoDan();
-    const store::JieGuo jg = shuji::zengJia(xinId, s);
+    const store::JieGuo jg = shuji::zengJia(xinId, s, shizhong::jinTian());
     if (!jg.chengGong) {
         tishi::cuoWu(this, QStringLiteral("添加失败。error：") + jg.cuoWu);
         return;
@@ -532,7 +533,7 @@ void shuJiGongNengLan::shanChuShuJi()
     if (!tishi::queRen(this, tishi::TI_SHI, wenBen))
         return;
 
-    const store::JieGuo jg = shuji::shanChu(shuId);
+    const store::JieGuo jg = shuji::shanChu(shuId, shizhong::jinTian());
     if (!jg.chengGong) {
         tishi::cuoWu(this, QStringLiteral("删除失败。error：") + jg.cuoWu);
         return;
@@ -571,7 +572,7 @@ void shuJiGongNengLan::xiuGaiShuJi()
         return;
 
     xin = duBiaoDan();
-    const store::JieGuo jg = shuji::xiuGai(shuId, xin);
+    const store::JieGuo jg = shuji::xiuGai(shuId, xin, shizhong::jinTian());
     if (!jg.chengGong) {
         tishi::cuoWu(this, QStringLiteral("修改失败。error：") + jg.cuoWu);
         return;

@@ -2,6 +2,7 @@
 #include "jiehuangongnenglan.h"
 
 #include "circulation.h"
+#include "shizhong.h"
 #include "tishi.h"
 
 #include <QLineEdit>
@@ -63,7 +64,7 @@ void JieHuanGongNengLan::jieHuan(bool jie, const CeBian& yuan, const CeBian& mu,
     if (!tishi::queRen(this, tishi::TI_SHI, wen))
         return;
 
-    const store::JieGuo jg = jie ? jiehuan::jieChu(id, jieYueRen) : jiehuan::huanHui(id);
+    const store::JieGuo jg = jie ? jiehuan::jieChu(id, jieYueRen, shizhong::jinTian()) : jiehuan::huanHui(id, shizhong::jinTian());
     if (!jg.chengGong) {
         tishi::cuoWu(this, (jie ? QStringLiteral("借出书籍失败。error：") : QStringLiteral("还回书籍失败。error："))
                                + jg.cuoWu);

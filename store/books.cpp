@@ -1,5 +1,7 @@
 #include "books.h"
 
+#include "loans.h"
+
 namespace shuji {
 
 using store::JieGuo;
@@ -15,6 +17,14 @@ QVariantList shiGeZhi(const ShuJi& s)
 {
     return {s.shuMing, s.zuoZhe, s.ISBN, s.yeShu, s.jiaGe, s.chuBanShe, s.chuBanRiQi,
             s.zhuangTai, s.jieYueReng, s.beiZhu};
+}
+
+// The write, then the loan record brought in line, all or nothing.
+JieGuo xieBingTongBu(const YuJu& xie, Id id, const QDate& jinTian)
+{
+    QVector<YuJu> yuJu{xie};
+    yuJu += jieyue::tongBu(id, jinTian);
+    return store::shiWu(yuJu);
 }
 
 } // namespace
@@ -74,35 +84,37 @@ DuShuJieGuo duQu(Id id)
     return jg;
 }
 
-JieGuo zengJia(Id id, const ShuJi& s)
+JieGuo zengJia(Id id, const ShuJi& s, const QDate& jinTian)
 {
     QVariantList b{id};
     b << shiGeZhi(s);
-    return store::xie({QStringLiteral("INSERT INTO shuJi (") + LIE
-                           + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       b});
+    return xieBingTongBu(
+        {QStringLiteral("INSERT INTO shuJi (") + LIE + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), b},
+        id, jinTian);
 }
 
-JieGuo shanChu(Id id)
+JieGuo shanChu(Id id, const QDate& jinTian)
 {
     // Keeps the AUTOINCREMENT counter at the highest id still stored.
-    return store::shiWu({{QStringLiteral("DELETE FROM shuJi WHERE id = ?"), {id}},
+    return store::shiWu(jieyue::shanChuShu(id, jinTian)
+                        + QVector<YuJu>{{QStringLiteral("DELETE FROM shuJi WHERE id = ?"), {id}},
                          {QStringLiteral("UPDATE sqlite_sequence SET seq = (SELECT MAX(id) FROM shuJi)"
                                          " WHERE name = 'shuJi' AND EXISTS (SELECT 1 FROM shuJi)"),
                           {}}});
 }
 
-JieGuo xiuGai(Id id, const ShuJi& s)
+JieGuo xiuGai(Id id, const ShuJi& s, const QDate& jinTian)
 {
     QVariantList b = shiGeZhi(s);
     b << id;
-    return store::xie({QStringLiteral("UPDATE shuJi SET shuMing = ?, zuoZhe = ?, ISBN = ?, yeShu = ?, jiaGe = ?,"
+    return xieBingTongBu({QStringLiteral("UPDATE shuJi SET shuMing = ?, zuoZhe = ?, ISBN = ?, yeShu = ?, jiaGe = ?,"
                                       " chuBanShe = ?, chuBanRiQi = ?, zhuangTai = ?, jieYueReng = ?, beiZhu = ?"
                                       " WHERE id = ?"),
-                       b});
+                       b},
+                      id, jinTian);
 }
 
-JieGuo gengXinLie(Id id, int lie, const QString& zhi)
+JieGuo gengXinLie(Id id, int lie, const QString& zhi, const QDate& jinTian)
 {
     // Index = listing column; only these names ever reach the statement text.
     static const char* const ziDuan[] = {nullptr,     "shuMing",   "zuoZhe",     "ISBN",
@@ -114,9 +126,10 @@ JieGuo gengXinLie(Id id, int lie, const QString& zhi)
         jg.cuoWu = QStringLiteral("无效的列。");
         return jg;
     }
-    return store::xie(
+    return xieBingTongBu(
         {QStringLiteral("UPDATE shuJi SET ") + QLatin1String(ziDuan[lie]) + QStringLiteral(" = ? WHERE id = ?"),
-         {zhi, id}});
+         {zhi, id}},
+        id, jinTian);
 }
 
 } // namespace shuji

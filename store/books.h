@@ -1,6 +1,7 @@
 #pragma once
 #include "database.h"
 
+#include <QDate>
 #include <QString>
 
 // Statements on shuJi. Plain values in; rows, values or an outcome with the driver's text out.
@@ -32,14 +33,16 @@ store::ZhiJieGuo idCunZai(Id id);
 // The stored values of that id; NULL cells read as the empty text.
 DuShuJieGuo duQu(Id id);
 
-store::JieGuo zengJia(Id id, const ShuJi& s);
+// Every write keeps the book's loan record in line with its status and borrower, in the
+// same transaction (see loans.h); `jinTian` dates what it opens or closes.
+store::JieGuo zengJia(Id id, const ShuJi& s, const QDate& jinTian);
 // Deletes the row and sets the table's sequence back to the highest remaining id
 // (left alone when none remains), both in one transaction.
-store::JieGuo shanChu(Id id);
+store::JieGuo shanChu(Id id, const QDate& jinTian);
 // Rewrites all ten columns of the row.
-store::JieGuo xiuGai(Id id, const ShuJi& s);
+store::JieGuo xiuGai(Id id, const ShuJi& s, const QDate& jinTian);
 // One column of the book listing, 1 (shuMing) to 10 (beiZhu); the field name comes
 // from a fixed table by number, any other column is refused without a statement.
-store::JieGuo gengXinLie(Id id, int lie, const QString& zhi);
+store::JieGuo gengXinLie(Id id, int lie, const QString& zhi, const QDate& jinTian);
 
 } // namespace shuji

@@ -1,15 +1,18 @@
 #include "circulation.h"
 
 #include "cihui.h"
+#include "loans.h"
 
 namespace jiehuan {
 
 namespace {
 
-store::JieGuo gengXin(Id id, const QString& zhuangTai, const QString& jieYueRen)
+store::JieGuo gengXin(Id id, const QString& zhuangTai, const QString& jieYueRen, const QDate& jinTian)
 {
-    return store::xie(
-        {QStringLiteral("UPDATE shuJi SET zhuangTai = ?, jieYueReng = ? WHERE id = ?"), {zhuangTai, jieYueRen, id}});
+    QVector<store::YuJu> yuJu{
+        {QStringLiteral("UPDATE shuJi SET zhuangTai = ?, jieYueReng = ? WHERE id = ?"), {zhuangTai, jieYueRen, id}}};
+    yuJu += jieyue::tongBu(id, jinTian);
+    return store::shiWu(yuJu);
 }
 
 } // namespace
@@ -44,14 +47,14 @@ DuShuJieGuo duShu(Id id)
     return jg;
 }
 
-store::JieGuo jieChu(Id id, const QString& jieYueRen)
+store::JieGuo jieChu(Id id, const QString& jieYueRen, const QDate& jinTian)
 {
-    return gengXin(id, YI_JIE, jieYueRen);
+    return gengXin(id, YI_JIE, jieYueRen, jinTian);
 }
 
-store::JieGuo huanHui(Id id)
+store::JieGuo huanHui(Id id, const QDate& jinTian)
 {
-    return gengXin(id, WEI_JIE, QStringLiteral(""));
+    return gengXin(id, WEI_JIE, QStringLiteral(""), jinTian);
 }
 
 QStringList jieYueRenMing()

@@ -1,6 +1,7 @@
 #pragma once
 #include "database.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -22,10 +23,11 @@ struct DuShuJieGuo : store::JieGuo {
 };
 DuShuJieGuo duShu(Id id);
 
-// zhuangTai becomes "已借" and jieYueReng the borrower.
-store::JieGuo jieChu(Id id, const QString& jieYueRen);
-// zhuangTai becomes "未借" and jieYueReng the empty text.
-store::JieGuo huanHui(Id id);
+// zhuangTai becomes "已借" and jieYueReng the borrower; a loan record opens, due after
+// the loan period.
+store::JieGuo jieChu(Id id, const QString& jieYueRen, const QDate& jinTian);
+// zhuangTai becomes "未借" and jieYueReng the empty text; the loan record closes.
+store::JieGuo huanHui(Id id, const QDate& jinTian);
 
 // Distinct non-empty borrower names stored in jieYueReng, sorted.
 QStringList jieYueRenMing();

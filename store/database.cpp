@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "cihui.h"
+#include "loans.h"
 #include "password.h"
 
 #include <QFile>
@@ -176,6 +177,7 @@ DaKaiJieGuo daKai()
                             "jieYueReng VARCHAR(100),beiZhu VARCHAR(200))"),
              {}});
     }
+    jieyue::zhunBei();  // a file that is no database of ours refuses; later statements say so
     return jg;
 }
 

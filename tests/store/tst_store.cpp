@@ -6,40 +6,11 @@
 #include "database.h"
 #include "password.h"
 #include "users.h"
+#include "kujia.h"
 
-#include <QDir>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-// A temporary home whose documents folder holds a new database, opened on the default connection.
-class KuJia
-{
-public:
-    KuJia()
-    {
-        jiuHome_ = qgetenv("HOME");
-        qputenv("HOME", dir_.path().toUtf8());
-        qunsetenv("XDG_CONFIG_HOME");
-        qunsetenv("INKSKIFF_INITIAL_PASSWORD");
-        QDir(dir_.path()).mkdir(QStringLiteral("Documents"));
-        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-        jg = store::daKai();
-    }
-    ~KuJia()
-    {
-        store::lianJie().close();
-        QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
-        qputenv("HOME", jiuHome_);
-    }
-    store::DaKaiJieGuo jg;
-
-private:
-    QTemporaryDir dir_;
-    QByteArray jiuHome_;
-};
 
 void zengShu(store::Id id, const QString& shuMing, const QString& zuoZhe = QString(),
              const QString& zhuangTai = WEI_JIE)
@@ -48,7 +19,7 @@ void zengShu(store::Id id, const QString& shuMing, const QString& zuoZhe = QStri
     s.shuMing = shuMing;
     s.zuoZhe = zuoZhe;
     s.zhuangTai = zhuangTai;
-    const store::JieGuo jg = shuji::zengJia(id, s);
+    const store::JieGuo jg = shuji::zengJia(id, s, QDate(2026, 1, 1));
     QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
 }
 
@@ -178,13 +149,13 @@ void tst_store::userAndShelfSearchesKeepTheirColumns()
 
     zengShu(1, QStringLiteral("书一"));
     zengShu(2, QStringLiteral("书二"));
-    QVERIFY(jiehuan::jieChu(2, QStringLiteral("王五")).chengGong);
+    QVERIFY(jiehuan::jieChu(2, QStringLiteral("王五"), QDate(2026, 1, 1)).chengGong);
     // The status is the fixed condition, never a searched column.
     QCOMPARE(lieYi(jiehuan::souSuo(WEI_JIE, WEI_JIE)), QStringList());
     QCOMPARE(lieYi(jiehuan::souSuo(QStringLiteral("书"), WEI_JIE)), QStringList({"1"}));
     QCOMPARE(lieYi(jiehuan::souSuo(QStringLiteral("王"), YI_JIE)), QStringList({"2"}));
     QCOMPARE(jiehuan::jieYueRenMing(), QStringList({"王五"}));
-    QVERIFY(jiehuan::huanHui(2).chengGong);
+    QVERIFY(jiehuan::huanHui(2, QDate(2026, 1, 2)).chengGong);
     QCOMPARE(shuji::duQu(2).shu.jieYueReng, QString());
     QCOMPARE(shuji::duQu(2).shu.zhuangTai, WEI_JIE);
 }
@@ -194,11 +165,11 @@ void tst_store::deleteKeepsCounterAtHighestId()
     KuJia k;
     for (int i = 1; i <= 3; ++i)
         zengShu(i, QStringLiteral("书%1").arg(i));
-    QVERIFY(shuji::shanChu(3).chengGong);
+    QVERIFY(shuji::shanChu(3, QDate(2026, 1, 1)).chengGong);
     QCOMPARE(xuLie(QStringLiteral("shuJi")), 2LL);
-    QVERIFY(shuji::shanChu(1).chengGong);  // a gap below the top leaves the counter
+    QVERIFY(shuji::shanChu(1, QDate(2026, 1, 1)).chengGong);  // a gap below the top leaves the counter
     QCOMPARE(xuLie(QStringLiteral("shuJi")), 2LL);
-    QVERIFY(shuji::shanChu(2).chengGong);  // nothing left: the counter stays
+    QVERIFY(shuji::shanChu(2, QDate(2026, 1, 1)).chengGong);  // nothing left: the counter stays
     QCOMPARE(xuLie(QStringLiteral("shuJi")), 2LL);
     QCOMPARE(shuji::zuiDaId().zhi.isNull(), true);
 
@@ -230,7 +201,7 @@ void tst_store::failedStatementsCarryDriverText()
     QVERIFY(!w.chengGong);
     QVERIFY(w.cuoWu.contains(QStringLiteral("NOT NULL")));
     zengShu(1, QStringLiteral("一"));
-    w = shuji::zengJia(1, s);
+    w = shuji::zengJia(1, s, QDate(2026, 1, 1));
     QVERIFY(!w.chengGong);
     QVERIFY(!w.cuoWu.isEmpty());
 }
@@ -245,7 +216,7 @@ void tst_store::transactionIsAllOrNothing()
     QVERIFY(!jg.cuoWu.isEmpty());
     QVERIFY(shuji::idCunZai(1).youHang);  // the first statement was rolled back
     // The connection is usable again afterwards, outside any transaction.
-    QVERIFY(shuji::shanChu(1).chengGong);
+    QVERIFY(shuji::shanChu(1, QDate(2026, 1, 1)).chengGong);
     QVERIFY(!shuji::idCunZai(1).youHang);
 }
 
@@ -254,11 +225,11 @@ void tst_store::columnWritesComeFromAFixedTable()
     KuJia k;
     zengShu(1, QStringLiteral("一"));
     for (int lie : {-1, 0, 11, 99}) {
-        const store::JieGuo jg = shuji::gengXinLie(1, lie, QStringLiteral("x"));
+        const store::JieGuo jg = shuji::gengXinLie(1, lie, QStringLiteral("x"), QDate(2026, 1, 1));
         QVERIFY(!jg.chengGong);
         QCOMPARE(jg.cuoWu, QStringLiteral("无效的列。"));
     }
-    QVERIFY(shuji::gengXinLie(1, 10, QStringLiteral("备注")).chengGong);
+    QVERIFY(shuji::gengXinLie(1, 10, QStringLiteral("备注"), QDate(2026, 1, 1)).chengGong);
     QCOMPARE(shuji::duQu(1).shu.beiZhu, QStringLiteral("备注"));
     for (int lie : {0, 4})
         QCOMPARE(yonghu::gengXinLie(1, lie, QStringLiteral("x")).cuoWu, QStringLiteral("无效的列。"));

@@ -1,0 +1,174 @@
+#include "loans.h"
+
+#include "cihui.h"
+
+namespace jieyue {
+
+namespace {
+
+const QString RI_QI = QStringLiteral("yyyy-MM-dd");
+const QString JIE_QI_MING = QStringLiteral("jieQi");
+
+QString riQi(const QDate& d)
+{
+    return d.toString(RI_QI);
+}
+
+// Columns read for a list: the seven shown, then guiHuan and shuYiShanChu.
+const QString LIE = QStringLiteral(
+    "SELECT shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi, guiHuanRiQi,"
+    " CASE WHEN guiHuan = 0 AND yingHuanRiQi IS NOT NULL AND yingHuanRiQi < ?"
+    " THEN CAST(julianday(?) - julianday(yingHuanRiQi) AS INTEGER) END,"
+    " guiHuan, shuYiShanChu FROM jieYueJiLu ");
+
+} // namespace
+
+QVector<YuJu> jianBiao()
+{
+    return {
+        {QStringLiteral("CREATE TABLE IF NOT EXISTS jieYueJiLu (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                        " shuId INTEGER NOT NULL, shuMing TEXT, ISBN TEXT, jieYueRen TEXT, jieChuRiQi TEXT,"
+                        " yingHuanRiQi TEXT, guiHuan INTEGER NOT NULL DEFAULT 0, guiHuanRiQi TEXT,"
+                        " shuYiShanChu INTEGER NOT NULL DEFAULT 0)"),
+         {}},
+        {QStringLiteral("CREATE INDEX IF NOT EXISTS jieYueJiLu_shu ON jieYueJiLu (shuId, guiHuan)"), {}},
+        {QStringLiteral("CREATE INDEX IF NOT EXISTS jieYueJiLu_yingHuan ON jieYueJiLu (guiHuan, yingHuanRiQi)"), {}},
+        {QStringLiteral("CREATE TABLE IF NOT EXISTS sheZhi (ming TEXT PRIMARY KEY, zhi TEXT)"), {}},
+    };
+}
+
+store::JieGuo zhunBei()
+{
+    return store::shiWu(jianBiao() + QVector<YuJu>{
+        // Lent before records were kept: since when and until when is unknown.
+        {QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen)"
+                        " SELECT id, shuMing, ISBN, jieYueReng FROM shuJi s WHERE zhuangTai = ?"
+                        " AND NOT EXISTS (SELECT 1 FROM jieYueJiLu j WHERE j.shuId = s.id AND j.guiHuan = 0)"),
+         {YI_JIE}},
+        // Returned, or deleted, by a program that keeps no records: the day is unknown.
+        {QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1 WHERE guiHuan = 0 AND NOT EXISTS"
+                        " (SELECT 1 FROM shuJi s WHERE s.id = jieYueJiLu.shuId AND s.zhuangTai = ?)"),
+         {YI_JIE}},
+        {QStringLiteral("UPDATE jieYueJiLu SET jieYueRen = (SELECT jieYueReng FROM shuJi s WHERE s.id = jieYueJiLu.shuId)"
+                        " WHERE guiHuan = 0 AND jieYueRen IS NOT (SELECT jieYueReng FROM shuJi s"
+                        " WHERE s.id = jieYueJiLu.shuId)"),
+         {}},
+    });
+}
+
+int jieQi()
+{
+    const store::ZhiJieGuo z = store::duZhi({QStringLiteral("SELECT zhi FROM sheZhi WHERE ming = ?"), {JIE_QI_MING}});
+    bool ok = false;
+    const int tian = z.zhi.toString().toInt(&ok);
+    if (!z.youHang || !ok || tian < ZUI_DUAN_JIE_QI || tian > ZUI_CHANG_JIE_QI)
+        return MO_REN_JIE_QI;
+    return tian;
+}
+
+store::JieGuo sheZhiJieQi(int tian)
+{
+    if (tian < ZUI_DUAN_JIE_QI || tian > ZUI_CHANG_JIE_QI) {
+        store::JieGuo jg;
+        jg.cuoWu = QStringLiteral("借期只能是1到365天。");
+        return jg;
+    }
+    return store::xie({QStringLiteral("INSERT OR REPLACE INTO sheZhi (ming, zhi) VALUES (?, ?)"),
+                       {JIE_QI_MING, QString::number(tian)}});
+}
+
+QVector<YuJu> tongBu(Id shuId, const QDate& jinTian)
+{
+    const QString jin = riQi(jinTian);
+    const QString yingHuan = riQi(jinTian.addDays(jieQi()));
+    return jianBiao() + QVector<YuJu>{
+        {QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1, guiHuanRiQi = ? WHERE shuId = ? AND guiHuan = 0"
+                        " AND NOT EXISTS (SELECT 1 FROM shuJi WHERE id = ? AND zhuangTai = ?)"),
+         {jin, shuId, shuId, YI_JIE}},
+        {QStringLiteral("UPDATE jieYueJiLu SET jieYueRen = (SELECT jieYueReng FROM shuJi WHERE id = ?)"
+                        " WHERE shuId = ? AND guiHuan = 0"
+                        " AND jieYueRen IS NOT (SELECT jieYueReng FROM shuJi WHERE id = ?)"),
+         {shuId, shuId, shuId}},
+        {QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi)"
+                        " SELECT id, shuMing, ISBN, jieYueReng, ?, ? FROM shuJi WHERE id = ? AND zhuangTai = ?"
+                        " AND NOT EXISTS (SELECT 1 FROM jieYueJiLu WHERE shuId = ? AND guiHuan = 0)"),
+         {jin, yingHuan, shuId, YI_JIE, shuId}},
+    };
+}
+
+QVector<YuJu> shanChuShu(Id shuId, const QDate& jinTian)
+{
+    return jianBiao() + QVector<YuJu>{{QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1, guiHuanRiQi = ?,"
+                                                      " shuYiShanChu = 1 WHERE shuId = ? AND guiHuan = 0"),
+                                       {riQi(jinTian), shuId}}};
+}
+
+QVector<YuJu> qingKong()
+{
+    return jianBiao() + QVector<YuJu>{{QStringLiteral("DELETE FROM jieYueJiLu"), {}}};
+}
+
+const QStringList& lieBiaoTou()
+{
+    static const QStringList t = {QStringLiteral("书名"),     QStringLiteral("ISBN"),     QStringLiteral("借阅人"),
+                                  QStringLiteral("借出日期"), QStringLiteral("应还日期"), QStringLiteral("归还日期"),
+                                  QStringLiteral("逾期天数")};
+    return t;
+}
+
+store::JieGuo lieChu(LieBiao lb, const QDate& jinTian, const QString& souSuo,
+                     const std::function<void(const QString*)>& meiHang)
+{
+    const QString jin = riQi(jinTian);
+    YuJu y;
+    switch (lb) {
+    case LieBiao::DangQian:
+        y = {LIE + QStringLiteral("WHERE guiHuan = 0 ORDER BY id ASC"), {jin, jin}};
+        break;
+    case LieBiao::YuQi:
+        y = {LIE + QStringLiteral("WHERE guiHuan = 0 AND yingHuanRiQi < ? ORDER BY yingHuanRiQi ASC, id ASC"),
+             {jin, jin, jin}};
+        break;
+    case LieBiao::LiShi: {
+        const QString moShi = QStringLiteral("%") + souSuo + QStringLiteral("%");
+        y = {LIE + QStringLiteral("WHERE shuMing LIKE ? OR ISBN LIKE ? OR jieYueRen LIKE ? ORDER BY id DESC"),
+             {jin, jin, moShi, moShi, moShi}};
+        break;
+    }
+    }
+    QString hang[7];
+    return store::duHang(y, 9, [&](const QString* h) {
+        for (int c = 0; c < 7; ++c)
+            hang[c] = h[c];
+        if (hang[3].isEmpty())
+            hang[3] = WEI_ZHI;
+        const bool guiHuan = h[7] == QLatin1String("1");
+        if (guiHuan && hang[5].isEmpty())
+            hang[5] = WEI_ZHI;
+        if (h[8] == QLatin1String("1"))
+            hang[5] += YI_SHAN_CHU;
+        meiHang(hang);
+    });
+}
+
+store::HangJieGuo lieChu(LieBiao lb, const QDate& jinTian, const QString& souSuo)
+{
+    store::HangJieGuo jg;
+    const store::JieGuo j = lieChu(lb, jinTian, souSuo, [&](const QString* h) {
+        store::Hang r;
+        for (int c = 0; c < 7; ++c)
+            r << h[c];
+        jg.hang << r;
+    });
+    jg.chengGong = j.chengGong;
+    jg.cuoWu = j.cuoWu;
+    return jg;
+}
+
+store::ZhiJieGuo yuQiShu(const QDate& jinTian)
+{
+    return store::duZhi({QStringLiteral("SELECT count(*) FROM jieYueJiLu WHERE guiHuan = 0 AND yingHuanRiQi < ?"),
+                         {riQi(jinTian)}});
+}
+
+} // namespace jieyue

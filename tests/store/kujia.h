@@ -1,0 +1,38 @@
+#pragma once
+// Window-less fixture: a temporary home whose documents folder holds a new database,
+// opened on the default connection.
+#include "database.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+
+class KuJia
+{
+public:
+    // `daKai` false: the database is opened later with kai(), so a test can lay a file first.
+    explicit KuJia(bool daKai = true)
+    {
+        jiuHome_ = qgetenv("HOME");
+        qputenv("HOME", dir_.path().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("INKSKIFF_INITIAL_PASSWORD");
+        QDir(dir_.path()).mkdir(QStringLiteral("Documents"));
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+        if (daKai)
+            kai();
+    }
+    void kai() { jg = store::daKai(); }
+    ~KuJia()
+    {
+        store::lianJie().close();
+        QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+        qputenv("HOME", jiuHome_);
+    }
+    store::DaKaiJieGuo jg;
+
+private:
+    QTemporaryDir dir_;
+    QByteArray jiuHome_;
+};
+
