@@ -1,6 +1,8 @@
 #include "biaoge.h"
 
 #include "books.h"
+#include "loans.h"
+#include "shizhong.h"
 #include "password.h"
 #include "users.h"
 #include "quanju.h"
@@ -9,6 +11,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVariant>
@@ -186,8 +189,9 @@ public:
             zhengZaiTianChong = -1;
     }
 
-    // One row of `lieShu` texts; a missing text (past `you`) is the empty text.
-    void hang(const QString* wenBen, int you)
+    // One row of `lieShu` texts; a missing text (past `you`) is the empty text. A red row
+    // is coloured while no view watches, without a signal.
+    void hang(const QString* wenBen, int you, bool hong = false)
     {
         if (r_ < jiuHangShu_) {
             for (int c = 0; c < lieShu_; ++c) {
@@ -202,6 +206,11 @@ public:
             for (int c = 0; c < lieShu_; ++c)
                 xinHang_[c] = new WenBenXiang(c < you ? quChong_(c, wenBen[c]) : QString());
             m_->appendRow(xinHang_);  // only reads the list
+        }
+        if (hong && v_) {
+            const QSignalBlocker zu(m_);
+            for (int c = 0; c < lieShu_; ++c)
+                m_->item(r_, c)->setForeground(QBrush(Qt::red));
         }
         ++r_;
     }
@@ -321,6 +330,33 @@ void tianChongYongHu(const HangJi& hangJi, bool guanLiYuan)
 void tianChongSuoYouYongHu()
 {
     tianChongYongHu(yonghu::suoYou().hang, dangQianLeiXing == LEI_XING_ADMIN);
+}
+
+bool lieChuJieYue(QWidget* zhuRen, jieyue::LieBiao lb, const QString& t)
+{
+    if (!jianChaShuJuKu(zhuRen))
+        return false;
+    const QStringList& biaoTou = jieyue::lieBiaoTou();
+    const int lieShu = biaoTou.size();
+    bool youHang = false;
+    store::JieGuo jg;
+    {
+        TianChongQi tc(qsim_BiaoGe, biaoTou, true);
+        jg = jieyue::lieChu(lb, shizhong::jinTian(), t, [&](const QString* h) {
+            youHang = true;
+            tc.hang(h, lieShu, !h[jieyue::YU_QI_LIE].isEmpty());
+        });
+    }
+    zhengLiShiTu();
+    if (!jg.chengGong) {
+        tishi::cuoWu(zhuRen, QStringLiteral("读取数据库失败。error：") + jg.cuoWu);
+        return false;
+    }
+    if (!youHang && lb == jieyue::LieBiao::LiShi && !t.isEmpty()) {
+        tishi::xinXi(zhuRen, tishi::TI_SHI, QStringLiteral("没有符合查询条件的记录。"));
+        qingKong();
+    }
+    return true;
 }
 
 } // namespace liebiao

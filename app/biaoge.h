@@ -2,6 +2,7 @@
 // The central table: every listing fills qsim_BiaoGe here, under the fill guard, and
 // dresses the central view; the refusals of the store become the window's prompts.
 #include "database.h"
+#include "loans.h"
 
 #include <QStringList>
 
@@ -37,6 +38,10 @@ void moHuChaXunShuJi(QWidget* zhuRen, const QString& t);
 void tianChongYongHu(const HangJi& hang, bool guanLiYuan);
 // Every user, with the columns the logged-in type may see.
 void tianChongSuoYouYongHu();
+
+// A list of loan records into the central table, overdue rows in red; a history search
+// that finds nothing is refused like a book search.
+bool lieChuJieYue(QWidget* zhuRen, jieyue::LieBiao lb, const QString& t = QString());
 
 // The eleven book header labels in listing order.
 const QStringList& shuJiBiaoTou();

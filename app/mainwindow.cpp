@@ -85,10 +85,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     qw_AnNiuHang->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     qhbl_AnNiuHang = new QHBoxLayout(qw_AnNiuHang);
     qhbl_AnNiuHang->setContentsMargins(5, 0, 5, 0);
-    const QString tiShi[4] = {QStringLiteral("【用户】功能"), QStringLiteral("【书籍】功能"),
-                              QStringLiteral("【借还】功能"), QStringLiteral("【备份】功能")};
-    QPushButton** anNiu[4] = {&qpb_YongHu, &qpb_ShuJi, &qpb_JieHuan, &qpb_BeiFeng};
-    for (int i = 0; i < 4; ++i) {
+    const QString tiShi[5] = {QStringLiteral("【用户】功能"), QStringLiteral("【书籍】功能"),
+                              QStringLiteral("【借还】功能"), QStringLiteral("【备份】功能"),
+                              QStringLiteral("【借阅记录】功能")};
+    QPushButton** anNiu[5] = {&qpb_YongHu, &qpb_ShuJi, &qpb_JieHuan, &qpb_BeiFeng, &qpb_JieYueJiLu};
+    for (int i = 0; i < 5; ++i) {
         auto* b = new QPushButton(qw_AnNiuHang);
         b->setFixedSize(30, 30);
         b->setToolTip(tiShi[i]);
@@ -168,6 +169,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(qsim_BiaoGe, &QStandardItemModel::itemChanged, this, &MainWindow::qsim_YongHu_XiuGaiWanShuJu);
     connect(qpb_JieHuan, &QPushButton::clicked, this, &MainWindow::qpb_JieHuan_onclick);
     connect(qpb_BeiFeng, &QPushButton::clicked, this, &MainWindow::qpb_BeiFeng_onclick);
+    connect(qpb_JieYueJiLu, &QPushButton::clicked, this, &MainWindow::qpb_JieYueJiLu_onclick);
 }
 
 MainWindow::~MainWindow()

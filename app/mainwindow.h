@@ -2,6 +2,7 @@
 #include <QMainWindow>
 #include <QModelIndex>
 #include <QString>
+#include <QVector>
 
 class QFrame;
 class QGridLayout;
@@ -51,6 +52,7 @@ public:
     QPushButton* qpb_ShuJi = nullptr;
     QPushButton* qpb_JieHuan = nullptr;
     QPushButton* qpb_BeiFeng = nullptr;
+    QPushButton* qpb_JieYueJiLu = nullptr;
     QPushButton* qpb_YinCangXianShi = nullptr;
     QPushButton* qpb_DaoRuShuJuKu = nullptr;
     QLabel* qlb_ShiJian = nullptr;
@@ -95,6 +97,7 @@ private slots:
     void qpb_Cha_onclick();
     void qpb_JieHuan_onclick();
     void qpb_BeiFeng_onclick();
+    void qpb_JieYueJiLu_onclick();
 
 private:
     void chongJianGongNengLan();
@@ -105,6 +108,11 @@ private:
     void anNiuQuanYangShi();
     // Shared by the four user-form switch slots.
     void xianShiYongHuZiBiaoDan(int n);
+    // The function buttons in their order on the button row.
+    QVector<QPushButton*> gongNengAnNiu() const;
+    // After login: how many loans are overdue, in the status bar (nothing when none).
+    void tiShiYuQi();
+    QLabel* qlb_YuQi = nullptr;
 };
 
 // The full three-state style sheet of a function button group ("用户", "书籍", "借还", "备份").

@@ -3,6 +3,7 @@
 
 #include "beifenggongnenglan.h"
 #include "jiehuangongnenglan.h"
+#include "jieyuejilugongnenglan.h"
 #include "quanju.h"
 #include "shujigongnenglan.h"
 #include "yonghugongnenglanzuo.h"
@@ -21,7 +22,8 @@
 
 namespace {
 
-const QString ZU[4] = {QStringLiteral("用户"), QStringLiteral("书籍"), QStringLiteral("借还"), QStringLiteral("备份")};
+const QString ZU[5] = {QStringLiteral("用户"), QStringLiteral("书籍"), QStringLiteral("借还"), QStringLiteral("备份"),
+                       QStringLiteral("记录")};
 
 QFrame* fenGeXian(QWidget* parent, QFrame::Shape xingZhuang)
 {
@@ -51,22 +53,22 @@ void shanChu(T*& p)
 
 void MainWindow::anNiuQuanYangShi()
 {
-    QPushButton* anNiu[4] = {qpb_YongHu, qpb_ShuJi, qpb_JieHuan, qpb_BeiFeng};
-    for (int i = 0; i < 4; ++i)
+    const QVector<QPushButton*> anNiu = gongNengAnNiu();
+    for (int i = 0; i < anNiu.size(); ++i)
         anNiu[i]->setStyleSheet(gongNengAnNiuYangShi(ZU[i]));
 }
 
 void MainWindow::xuanZeGongNeng(int k)
 {
-    QPushButton* anNiu[4] = {qpb_YongHu, qpb_ShuJi, qpb_JieHuan, qpb_BeiFeng};
-    for (int i = 0; i < 4; ++i) {
+    const QVector<QPushButton*> anNiu = gongNengAnNiu();
+    for (int i = 0; i < anNiu.size(); ++i) {
         if (i == k - 1)
             anNiu[i]->setStyleSheet(QStringLiteral("QPushButton{border-image: url(:/res/%1/%1-按下.png)}").arg(ZU[i]));
         else
             anNiu[i]->setStyleSheet(gongNengAnNiuYangShi(ZU[i]));
     }
-    static const QString biaoTi[5] = {QString(), QStringLiteral("用户"), QStringLiteral("书籍"),
-                                      QStringLiteral("书籍"), QString()};
+    static const QString biaoTi[6] = {QString(), QStringLiteral("用户"), QStringLiteral("书籍"),
+                                      QStringLiteral("书籍"), QString(), QStringLiteral("借阅记录")};
     qlb_BiaoGeBiaoTi->setText(biaoTi[k]);
     dangQianGongNeng = k;
     for (int i = 0; i < GONG_NENG_LAN_SHU; ++i) {
@@ -74,7 +76,7 @@ void MainWindow::xuanZeGongNeng(int k)
         qgb_GongNengLan[i]->setVisible(i == k);
     }
     chongJianGongNengLan();
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < anNiu.size(); ++i)
         anNiu[i]->setEnabled(i != k - 1);
     qsim_BiaoGe->clear();
 }
@@ -83,6 +85,12 @@ void MainWindow::qpb_YongHu_onclick() { xuanZeGongNeng(1); }
 void MainWindow::qpb_ShuJi_onclick() { xuanZeGongNeng(2); }
 void MainWindow::qpb_JieHuan_onclick() { xuanZeGongNeng(3); }
 void MainWindow::qpb_BeiFeng_onclick() { xuanZeGongNeng(4); }
+void MainWindow::qpb_JieYueJiLu_onclick() { xuanZeGongNeng(5); }
+
+QVector<QPushButton*> MainWindow::gongNengAnNiu() const
+{
+    return {qpb_YongHu, qpb_ShuJi, qpb_JieHuan, qpb_BeiFeng, qpb_JieYueJiLu};
+}
 
 void MainWindow::chongJianGongNengLan()
 {
@@ -228,13 +236,19 @@ void MainWindow::chongJianGongNengLan()
         }
         neiRong = qgb_GongNengMianBan;
     } else {
-        static const QString biaoTi[5] = {QString(), QString(), QStringLiteral("【书籍】功能"),
-                                          QStringLiteral("【借还】功能"), QStringLiteral("【备份】功能")};
+        static const QString biaoTi[6] = {QString(),
+                                          QString(),
+                                          QStringLiteral("【书籍】功能"),
+                                          QStringLiteral("【借还】功能"),
+                                          QStringLiteral("【备份】功能"),
+                                          QStringLiteral("【借阅记录】功能")};
         qlb_GongNengLanBiaoTi->setText(biaoTi[k]);
         if (k == 2)
             qgb_GongNengMianBan = new shuJiGongNengLan(box);
         else if (k == 3)
             qgb_GongNengMianBan = new JieHuanGongNengLan(box);
+        else if (k == 5)
+            qgb_GongNengMianBan = new jieYueJiLuGongNengLan(box);
         else
             qgb_GongNengMianBan = new BeiFengGongNengLan(box);
         neiRong = qgb_GongNengMianBan;
@@ -286,4 +300,5 @@ void MainWindow::qpb_onclick()
     qpb_ShuJi->setVisible(xianShi);
     qpb_JieHuan->setVisible(xianShi);
     qpb_BeiFeng->setVisible(xianShi);
+    qpb_JieYueJiLu->setVisible(xianShi);
 }

@@ -4,6 +4,8 @@
 #include "password.h"
 #include "quanju.h"
 #include "tishi.h"
+#include "loans.h"
+#include "shizhong.h"
 #include "users.h"
 
 #include <QLabel>
@@ -41,25 +43,42 @@ void MainWindow::qpb_DengLu_onclick()
     qpb_ShuJi->setEnabled(true);
     qpb_JieHuan->setEnabled(true);
     qpb_BeiFeng->setEnabled(true);
+    qpb_JieYueJiLu->setEnabled(true);
     qtm_DengLuHou->start(100);
     dengLuHouBuShu = 0;
     qpb_DaoRuShuJuKu->setEnabled(false);
     qlb_BiaoGeBiaoTi->setText(QString());
     yiDengLu = 1;
+    tiShiYuQi();
+}
+
+void MainWindow::tiShiYuQi()
+{
+    const store::ZhiJieGuo jg = jieyue::yuQiShu(shizhong::jinTian());
+    const int shu = jg.zhi.toInt();
+    if (!jg.chengGong || shu <= 0)
+        return;
+    if (!qlb_YuQi) {
+        qlb_YuQi = new QLabel(statusBar());
+        qlb_YuQi->setStyleSheet(QStringLiteral("color:red"));
+        statusBar()->addWidget(qlb_YuQi, 0);
+    }
+    qlb_YuQi->setText(QStringLiteral("有%1本书逾期未还").arg(shu));
+    qlb_YuQi->show();
 }
 
 void MainWindow::dengLuHou()
 {
     // Each button appears 200 ms after the one before it and fades in over 400 ms.
-    QPushButton* anNiu[4] = {qpb_YongHu, qpb_ShuJi, qpb_JieHuan, qpb_BeiFeng};
-    static const QString zu[4] = {QStringLiteral("用户"), QStringLiteral("书籍"), QStringLiteral("借还"),
-                                  QStringLiteral("备份")};
+    const QVector<QPushButton*> anNiu = gongNengAnNiu();
+    static const QString zu[5] = {QStringLiteral("用户"), QStringLiteral("书籍"), QStringLiteral("借还"),
+                                  QStringLiteral("备份"), QStringLiteral("记录")};
     const int buShu = dengLuHouBuShu;
     if (buShu == 2000) {
         qtm_DengLuHou->stop();
-    } else if (buShu >= 0 && buShu <= 1000 && buShu % 100 == 0) {
+    } else if (buShu >= 0 && buShu <= 1200 && buShu % 100 == 0) {
         const int zhen = buShu / 100;
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < anNiu.size(); ++i) {
             const int j = zhen - 2 * i;  // this button's own frame: 0..4
             if (j < 0 || j > 4)
                 continue;

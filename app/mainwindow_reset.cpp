@@ -45,10 +45,12 @@ void MainWindow::shuangJiChongZhiAnNiu(QString)
     const store::JieGuo jg = store::shiWu(yuJu);
 
     statusBar()->removeWidget(qlb_YongHu);
+    delete qlb_YuQi;  // the next login counts again
+    qlb_YuQi = nullptr;
     statusBar()->removeWidget(qlb_LeiXing);
     qtv_BiaoGe->setFocus(Qt::OtherFocusReason);
     qlb_BiaoGeBiaoTi->setText(QStringLiteral("欢迎！"));
-    for (QPushButton* b : {qpb_YongHu, qpb_ShuJi, qpb_JieHuan, qpb_BeiFeng}) {
+    for (QPushButton* b : gongNengAnNiu()) {
         b->hide();
         b->setDown(false);
     }
@@ -64,6 +66,6 @@ void MainWindow::shuangJiChongZhiAnNiu(QString)
     daKaiShuJuKu();
     chongJianGongNengLan();
     yiDengLu = 0;
-    for (QPushButton* b : {qpb_YongHu, qpb_ShuJi, qpb_JieHuan, qpb_BeiFeng})
+    for (QPushButton* b : gongNengAnNiu())
         b->hide();
 }

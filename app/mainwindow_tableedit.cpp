@@ -51,7 +51,8 @@ protected:
 
 void MainWindow::qtv_ShuangJi(QModelIndex index)
 {
-    if (!index.isValid())
+    // Loan records change only through lending, return and the book writes.
+    if (!index.isValid() || dangQianGongNeng == 5)
         return;
     const int r = index.row();
     const int c = index.column();

@@ -8,7 +8,7 @@ for tool in rsvg-convert convert; do
   command -v "$tool" >/dev/null || { echo "redraw.sh: $tool is missing (apt-get install librsvg2-bin imagemagick)" >&2; exit 1; }
 done
 
-# Normal, hover, pressed and plain colours shared by the four function icons.
+# Normal, hover, pressed and plain colours shared by the function icons.
 GRAY_LIGHT='#B8BCC2'
 GRAY_DARK='#6E737A'
 BLUE='#2A7BDE'
@@ -36,8 +36,8 @@ fade() {
   convert "$1" -channel A -evaluate multiply "$(awk "BEGIN{print $2/100}")" +channel -strip "PNG32:$3"
 }
 
-declare -A SHAPE=([用户]=users [书籍]=books [借还]=lending [备份]=backup)
-for g in 用户 书籍 借还 备份; do
+declare -A SHAPE=([用户]=users [书籍]=books [借还]=lending [备份]=backup [记录]=records)
+for g in 用户 书籍 借还 备份 记录; do
   src="src/${SHAPE[$g]}.svg"
   mkdir -p "$g"
   tint "$src" "ink=$GRAY_LIGHT" | render 600 600 "$g/$g-禁用.png"
@@ -81,7 +81,7 @@ cp src/app.svg icons/hicolor/scalable/apps/ink-skiff.svg
 {
   echo '<RCC>'
   echo '  <qresource prefix="/res">'
-  for g in 用户 书籍 借还 备份; do
+  for g in 用户 书籍 借还 备份 记录; do
     for s in 禁用 悬停 按下; do echo "    <file>$g/$g-$s.png</file>"; done
     echo "    <file>$g/$g.png</file>"
     for p in 20 40 60 80; do echo "    <file>$g/$g-禁用$p.png</file>"; done

@@ -47,6 +47,16 @@ DuShuJieGuo duShu(Id id)
     return jg;
 }
 
+store::HangJieGuo anMa(const QString& ma)
+{
+    Id id = 0;
+    const QVariant idZhi = store::jieXiId(ma, &id) ? QVariant(id) : QVariant();
+    return store::duHang(
+        {QStringLiteral("SELECT id, shuMing, ISBN, zhuangTai FROM shuJi WHERE id = ? OR ISBN = ? ORDER BY id ASC"),
+         {idZhi, ma}},
+        4);
+}
+
 store::JieGuo jieChu(Id id, const QString& jieYueRen, const QDate& jinTian)
 {
     return gengXin(id, YI_JIE, jieYueRen, jinTian);

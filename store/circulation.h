@@ -23,6 +23,10 @@ struct DuShuJieGuo : store::JieGuo {
 };
 DuShuJieGuo duShu(Id id);
 
+// Books a scanned code names: the id (when the code is digits only) or the exact ISBN,
+// as (id, shuMing, ISBN, zhuangTai) rows in id order.
+store::HangJieGuo anMa(const QString& ma);
+
 // zhuangTai becomes "已借" and jieYueReng the borrower; a loan record opens, due after
 // the loan period.
 store::JieGuo jieChu(Id id, const QString& jieYueRen, const QDate& jinTian);

@@ -1,0 +1,119 @@
+// Building the loan-records panel, its three lists and the loan period.
+#include "jieyuejilugongnenglan.h"
+
+#include "biaoge.h"
+#include "circulation.h"
+#include "loans.h"
+#include "quanju.h"
+#include "shizhong.h"
+#include "tishi.h"
+
+#include <QCompleter>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStringListModel>
+
+jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent)
+{
+    setMinimumSize(740, 130);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setStyleSheet(QStringLiteral("QGroupBox{border:2px solid gray;border-radius:10px}"));
+    const bool guanLiYuan = dangQianLeiXing == LEI_XING_ADMIN;
+
+    qpb_JiLu_DangQian = new QPushButton(QStringLiteral("当前借出"), this);
+    qpb_JiLu_YuQi = new QPushButton(QStringLiteral("逾期清单"), this);
+    qle_JiLu_LiShi = new QLineEdit(this);
+    qle_JiLu_LiShi->setPlaceholderText(QStringLiteral("书名、ISBN或借阅人（空为全部）"));
+    qpb_JiLu_LiShi = new QPushButton(QStringLiteral("借阅历史"), this);
+
+    auto* jieQi = new QLabel(QStringLiteral("借期（天）"), this);
+    qsb_JiLu_JieQi = new QSpinBox(this);
+    qsb_JiLu_JieQi->setRange(jieyue::ZUI_DUAN_JIE_QI, jieyue::ZUI_CHANG_JIE_QI);
+    qsb_JiLu_JieQi->setValue(jieyue::jieQi());
+    qsb_JiLu_JieQi->setKeyboardTracking(false);  // typed digits are saved once, not one by one
+    qsb_JiLu_JieQi->setEnabled(guanLiYuan);
+
+    auto* saoMa = new QLabel(QStringLiteral("扫码借还"), this);
+    qle_JiLu_SaoMa = new QLineEdit(this);
+    qle_JiLu_SaoMa->setPlaceholderText(QStringLiteral("扫描条码或输入书籍ID、ISBN后按回车"));
+    auto* jieYueRen = new QLabel(QStringLiteral("借阅人"), this);
+    qle_JiLu_JieYueRen = new QLineEdit(this);
+    qle_JiLu_JieYueRen->setMaxLength(10);
+    qle_JiLu_JieYueRen->setPlaceholderText(QStringLiteral("扫码后输入，回车借出"));
+    qle_JiLu_JieYueRen->setEnabled(false);
+    qslm_JieYueRen = new QStringListModel(this);
+    qc_JieYueRen = new QCompleter(qslm_JieYueRen, this);
+    qc_JieYueRen->setCaseSensitivity(Qt::CaseInsensitive);
+    qc_JieYueRen->setCompletionMode(QCompleter::PopupCompletion);
+    qle_JiLu_JieYueRen->setCompleter(qc_JieYueRen);
+    qlb_JiLu_ZhuangTai = new QLabel(this);
+    qlb_JiLu_ZhuangTai->setWordWrap(true);
+    qle_JiLu_SaoMa->setEnabled(guanLiYuan);
+    if (guanLiYuan)
+        shuaXinJieYueRen();
+    else
+        qlb_JiLu_ZhuangTai->setText(QStringLiteral("普通用户只能查看借阅记录。"));
+
+    auto* g = new QGridLayout(this);
+    g->addWidget(qpb_JiLu_DangQian, 0, 0);
+    g->addWidget(qpb_JiLu_YuQi, 0, 1);
+    g->addWidget(qle_JiLu_LiShi, 1, 0);
+    g->addWidget(qpb_JiLu_LiShi, 1, 1);
+    g->addWidget(jieQi, 2, 0, Qt::AlignRight);
+    g->addWidget(qsb_JiLu_JieQi, 2, 1);
+    g->addWidget(saoMa, 0, 2, Qt::AlignRight);
+    g->addWidget(qle_JiLu_SaoMa, 0, 3);
+    g->addWidget(jieYueRen, 1, 2, Qt::AlignRight);
+    g->addWidget(qle_JiLu_JieYueRen, 1, 3);
+    g->addWidget(qlb_JiLu_ZhuangTai, 2, 2, 1, 2);
+    g->setColumnStretch(0, 2);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 3);
+
+    connect(qpb_JiLu_DangQian, &QPushButton::clicked, this, &jieYueJiLuGongNengLan::qpb_JiLu_DangQian_onclick);
+    connect(qpb_JiLu_YuQi, &QPushButton::clicked, this, &jieYueJiLuGongNengLan::qpb_JiLu_YuQi_onclick);
+    connect(qpb_JiLu_LiShi, &QPushButton::clicked, this, &jieYueJiLuGongNengLan::qpb_JiLu_LiShi_onclick);
+    connect(qle_JiLu_LiShi, &QLineEdit::returnPressed, this, &jieYueJiLuGongNengLan::qpb_JiLu_LiShi_onclick);
+    connect(qsb_JiLu_JieQi, QOverload<int>::of(&QSpinBox::valueChanged), this, &jieYueJiLuGongNengLan::jieQiGaiBian);
+    connect(qle_JiLu_SaoMa, &QLineEdit::returnPressed, this, &jieYueJiLuGongNengLan::saoMa);
+    connect(qle_JiLu_JieYueRen, &QLineEdit::returnPressed, this, &jieYueJiLuGongNengLan::saoMaJieChu);
+}
+
+void jieYueJiLuGongNengLan::qpb_JiLu_DangQian_onclick()
+{
+    liebiao::lieChuJieYue(this, jieyue::LieBiao::DangQian);
+}
+
+void jieYueJiLuGongNengLan::qpb_JiLu_YuQi_onclick()
+{
+    liebiao::lieChuJieYue(this, jieyue::LieBiao::YuQi);
+}
+
+void jieYueJiLuGongNengLan::qpb_JiLu_LiShi_onclick()
+{
+    liebiao::lieChuJieYue(this, jieyue::LieBiao::LiShi, qle_JiLu_LiShi->text());
+}
+
+void jieYueJiLuGongNengLan::jieQiGaiBian()
+{
+    if (dangQianLeiXing != LEI_XING_ADMIN)
+        return;
+    const store::JieGuo jg = jieyue::sheZhiJieQi(qsb_JiLu_JieQi->value());
+    if (!jg.chengGong) {
+        const QSignalBlocker zu(qsb_JiLu_JieQi);
+        qsb_JiLu_JieQi->setValue(jieyue::jieQi());
+        tishi::cuoWu(this, QStringLiteral("保存失败。error：") + jg.cuoWu);
+        return;
+    }
+    qlb_JiLu_ZhuangTai->setText(QStringLiteral("借期已改为%1天，此后借出的书籍按此计算应还日期。")
+                                    .arg(qsb_JiLu_JieQi->value()));
+}
+
+void jieYueJiLuGongNengLan::shuaXinJieYueRen()
+{
+    qslm_JieYueRen->setStringList(jiehuan::jieYueRenMing());
+}
