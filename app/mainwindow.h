@@ -60,6 +60,7 @@ public:
     QLabel* qlb_LeiXing = nullptr;
     QTimer* qtm_ShiJian = nullptr;
     QTimer* qtm_DengLuHou = nullptr;
+    QLabel* qlb_YuQi = nullptr;  // overdue loans, after login
 
     // Content of the visible function-bar box; rebuilt by chongJianGongNengLan.
     QFrame* qf_FenGeXian1 = nullptr;   // horizontal separator (login form)
@@ -112,7 +113,6 @@ private:
     QVector<QPushButton*> gongNengAnNiu() const;
     // After login: how many loans are overdue, in the status bar (nothing when none).
     void tiShiYuQi();
-    QLabel* qlb_YuQi = nullptr;
 };
 
 // The full three-state style sheet of a function button group ("用户", "书籍", "借还", "备份").

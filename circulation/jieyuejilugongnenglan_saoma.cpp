@@ -27,6 +27,8 @@ void jieYueJiLuGongNengLan::huiDaoSaoMa(const QString& jieGuo)
     qle_JiLu_JieYueRen->clear();
     qle_JiLu_JieYueRen->setEnabled(false);
     qle_JiLu_SaoMa->clear();
+    // A closed prompt leaves the activation to the window system; the next scan must not wait for it.
+    window()->activateWindow();
     qle_JiLu_SaoMa->setFocus(Qt::OtherFocusReason);
     qlb_JiLu_ZhuangTai->setText(jieGuo);
 }

@@ -120,6 +120,15 @@ void TiShi::lunXun()
         QMessageBox* box = jiLu[i].kuang;
         if (!box || !box->isVisible() || box->property("ceshiDaFu").toBool())
             continue;
+        if (yao == QLatin1String("Enter")) {
+            // The keyboard's answer: whatever button the box has made its default.
+            if (!box->isModal())
+                continue;
+            box->setProperty("ceshiDaFu", true);
+            daAn_.removeFirst();
+            QTest::keyClick(box, Qt::Key_Return);
+            return;
+        }
         if (yao == QLatin1String("Esc") || yao == QLatin1String("X")) {
             if (!box->isModal() || box->buttons().size() < 2)
                 continue;
@@ -262,7 +271,7 @@ void dengLu(MainWindow& w, const QString& ming, const QString& miMa, bool dengDa
     b->click();
     if (dengDai) {
         QVERIFY(w.yiDengLu == 1);
-        QTRY_VERIFY_WITH_TIMEOUT(w.qpb_BeiFeng->isEnabled() && w.dengLuHouBuShu > 1000, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.qpb_JieYueJiLu->isEnabled() && w.dengLuHouBuShu > 1200, 5000);
     }
 }
 

@@ -59,7 +59,7 @@ public:
     ~TiShi() override;
 
     // Click the button with this text on the next prompt that has it ("Esc" presses Escape,
-    // "X" closes the box through its title-bar close).
+    // "Enter" presses Return on the next modal box, "X" closes the box through its title-bar close).
     void daFu(const QString& anNiu);
     bool daiDaFu() const { return !daAn_.isEmpty(); }
 
