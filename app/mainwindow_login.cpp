@@ -16,12 +16,18 @@ void MainWindow::qpb_DengLu_onclick()
 {
     const QString ming = qle_YongHuMing->text();
     const QString miMa = qle_MiMa->text();
-    QString leiXing;
-    if (!yonghu::dengLu(ming, miMa, &leiXing)) {
+    const yonghu::DengLuJieGuo jg = yonghu::dengLu(ming, miMa);
+    if (!jg.duChengGong) {
+        // A locked or unreadable file is not a wrong password.
+        tishi::duShiBai(this, jg.cuoWu);
+        return;
+    }
+    if (!jg.tongGuo) {
         tishi::xinXi(this, tishi::TI_SHI,
                      ming.isEmpty() ? QStringLiteral("用户名不能为空。") : QStringLiteral("账号或密码错误。"));
         return;
     }
+    const QString leiXing = jg.leiXing;
     qlb_GongNengLanBiaoTi->setText(QStringLiteral("请在此框框左上角选择功能！"));
     qw_DengLu->setEnabled(false);
     qw_DengLu->hide();
@@ -46,6 +52,7 @@ void MainWindow::qpb_DengLu_onclick()
     qpb_DaoRuShuJuKu->setEnabled(false);
     qlb_BiaoGeBiaoTi->setText(QString());
     yiDengLu = 1;
+    ziDongBeiFen(true);
 }
 
 void MainWindow::dengLuHou()

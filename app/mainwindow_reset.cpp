@@ -2,6 +2,8 @@
 #include "mainwindow.h"
 
 #include "database.h"
+#include "filecopy.h"
+#include "kuaizhao.h"
 #include "quanju.h"
 #include "tishi.h"
 
@@ -36,12 +38,18 @@ void MainWindow::shuangJiChongZhiAnNiu(QString)
     }
     qpb_DaoRuShuJuKu->setEnabled(true);
 
-    // Both deletes or neither.
-    QStringList yuJu{QStringLiteral("DELETE FROM users WHERE id >= 2")};
-    if (qingKongShuJi)
-        yuJu << QStringLiteral("DELETE FROM shuJi WHERE id >= 1");
-    QString cuoWu;
-    const bool chengGong = store::shiWu(yuJu, &cuoWu);
+    // Importing this copy undoes the reset; without it nothing is deleted.
+    ziDongBeiFen(false);
+    const store::XieJieGuo qianBen = store::daoChu(store::shuJuKuLuJing(), beifen::chongZhiQianLuJing());
+    QString cuoWu = qianBen.cuoWu;
+    bool chengGong = qianBen.chengGong;
+    if (chengGong) {
+        // Both deletes or neither.
+        QStringList yuJu{QStringLiteral("DELETE FROM users WHERE id >= 2")};
+        if (qingKongShuJi)
+            yuJu << QStringLiteral("DELETE FROM shuJi WHERE id >= 1");
+        chengGong = store::shiWu(yuJu, &cuoWu);
+    }
 
     statusBar()->removeWidget(qlb_YongHu);
     statusBar()->removeWidget(qlb_LeiXing);

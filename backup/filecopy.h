@@ -7,6 +7,8 @@ namespace beifen {
 
 // The previous live file, kept by every import in the documents folder.
 QString baoLiuLuJing();
+// The database as it was before the last reset, kept in the documents folder.
+QString chongZhiQianLuJing();
 
 // One spelling per file: symbolic links, ".." and doubled "/" resolved; for a file that
 // does not exist yet, its folder is resolved and the name kept.

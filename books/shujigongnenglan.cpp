@@ -509,11 +509,22 @@ void shuJiGongNengLan::xingZengShuJi()
         tishi::puTong(this, tishi::CUO_WU, QStringLiteral("书名不能为空。"));
         return;
     }
-    if (shuji::shuMingCunZai(s.shuMing)) {
+    const store::Du<bool> chong = shuji::shuMingCunZai(s.shuMing);
+    if (!chong.chengGong) {
+        tishi::duShiBai(this, chong.cuoWu);
+        return;
+    }
+    if (chong.zhi) {
         tishi::puTong(this, tishi::XIN_XI, QStringLiteral("存在相同书名，无法增加。"));
         return;
     }
-    const qlonglong xinId = shuji::zuiDaId() + 1;
+    // A failed read must not propose an id that is already taken.
+    const store::Du<qlonglong> zuiDa = shuji::zuiDaId();
+    if (!zuiDa.chengGong) {
+        tishi::duShiBai(this, zuiDa.cuoWu);
+        return;
+    }
+    const qlonglong xinId = zuiDa.zhi + 1;
     qDebug() << xinId;
 
     const QString wenBen = QStringLiteral("确定增加ID:【") + QString::number(xinId) + pianDuan(s)
@@ -539,11 +550,21 @@ void shuJiGongNengLan::shanChuShuJi()
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要删除的书籍记录ID不能为空。"));
         return;
     }
-    if (!shuji::idCunZai(id)) {
+    const store::Du<bool> you = shuji::idCunZai(id);
+    if (!you.chengGong) {
+        tishi::duShiBai(this, you.cuoWu);
+        return;
+    }
+    if (!you.zhi) {
         tishi::xinXi(this, tishi::XIN_XI, QStringLiteral("无此ID记录。"));
         return;
     }
-    const shuji::ShuJi jiu = shuji::duQu(id);
+    const store::Du<shuji::ShuJi> du = shuji::duQu(id);
+    if (!du.chengGong) {
+        tishi::duShiBai(this, du.cuoWu);
+        return;
+    }
+    const shuji::ShuJi jiu = du.zhi;
     qDebug().noquote() << jiu.shuMing;
 
     const QString wenBen = QStringLiteral("确定删除ID:【") + id + pianDuan(jiu)
@@ -568,7 +589,12 @@ void shuJiGongNengLan::xiuGaiShuJi()
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的书籍ID不能为空。"));
         return;
     }
-    if (!shuji::idCunZai(id)) {
+    const store::Du<bool> you = shuji::idCunZai(id);
+    if (!you.chengGong) {
+        tishi::duShiBai(this, you.cuoWu);
+        return;
+    }
+    if (!you.zhi) {
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的书籍ID不存在。"));
         return;
     }
@@ -577,10 +603,22 @@ void shuJiGongNengLan::xiuGaiShuJi()
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的书名不能为空。"), true);
         return;
     }
-    const shuji::ShuJi jiu = shuji::duQu(id);
-    if (jiu.shuMing != xin.shuMing && shuji::shuMingCunZai(xin.shuMing)) {
-        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的书名数据库里有重复存在。"), true);
+    const store::Du<shuji::ShuJi> du = shuji::duQu(id);
+    if (!du.chengGong) {
+        tishi::duShiBai(this, du.cuoWu);
         return;
+    }
+    const shuji::ShuJi jiu = du.zhi;
+    if (jiu.shuMing != xin.shuMing) {
+        const store::Du<bool> chong = shuji::shuMingCunZai(xin.shuMing);
+        if (!chong.chengGong) {
+            tishi::duShiBai(this, chong.cuoWu);
+            return;
+        }
+        if (chong.zhi) {
+            tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的书名数据库里有重复存在。"), true);
+            return;
+        }
     }
 
     const QString wenBen = QStringLiteral("确定要修改ID:【") + id + pianDuan(jiu) + QStringLiteral("】\n为：\n")

@@ -50,11 +50,21 @@ void JieHuanGongNengLan::qpb_JieHuan_JieShuReng_Huan_Onclick()
 void JieHuanGongNengLan::jieHuan(bool jie, const CeBian& yuan, const CeBian& mu, const QString& jieYueRen)
 {
     const int id = *yuan.id;
-    if (!jiehuan::cunZai(id)) {
+    const store::Du<bool> you = jiehuan::cunZai(id);
+    if (!you.chengGong) {
+        tishi::duShiBai(this, you.cuoWu);
+        return;
+    }
+    if (!you.zhi) {
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("所选书籍记录已不存在。"));
         return;
     }
-    const jiehuan::ShuMingISBN shu = jiehuan::duShu(id);
+    const store::Du<jiehuan::ShuMingISBN> du = jiehuan::duShu(id);
+    if (!du.chengGong) {
+        tishi::duShiBai(this, du.cuoWu);
+        return;
+    }
+    const jiehuan::ShuMingISBN shu = du.zhi;
     const QString idWenBen = QString::number(id);
     QString wen = QStringLiteral("确定要把ID:【") + idWenBen + QStringLiteral("】   书名:【") + shu.shuMing
                   + QStringLiteral("】   ISBN:【") + shu.ISBN;

@@ -58,41 +58,54 @@ HangJi moHuChaXun(const QString& t, bool* ok)
     return liebiao::duQu(y.sql, y.bangDing, 11, ok);
 }
 
-bool shuMingCunZai(const QString& shuMing)
+store::Du<bool> shuMingCunZai(const QString& shuMing)
 {
-    QSqlQuery q;
-    return zhiXing(q, QStringLiteral("SELECT id FROM shuJi WHERE shuMing = ?"), {shuMing}) && q.next();
+    const store::DuJieGuo d = store::du(QStringLiteral("SELECT id FROM shuJi WHERE shuMing = ? LIMIT 1"), {shuMing});
+    return {d.chengGong, d.cuoWu, !d.kong()};
 }
 
-qlonglong zuiDaId()
+store::Du<qlonglong> zuiDaId()
 {
-    QSqlQuery q;
-    if (zhiXing(q, QStringLiteral("SELECT MAX(id) FROM shuJi"), {}) && q.next())
-        return q.value(0).toLongLong();  // NULL for an empty table reads as 0
-    return 0;
+    const store::DuJieGuo d = store::du(QStringLiteral("SELECT MAX(id) FROM shuJi"));
+    return {d.chengGong, d.cuoWu, d.zhi().toLongLong()};  // NULL for an empty table reads as 0
 }
 
-bool idCunZai(const QString& idWenBen)
+bool idWenBenHeFa(const QString& idWenBen)
 {
-    QSqlQuery q;
-    return zhiXing(q, QStringLiteral("SELECT id FROM shuJi WHERE id = ?"), {idWenBen}) && q.next();
+    if (idWenBen.isEmpty())
+        return false;
+    for (const QChar c : idWenBen) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
 }
 
-ShuJi duQu(const QString& idWenBen)
+store::Du<bool> idCunZai(const QString& idWenBen)
 {
-    ShuJi s;
-    QSqlQuery q;
-    if (zhiXing(q,
-                QStringLiteral("SELECT shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai,"
-                               " jieYueReng, beiZhu FROM shuJi WHERE id = ?"),
-                {idWenBen})
-        && q.next()) {
+    if (!idWenBenHeFa(idWenBen))
+        return {true, QString(), false};
+    const store::DuJieGuo d = store::du(QStringLiteral("SELECT id FROM shuJi WHERE id = ? LIMIT 1"), {idWenBen});
+    return {d.chengGong, d.cuoWu, !d.kong()};
+}
+
+store::Du<ShuJi> duQu(const QString& idWenBen)
+{
+    store::Du<ShuJi> jg;
+    const store::DuJieGuo d = store::du(
+        QStringLiteral("SELECT shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai,"
+                       " jieYueReng, beiZhu FROM shuJi WHERE id = ?"),
+        {idWenBen});
+    jg.chengGong = d.chengGong;
+    jg.cuoWu = d.cuoWu;
+    if (!d.kong()) {
+        ShuJi& s = jg.zhi;
         QString* zhi[10] = {&s.shuMing, &s.zuoZhe, &s.ISBN, &s.yeShu, &s.jiaGe, &s.chuBanShe,
                             &s.chuBanRiQi, &s.zhuangTai, &s.jieYueReng, &s.beiZhu};
         for (int i = 0; i < 10; ++i)
-            *zhi[i] = q.value(i).toString();
+            *zhi[i] = d.hang.first().at(i).toString();
     }
-    return s;
+    return jg;
 }
 
 XieJieGuo zengJia(qlonglong id, const ShuJi& s)

@@ -30,13 +30,16 @@ struct ShuJi {
 };
 
 // A row has exactly this title (case and blanks count).
-bool shuMingCunZai(const QString& shuMing);
+store::Du<bool> shuMingCunZai(const QString& shuMing);
 // MAX(id); 0 for an empty table.
-qlonglong zuiDaId();
-// The id text is bound as text, so "7" finds book 7 and "7a" finds nothing.
-bool idCunZai(const QString& idWenBen);
-// The stored values of that id; a value that cannot be read is the empty text.
-ShuJi duQu(const QString& idWenBen);
+store::Du<qlonglong> zuiDaId();
+// Only ASCII digits make an id text ("03" is book 3); " 5", "5.0" or "4e0" are no id,
+// although SQLite would turn them into one.
+bool idWenBenHeFa(const QString& idWenBen);
+// False without reading for a text that is no id.
+store::Du<bool> idCunZai(const QString& idWenBen);
+// The stored values of that id; a NULL value is the empty text.
+store::Du<ShuJi> duQu(const QString& idWenBen);
 
 // Writes.
 XieJieGuo zengJia(qlonglong id, const ShuJi& s);

@@ -33,22 +33,21 @@ HangJi souSuo(const QString& t, const QString& zhuangTai, bool* ok)
         b, 3, ok);
 }
 
-bool cunZai(int id)
+store::Du<bool> cunZai(int id)
 {
-    bool ok = false;
-    const HangJi h = liebiao::duQu(QStringLiteral("SELECT count(*) FROM shuJi WHERE id = ?"), {id}, 1, &ok);
-    return ok && !h.isEmpty() && h.first().first().toInt() > 0;
+    const store::DuJieGuo d = store::du(QStringLiteral("SELECT 1 FROM shuJi WHERE id = ? LIMIT 1"), {id});
+    return {d.chengGong, d.cuoWu, !d.kong()};
 }
 
-ShuMingISBN duShu(int id)
+store::Du<ShuMingISBN> duShu(int id)
 {
-    ShuMingISBN s;
-    const HangJi h = liebiao::duQu(QStringLiteral("SELECT shuMing, ISBN FROM shuJi WHERE id = ?"), {id}, 2);
-    if (!h.isEmpty()) {
-        s.shuMing = h.first().at(0);
-        s.ISBN = h.first().at(1);
+    const store::DuJieGuo d = store::du(QStringLiteral("SELECT shuMing, ISBN FROM shuJi WHERE id = ?"), {id});
+    store::Du<ShuMingISBN> jg{d.chengGong, d.cuoWu, {}};
+    if (!d.kong()) {
+        jg.zhi.shuMing = d.hang.first().at(0).toString();
+        jg.zhi.ISBN = d.hang.first().at(1).toString();
     }
-    return s;
+    return jg;
 }
 
 XieJieGuo jieChu(int id, const QString& jieYueRen)

@@ -14,15 +14,15 @@ namespace jiehuan {
 // (t bound), as (id, shuMing, ISBN) rows in id order. `ok` is false when the statement failed.
 HangJi souSuo(const QString& t, const QString& zhuangTai, bool* ok = nullptr);
 
-// True when a record with this id exists (false as well when the statement failed).
-bool cunZai(int id);
+// Whether a record with this id exists.
+store::Du<bool> cunZai(int id);
 
 struct ShuMingISBN {
     QString shuMing;
     QString ISBN;
 };
 // Title and ISBN of the record; empty texts when no row comes back.
-ShuMingISBN duShu(int id);
+store::Du<ShuMingISBN> duShu(int id);
 
 using XieJieGuo = store::XieJieGuo;
 // zhuangTai becomes "已借" and jieYueReng the borrower.

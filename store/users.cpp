@@ -52,21 +52,35 @@ bool haXi(const QString& miMa, QString* cunChu, XieJieGuo* jg)
 
 } // namespace
 
-bool dengLu(const QString& ming, const QString& miMa, QString* leiXing)
+DengLuJieGuo dengLu(const QString& ming, const QString& miMa)
 {
-    QSqlQuery q;
-    q.prepare(QStringLiteral("SELECT password, leiXing FROM users WHERE user = ?"));
-    q.addBindValue(ming);
-    if (!q.exec())
-        return false;
-    while (q.next()) {
-        if (mima::yanZheng(q.value(0).toString(), miMa)) {
-            if (leiXing)
-                *leiXing = q.value(1).toString();
-            return true;
-        }
+    DengLuJieGuo jg;
+    const store::DuJieGuo d = store::du(QStringLiteral("SELECT id, password, leiXing FROM users WHERE user = ?"), {ming});
+    if (!d.chengGong) {
+        jg.cuoWu = d.cuoWu;
+        return jg;
     }
-    return false;
+    jg.duChengGong = true;
+    if (d.kong()) {
+        mima::kongYanZheng(miMa);
+        return jg;
+    }
+    for (const QVariantList& h : d.hang) {
+        const QString cunChu = h.at(1).toString();
+        if (!mima::yanZheng(cunChu, miMa))
+            continue;
+        jg.tongGuo = true;
+        jg.leiXing = h.at(2).toString();
+        if (!mima::shiHaXi(cunChu)) {
+            const QString xin = mima::haXi(miMa);
+            // Only the value that was just compared is replaced.
+            if (!xin.isEmpty())
+                store::xie(QStringLiteral("UPDATE users SET password = ? WHERE id = ? AND password = ?"),
+                           {xin, h.at(0), cunChu});
+        }
+        break;
+    }
+    return jg;
 }
 
 HangJi suoYou()

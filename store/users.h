@@ -10,9 +10,15 @@ namespace yonghu {
 
 using XieJieGuo = store::XieJieGuo;
 
-// True when a row has this exact name and its password matches by the password rule;
-// `leiXing` gets that row's type (the first such row SQLite returns).
-bool dengLu(const QString& ming, const QString& miMa, QString* leiXing);
+struct DengLuJieGuo {
+    bool duChengGong = false;  // false: the read failed, cuoWu holds the driver text
+    QString cuoWu;
+    bool tongGuo = false;      // a row has this exact name and its password matches
+    QString leiXing;           // that row's type (the first such row SQLite returns)
+};
+// Looks the name up by the password rule. A matching clear password from an older file is
+// replaced by its hash at once; when that write fails the login still passes.
+DengLuJieGuo dengLu(const QString& ming, const QString& miMa);
 
 // All users in id order as (id, user, leiXing).
 HangJi suoYou();
