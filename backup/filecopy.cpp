@@ -9,11 +9,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QTemporaryFile>
-#include <QVariant>
-
-#include <cstdio>
-#include <unistd.h>
 
 namespace beifen {
 

@@ -325,7 +325,7 @@ private slots:
 void tst_faults::initTestCase()
 {
     // Lock cases wait this long instead of the program's five seconds.
-    store::mangDengDaiHaoMiao = 1000;
+    store::mangDengDaiHaoMiao = 2000;
 }
 
 void tst_faults::init()
