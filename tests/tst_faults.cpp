@@ -298,6 +298,7 @@ private slots:
     void init();
     void cleanup();
 
+    void startAfterCrash();
     void importAfterCrash_data();
     void importAfterCrash();
     void walImportKeepsLaterWrites();
@@ -339,6 +340,28 @@ void tst_faults::cleanup()
 {
     beifen::daKaiDuiHua = beifen::zhenDaKaiDuiHua;
     beifen::baoCunDuiHua = beifen::zhenBaoCunDuiHua;
+}
+
+void tst_faults::startAfterCrash()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    xinChuangKou();
+    QVERIFY(tianShu(QStringLiteral("旧书")));
+    {
+        XieZhe x;
+        QVERIFY(x.qiDong(QStringLiteral("kill"), jia.shuJuKu()));
+        x.shaSi();
+    }
+    QVERIFY(QFileInfo::exists(jia.shuJuKu() + QStringLiteral("-journal")));
+    tishi.qingKong();
+    auto w = xinChuangKou();
+    QCOMPARE(miaoShu(tishi), QStringList{"xinXi:提示:打开数据库成功。"});
+    QCOMPARE(zhengTi(jia.shuJuKu()), QStringLiteral("ok"));
+    QCOMPARE(huoShuMing(), QStringList{"旧书"});
+    QCOMPARE(banSheng(jia.shuJuKu()), QStringList());
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    QCOMPARE(w->yiDengLu, 1);
 }
 
 void tst_faults::importAfterCrash_data()
