@@ -2,12 +2,15 @@
 
 #include "chongzhianniu.h"
 #include "database.h"
+#include "kuaizhao.h"
 #include "password.h"
 #include "quanju.h"
 #include "tishi.h"
+#include "zidongbeifen.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -191,9 +194,18 @@ void MainWindow::gengXinShiJian()
 
 void MainWindow::daKaiShuJuKu()
 {
+    // Copies left by an import or a snapshot that was killed.
+    store::qingLiLinShi(QFileInfo(store::shuJuKuLuJing()).absolutePath());
     const store::DaKaiJieGuo jg = store::daKai();
     if (jg.chengGong)
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("打开数据库成功。"));
     else
         tishi::xinXi(this, tishi::CUO_WU, QStringLiteral("打开数据库错误。error：") + jg.cuoWu);
+}
+
+void MainWindow::ziDongBeiFen(bool meiRi)
+{
+    const store::JieGuo jg = meiRi ? beifen::meiRiBeiFen() : beifen::xieBeiFen();
+    if (!jg.chengGong)
+        statusBar()->showMessage(QStringLiteral("自动备份失败：") + jg.cuoWu);
 }

@@ -103,6 +103,9 @@ private slots:
 private:
     void chongJianGongNengLan();
     void daKaiShuJuKu();
+    // A dated backup (every time, or only the first of the day); a failure is told once in
+    // the status bar and never stops what follows.
+    void ziDongBeiFen(bool meiRi);
 
     // Shared by the four choosing slots and the reset.
     void xuanZeGongNeng(int k);

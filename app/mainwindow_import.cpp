@@ -15,6 +15,7 @@ void MainWindow::daoRuShuJuKu()
         && tishi::queRen(this, tishi::TI_SHI,
                          QStringLiteral("确定要导入数据库文件      ") + xuanZe
                              + QStringLiteral("      吗？（会替换原文件）"))) {
+        ziDongBeiFen(false);
         if (beifen::tiHuanShuJuKu(xuanZe))
             tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("导入数据库文件成功。"));
         else

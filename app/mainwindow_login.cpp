@@ -19,6 +19,11 @@ void MainWindow::qpb_DengLu_onclick()
     const QString ming = qle_YongHuMing->text();
     const QString miMa = qle_MiMa->text();
     const yonghu::DengLuJieGuo jg = yonghu::dengLu(ming, miMa);
+    if (!jg.chengGong) {
+        // A locked or unreadable file is not a wrong password.
+        tishi::duShiBai(this, jg.cuoWu);
+        return;
+    }
     if (!jg.tongGuo) {
         tishi::xinXi(this, tishi::TI_SHI,
                      ming.isEmpty() ? QStringLiteral("用户名不能为空。") : QStringLiteral("账号或密码错误。"));
@@ -49,6 +54,7 @@ void MainWindow::qpb_DengLu_onclick()
     qpb_DaoRuShuJuKu->setEnabled(false);
     qlb_BiaoGeBiaoTi->setText(QString());
     yiDengLu = 1;
+    ziDongBeiFen(true);
     tiShiYuQi();
 }
 

@@ -2,8 +2,9 @@
 #include "mainwindow.h"
 
 #include "database.h"
+#include "filecopy.h"
+#include "kuaizhao.h"
 #include "loans.h"
-#include "shizhong.h"
 #include "quanju.h"
 #include "tishi.h"
 
@@ -38,11 +39,16 @@ void MainWindow::shuangJiChongZhiAnNiu(QString)
     }
     qpb_DaoRuShuJuKu->setEnabled(true);
 
-    // Both deletes or neither.
-    QVector<store::YuJu> yuJu{{QStringLiteral("DELETE FROM users WHERE id >= 2"), {}}};
-    if (qingKongShuJi)
-        yuJu << store::YuJu{QStringLiteral("DELETE FROM shuJi WHERE id >= 1"), {}} << jieyue::qingKong();
-    const store::JieGuo jg = store::shiWu(yuJu);
+    // Importing this copy undoes the reset; without it nothing is deleted.
+    ziDongBeiFen(false);
+    store::JieGuo jg = store::daoChu(store::shuJuKuLuJing(), beifen::chongZhiQianLuJing());
+    if (jg.chengGong) {
+        // Both deletes or neither; the loan records go with the books.
+        QVector<store::YuJu> yuJu{{QStringLiteral("DELETE FROM users WHERE id >= 2"), {}}};
+        if (qingKongShuJi)
+            yuJu << store::YuJu{QStringLiteral("DELETE FROM shuJi WHERE id >= 1"), {}} << jieyue::qingKong();
+        jg = store::shiWu(yuJu);
+    }
 
     statusBar()->removeWidget(qlb_YongHu);
     delete qlb_YuQi;  // the next login counts again

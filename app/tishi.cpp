@@ -125,4 +125,9 @@ QString tianChong(QString muBan, const QStringList& zhi)
     return jieGuo + muBan;
 }
 
+QMessageBox* duShiBai(QWidget* parent, const QString& quDong)
+{
+    return cuoWu(parent, QStringLiteral("读取数据库失败。error：") + quDong);
+}
+
 } // namespace tishi

@@ -19,6 +19,8 @@ inline const QString SHI_BAI = QStringLiteral("失败");
 QMessageBox* xinXi(QWidget* parent, const QString& title, const QString& text, bool moTai = false);
 // Error prompt: an information prompt titled "错误" unless another title is given.
 QMessageBox* cuoWu(QWidget* parent, const QString& text, const QString& title = CUO_WU);
+// A read of the database failed: "读取数据库失败。error：" and the driver's text, titled "错误".
+QMessageBox* duShiBai(QWidget* parent, const QString& quDong);
 // Plain prompt: theme colours and the toolkit's own placement.
 QMessageBox* puTong(QWidget* parent, const QString& title, const QString& text);
 // Confirmation prompt: true only when the accept button was clicked.

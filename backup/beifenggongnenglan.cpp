@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "filecopy.h"
+#include "kuaizhao.h"
 #include "tishi.h"
 #include "wenjianduihua.h"
 
@@ -49,8 +50,8 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoChuShuJuKu_Onclick()
     }
     if (!tishi::queRen(this, tishi::TI_SHI, QStringLiteral("确定导出:【") + mu + QStringLiteral("】吗？")))
         return;
-    // No transaction is open between events, so the file on disk is a consistent database.
-    if (beifen::anQuanFuZhi(huo, mu))
+    // Another program may be writing the file; the copy waits for a committed state.
+    if (store::daoChu(huo, mu).chengGong)
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("导出成功。"));
     else
         tishi::xinXi(this, tishi::SHI_BAI, QStringLiteral("导出数据库文件失败。"));

@@ -1,6 +1,7 @@
 #include "filecopy.h"
 
 #include "database.h"
+#include "kuaizhao.h"
 #include "quanju.h"
 
 #include <QDir>
@@ -8,43 +9,19 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QTemporaryFile>
-#include <QVariant>
-
-#include <cstdio>
-#include <unistd.h>
 
 namespace beifen {
-namespace {
-
-// Only regular files are read: a FIFO would block the open and a folder has no bytes.
-bool xieRu(const QString& yuan, QFileDevice& mu)
-{
-    if (!QFileInfo(yuan).isFile())
-        return false;
-    QFile f(yuan);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray kuai(1 << 16, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = f.read(kuai.data(), kuai.size());
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        if (mu.write(kuai.constData(), n) != n)
-            return false;
-    }
-    return f.error() == QFileDevice::NoError && mu.flush();
-}
-
-
-} // namespace
 
 QString baoLiuLuJing()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
         + QStringLiteral("/墨舟-ink-skiff-数据库文件-导入前.dat");
+}
+
+QString chongZhiQianLuJing()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+        + QStringLiteral("/墨舟-ink-skiff-数据库文件-重置前.dat");
 }
 
 QString guiFanLuJing(const QString& luJing)
@@ -69,7 +46,7 @@ bool anQuanFuZhi(const QString& yuan, const QString& mu)
     QSaveFile f(mu);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    if (!xieRu(yuan, f)) {
+    if (!store::fuZhiNeiRong(yuan, f)) {
         f.cancelWriting();
         return false;
     }
@@ -79,6 +56,8 @@ bool anQuanFuZhi(const QString& yuan, const QString& mu)
 bool tiHuanShuJuKu(const QString& xuanZe)
 {
     const QString huo = store::shuJuKuLuJing();
+    const QString muLu = QFileInfo(huo).absolutePath();
+    store::qingLiLinShi(muLu);
     if (tongYiWenJian(xuanZe, huo))
         return store::shiBenChengXuShuJuKu(huo);
 
@@ -87,22 +66,23 @@ bool tiHuanShuJuKu(const QString& xuanZe)
 
     // The bytes that are checked are the bytes that go live, even if the chosen file
     // changes meanwhile.
-    QTemporaryFile lin(QFileInfo(huo).absolutePath() + QStringLiteral("/墨舟-ink-skiff-导入-XXXXXX.tmp"));
-    if (!lin.open() || !xieRu(xuanZe, lin) || ::fsync(lin.handle()) != 0)
+    store::LinShiWenJian lin(muLu);
+    if (!lin.kai() || !store::fuZhiNeiRong(xuanZe, lin.wenJian()))
         return false;
-    lin.close();
-    if (!store::shiBenChengXuShuJuKu(lin.fileName()))
+    if (!store::zhunBeiShangXian(lin.lu()).isEmpty())
         return false;
     if (QFileInfo(huo).isFile()) {
         // A temporary file is private to its owner; the live file keeps the access it had.
-        lin.setPermissions(QFile::permissions(huo));
-        if (!anQuanFuZhi(huo, baoLiuLuJing()))
+        lin.wenJian().setPermissions(QFile::permissions(huo));
+        // Taken through SQLite, so a crash's hot journal is rolled back and a WAL included;
+        // a live file that is no sound database is kept as its bytes.
+        if (!store::daoChu(huo, baoLiuLuJing()).chengGong
+            && !(store::sunHuai(huo) && anQuanFuZhi(huo, baoLiuLuJing())))
             return false;
     }
-    if (std::rename(QFile::encodeName(lin.fileName()).constData(), QFile::encodeName(huo).constData()) != 0)
-        return false;
-    lin.setAutoRemove(false);
-    return true;
+    // A journal or WAL left by a crash would be played into the new file.
+    store::shanChuBanSheng(huo);
+    return lin.tiHuan(huo);
 }
 
 } // namespace beifen

@@ -7,6 +7,8 @@ namespace beifen {
 
 // The previous live file, kept by every import in the documents folder.
 QString baoLiuLuJing();
+// The database as it was before the last reset, kept in the documents folder.
+QString chongZhiQianLuJing();
 
 // One spelling per file: symbolic links, ".." and doubled "/" resolved; for a file that
 // does not exist yet, its folder is resolved and the name kept.
@@ -17,9 +19,11 @@ bool tongYiWenJian(const QString& a, const QString& b);
 // replaces `mu` only once the whole copy is written; on failure `mu` keeps its bytes.
 bool anQuanFuZhi(const QString& yuan, const QString& mu);
 
-// Puts a copy of `xuanZe` in place of the live file. Closes shuJuKu before the live
-// file is replaced and keeps the previous live file as the safety copy. On failure the
-// live file is left as it was. Choosing the live file itself changes nothing.
+// Puts a copy of `xuanZe` in place of the live file, only when the copy is a sound database
+// of this program without triggers, converted to rollback-journal mode first. Closes
+// shuJuKu, keeps the previous live file as the safety copy and removes a crash's journal or
+// WAL before the rename. On failure the live file is left as it was. Choosing the live file
+// itself changes nothing.
 bool tiHuanShuJuKu(const QString& xuanZe);
 
 } // namespace beifen

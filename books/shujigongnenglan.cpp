@@ -490,11 +490,22 @@ void shuJiGongNengLan::xingZengShuJi()
         tishi::puTong(this, tishi::CUO_WU, QStringLiteral("书名不能为空。"));
         return;
     }
-    if (shuji::shuMingCunZai(s.shuMing).youHang) {
+    const store::ZhiJieGuo chong = shuji::shuMingCunZai(s.shuMing);
+    if (!chong.chengGong) {
+        tishi::duShiBai(this, chong.cuoWu);
+        return;
+    }
+    if (chong.youHang) {
         tishi::puTong(this, tishi::XIN_XI, QStringLiteral("存在相同书名，无法增加。"));
         return;
     }
-    const store::Id xinId = shuji::zuiDaId().zhi.toLongLong() + 1;  // NULL for an empty table reads as 0
+    // A failed read must not propose an id that is already taken.
+    const store::ZhiJieGuo zuiDa = shuji::zuiDaId();
+    if (!zuiDa.chengGong) {
+        tishi::duShiBai(this, zuiDa.cuoWu);
+        return;
+    }
+    const store::Id xinId = zuiDa.zhi.toLongLong() + 1;  // NULL for an empty table reads as 0
     qDebug() << xinId;
 
     const QString wenBen = QStringLiteral("确定增加ID:【") + QString::number(xinId) + pianDuan(s)
@@ -521,11 +532,22 @@ void shuJiGongNengLan::shanChuShuJi()
         return;
     }
     store::Id shuId = 0;
-    if (!store::jieXiId(id, &shuId) || !shuji::idCunZai(shuId).youHang) {
+    const bool shiId = store::jieXiId(id, &shuId);
+    const store::ZhiJieGuo you = shiId ? shuji::idCunZai(shuId) : store::ZhiJieGuo{};
+    if (shiId && !you.chengGong) {
+        tishi::duShiBai(this, you.cuoWu);
+        return;
+    }
+    if (!you.youHang) {
         tishi::xinXi(this, tishi::XIN_XI, QStringLiteral("无此ID记录。"));
         return;
     }
-    const shuji::ShuJi jiu = shuji::duQu(shuId).shu;
+    const shuji::DuShuJieGuo du = shuji::duQu(shuId);
+    if (!du.chengGong) {
+        tishi::duShiBai(this, du.cuoWu);
+        return;
+    }
+    const shuji::ShuJi jiu = du.shu;
     qDebug().noquote() << jiu.shuMing;
 
     const QString wenBen = QStringLiteral("确定删除ID:【") + id + pianDuan(jiu)
@@ -551,7 +573,13 @@ void shuJiGongNengLan::xiuGaiShuJi()
         return;
     }
     store::Id shuId = 0;
-    if (!store::jieXiId(id, &shuId) || !shuji::idCunZai(shuId).youHang) {
+    const bool shiId = store::jieXiId(id, &shuId);
+    const store::ZhiJieGuo you = shiId ? shuji::idCunZai(shuId) : store::ZhiJieGuo{};
+    if (shiId && !you.chengGong) {
+        tishi::duShiBai(this, you.cuoWu);
+        return;
+    }
+    if (!you.youHang) {
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的书籍ID不存在。"));
         return;
     }
@@ -560,10 +588,22 @@ void shuJiGongNengLan::xiuGaiShuJi()
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的书名不能为空。"), true);
         return;
     }
-    const shuji::ShuJi jiu = shuji::duQu(shuId).shu;
-    if (jiu.shuMing != xin.shuMing && shuji::shuMingCunZai(xin.shuMing).youHang) {
-        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的书名数据库里有重复存在。"), true);
+    const shuji::DuShuJieGuo du = shuji::duQu(shuId);
+    if (!du.chengGong) {
+        tishi::duShiBai(this, du.cuoWu);
         return;
+    }
+    const shuji::ShuJi jiu = du.shu;
+    if (jiu.shuMing != xin.shuMing) {
+        const store::ZhiJieGuo chong = shuji::shuMingCunZai(xin.shuMing);
+        if (!chong.chengGong) {
+            tishi::duShiBai(this, chong.cuoWu);
+            return;
+        }
+        if (chong.youHang) {
+            tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的书名数据库里有重复存在。"), true);
+            return;
+        }
     }
 
     const QString wenBen = QStringLiteral("确定要修改ID:【") + id + pianDuan(jiu) + QStringLiteral("】\n为：\n")

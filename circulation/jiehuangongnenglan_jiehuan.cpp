@@ -52,6 +52,10 @@ void JieHuanGongNengLan::jieHuan(bool jie, const CeBian& yuan, const CeBian& mu,
 {
     const int id = *yuan.id;
     const jiehuan::DuShuJieGuo shu = jiehuan::duShu(id);
+    if (!shu.chengGong) {
+        tishi::duShiBai(this, shu.cuoWu);
+        return;
+    }
     if (!shu.youHang) {
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("所选书籍记录已不存在。"));
         return;

@@ -7,15 +7,33 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QPair>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QUuid>
 
 namespace store {
 
+int mangDengDaiHaoMiao = 5000;
+
 namespace {
 
 const QByteArray SQLITE_TOU("SQLite format 3\0", 16);
+
+// The checks of a file reach every page, so a truncated or foreign file shows up at once.
+QString zhengTiCuoWu(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA quick_check")))
+        return q.lastError().text();
+    QStringList bao;
+    while (q.next())
+        bao << q.value(0).toString();
+    if (bao != QStringList{QStringLiteral("ok")})
+        return bao.join(QLatin1Char('\n'));
+    return QString();
+}
 
 bool zhiXing(QSqlQuery& q, const YuJu& y)
 {
@@ -53,6 +71,14 @@ bool jieXiId(const QString& wenBen, Id* id)
 QSqlDatabase lianJie()
 {
     return QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+}
+
+QString lianJieXuanXiang(const QString& qiTa)
+{
+    QString x = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(mangDengDaiHaoMiao);
+    if (!qiTa.isEmpty())
+        x += QLatin1Char(';') + qiTa;
+    return x;
 }
 
 JieGuo duHang(const YuJu& y, int lieShu, const std::function<void(const QString*)>& meiHang)
@@ -159,9 +185,18 @@ DaKaiJieGuo daKai()
     const bool youWenJian = QFileInfo(luJing).isFile();  // opening would create it
     QSqlDatabase db = lianJie();
     db.setDatabaseName(luJing);
+    db.setConnectOptions(lianJieXuanXiang());
     if (!db.open()) {
         jg.cuoWu = db.lastError().text();
         return jg;
+    }
+    // Opening never reads the file; garbage would only show up at the first statement.
+    if (youWenJian) {
+        jg.cuoWu = zhengTiCuoWu(db);
+        if (!jg.cuoWu.isEmpty()) {
+            db.close();
+            return jg;
+        }
     }
     jg.chengGong = true;
     if (!youWenJian) {
@@ -195,6 +230,47 @@ KeYongJieGuo jianChaShuJuKu()
     return jg;
 }
 
+QString moShiCuoWu(QSqlDatabase& db)
+{
+    const QString zhengTi = zhengTiCuoWu(db);
+    if (!zhengTi.isEmpty())
+        return zhengTi;
+    QSqlQuery q(db);
+    // A trigger would run the file's own statements inside every later write.
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'")) || !q.next())
+        return q.lastError().text();
+    if (q.value(0).toInt() != 0)
+        return QStringLiteral("trigger");
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('users', 'shuJi')"))
+        || !q.next())
+        return q.lastError().text();
+    if (q.value(0).toInt() != 2)
+        return QStringLiteral("no table users or shuJi");
+    static const QList<QPair<QString, QStringList>> biao{
+        {QStringLiteral("users"),
+         {QStringLiteral("id"), QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("leiXing")}},
+        {QStringLiteral("shuJi"),
+         {QStringLiteral("id"), QStringLiteral("shuMing"), QStringLiteral("zuoZhe"), QStringLiteral("ISBN"),
+          QStringLiteral("yeShu"), QStringLiteral("jiaGe"), QStringLiteral("chuBanShe"), QStringLiteral("chuBanRiQi"),
+          QStringLiteral("zhuangTai"), QStringLiteral("jieYueReng"), QStringLiteral("beiZhu")}}};
+    for (const auto& b : biao) {
+        if (!q.prepare(QStringLiteral("SELECT lower(name) FROM pragma_table_info(?)")))
+            return q.lastError().text();
+        q.addBindValue(b.first);
+        if (!q.exec())
+            return q.lastError().text();
+        QSet<QString> you;
+        while (q.next())
+            you.insert(q.value(0).toString());
+        for (const QString& lie : b.second) {
+            // SQLite matches column names without regard to case.
+            if (!you.contains(lie.toLower()))
+                return QStringLiteral("no column %1.%2").arg(b.first, lie);
+        }
+    }
+    return QString();
+}
+
 bool shiBenChengXuShuJuKu(const QString& luJing)
 {
     {
@@ -207,16 +283,9 @@ bool shiBenChengXuShuJuKu(const QString& luJing)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ming);
         db.setDatabaseName(luJing);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            hao = q.exec(QStringLiteral("PRAGMA quick_check")) && q.next()
-                && q.value(0).toString() == QLatin1String("ok") && !q.next();
-            hao = hao
-                && q.exec(QStringLiteral(
-                    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('users', 'shuJi')"))
-                && q.next() && q.value(0).toInt() == 2;
-        }
+        db.setConnectOptions(lianJieXuanXiang(QStringLiteral("QSQLITE_OPEN_READONLY")));
+        if (db.open())
+            hao = moShiCuoWu(db).isEmpty();
         db.close();
     }
     QSqlDatabase::removeDatabase(ming);

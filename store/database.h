@@ -43,6 +43,11 @@ struct YuJu {
 // The one connection of the program (the default connection).
 QSqlDatabase lianJie();
 
+// How long every connection waits for another writer's lock before giving up.
+extern int mangDengDaiHaoMiao;
+// Connect options for a connection of this program (the busy timeout, plus `qiTa`).
+QString lianJieXuanXiang(const QString& qiTa = QString());
+
 // Every row, `lieShu` columns as texts.
 HangJieGuo duHang(const YuJu& y, int lieShu);
 // Hands each row to `meiHang` as it is read (`lieShu` texts), without keeping the rows.
@@ -73,8 +78,12 @@ struct KeYongJieGuo {
 };
 KeYongJieGuo jianChaShuJuKu();
 
-// An SQLite 3 file that passes quick_check and holds the tables users and shuJi.
-// Opened read-only on its own connection, which is removed again.
+// Empty when the database on `db` passes quick_check, holds the tables users and shuJi with
+// at least the program's own columns and has no trigger; otherwise the reason.
+QString moShiCuoWu(QSqlDatabase& db);
+
+// An SQLite 3 file that passes the check above. Opened read-only on its own connection,
+// which is removed again.
 bool shiBenChengXuShuJuKu(const QString& luJing);
 
 } // namespace store

@@ -37,6 +37,20 @@ bool yanZheng(const QString& cunChu, const QString& shuRu)
                                     static_cast<unsigned long long>(p.size())) == 0;
 }
 
+void kongYanZheng(const QString& shuRu)
+{
+    // Made once with the parameters of every stored hash, so both paths cost the same.
+    static const QByteArray jia = haXi(QStringLiteral("ink-skiff")).toLatin1();
+    const QByteArray p = shuRu.toUtf8();
+    if (!jia.isEmpty())
+    {
+        // Only the time it takes counts; the answer is always "no such account".
+        const bool piPei =
+            crypto_pwhash_str_verify(jia.constData(), p.constData(), static_cast<unsigned long long>(p.size())) == 0;
+        Q_UNUSED(piPei);
+    }
+}
+
 bool jianPanZiFu(const QString& s)
 {
     const QByteArray u = s.toUtf8();

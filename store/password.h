@@ -9,6 +9,9 @@ bool chuShiHua();                       // sodium_init; false when the library c
 QString haXi(const QString& mingWen);   // stored form; empty when hashing failed
 bool shiHaXi(const QString& cunChu);    // is this a stored hash (not a clear value)?
 bool yanZheng(const QString& cunChu, const QString& shuRu);
+// The cost of one yanZheng against a hash, for a name that has no account: the answer
+// must not tell which names exist.
+void kongYanZheng(const QString& shuRu);
 
 // Every byte of the UTF-8 form lies between 0x20 and 0x7E; the empty text passes.
 bool jianPanZiFu(const QString& s);

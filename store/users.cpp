@@ -31,15 +31,29 @@ DengLuJieGuo dengLu(const QString& ming, const QString& miMa)
 {
     DengLuJieGuo jg;
     const store::HangJieGuo h =
-        store::duHang({QStringLiteral("SELECT password, leiXing FROM users WHERE user = ?"), {ming}}, 2);
+        store::duHang({QStringLiteral("SELECT id, password, leiXing FROM users WHERE user = ?"), {ming}}, 3);
     jg.chengGong = h.chengGong;
     jg.cuoWu = h.cuoWu;
+    if (!h.chengGong)
+        return jg;
+    if (h.hang.isEmpty()) {
+        mima::kongYanZheng(miMa);
+        return jg;
+    }
     for (const store::Hang& r : h.hang) {
-        if (mima::yanZheng(r.at(0), miMa)) {
-            jg.tongGuo = true;
-            jg.leiXing = r.at(1);
-            break;
+        const QString& cunChu = r.at(1);
+        if (!mima::yanZheng(cunChu, miMa))
+            continue;
+        jg.tongGuo = true;
+        jg.leiXing = r.at(2);
+        if (!mima::shiHaXi(cunChu)) {
+            const QString xin = mima::haXi(miMa);
+            // Only the value that was just compared is replaced.
+            if (!xin.isEmpty())
+                store::xie({QStringLiteral("UPDATE users SET password = ? WHERE id = ? AND password = ?"),
+                            {xin, r.at(0).toLongLong(), cunChu}});
         }
+        break;
     }
     return jg;
 }

@@ -12,6 +12,9 @@ struct DengLuJieGuo : store::JieGuo {
     bool tongGuo = false;  // a row has this exact name and its password matches
     QString leiXing;       // that row's type (the first such row SQLite returns)
 };
+// Looks the name up by the password rule; chengGong false when the read failed. An unknown
+// name costs the same check as a known one. A matching clear password from an older file is
+// replaced by its hash at once; when that write fails the login still passes.
 DengLuJieGuo dengLu(const QString& ming, const QString& miMa);
 
 // All users in id order as (id, user, leiXing).

@@ -344,7 +344,10 @@ void tst_shell::helpSets_data()
     QTest::addColumn<QString>("screen");     // the sentence the header adds, empty for none
     QTest::addColumn<int>("lines");          // numbered lines
     QTest::addColumn<QString>("lastLine");
-    QTest::newRow("logged out") << 0 << false << "" << 11 << "11.数据库文件保存在<文档>目录下。\n\n";
+    QTest::newRow("logged out") << 0 << false << "" << 12
+                                << "11.数据库文件保存在<文档>目录下。\n\n"
+                                   "12.每次重置前的数据库保存为<文档>目录下的“墨舟-ink-skiff-数据库文件-重置前.dat”，"
+                                   "导入该文件可以撤销重置。\n\n";
     QTest::newRow("logged in, no function") << 0 << true << "" << 9 << "9.数据库文件保存在<文档>目录下。\n\n";
     QTest::newRow("users") << 1 << true << "此界面为用户功能界面。" << 13 << "13.数据库文件保存在<文档>目录下。\n\n";
     QTest::newRow("books") << 2 << true << "此界面为书籍功能界面。" << 13 << "13.数据库文件保存在<文档>目录下。\n\n";

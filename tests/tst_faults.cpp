@@ -1,0 +1,918 @@
+// Real faults against the library's data: a writer killed inside its transaction, WAL files,
+// foreign schemas, a second program holding the write lock, foreign files at start, leftover
+// temporary files, id texts SQLite would bend, login timing and old clear passwords, the
+// copy before a reset and the dated automatic backups.
+#include "ceshi.h"
+#include "database.h"
+#include "filecopy.h"
+#include "chongzhianniu.h"
+#include "jiehuangongnenglan.h"
+#include "mainwindow.h"
+#include "password.h"
+#include "quanju.h"
+#include "shujigongnenglan.h"
+#include "wenjianduihua.h"
+#include "zidongbeifen.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSettings>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStatusBar>
+#include <QTableView>
+#include <QThread>
+#include <QtTest>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+using namespace ceshi;
+
+namespace {
+
+const QString SHU_JI_BIAO = QStringLiteral(
+    "CREATE TABLE shuJi (id INTEGER PRIMARY KEY AUTOINCREMENT,shuMing VARCHAR(100) NOT NULL,zuoZhe VARCHAR(100),"
+    "ISBN VARCHAR(100),yeShu VARCHAR(100),jiaGe VARCHAR(100),chuBanShe VARCHAR(100),chuBanRiQi VARCHAR(100),"
+    "zhuangTai VARCHAR(100),jieYueReng VARCHAR(100),beiZhu VARCHAR(200))");
+const QString YONG_HU_BIAO = QStringLiteral(
+    "CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT,user VARCHAR(10) NOT NULL,password VARCHAR(10),"
+    "leiXing VARCHAR(10))");
+const QString LIN_SHI = QStringLiteral("墨舟-ink-skiff-临时-");
+
+// ---- the child process: a second program writing the live file ----
+
+// "kill": a transaction whose pages already went to the file, then waits to be killed.
+// "wal": the file goes to WAL mode with five committed books, then the same.
+// "hold <ms>": the same transaction, committed after <ms>.
+int xieZhe(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString moShi = QString::fromLatin1(argv[2]);
+    const QString lu = QString::fromLocal8Bit(argv[3]);
+    const int haoMiao = argc > 4 ? std::atoi(argv[4]) : 0;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("xiezhe"));
+    db.setDatabaseName(lu);
+    if (!db.open())
+        return 2;
+    QSqlQuery q(db);
+    if (moShi == QLatin1String("wal")) {
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")))
+            return 3;
+        for (int i = 0; i < 5; ++i)
+            q.exec(QStringLiteral("INSERT INTO shuJi (shuMing, zhuangTai, jieYueReng) VALUES ('wal-%1', '未借', '')").arg(i));
+    }
+    // A tiny cache spills the transaction into the file before the commit.
+    q.exec(QStringLiteral("PRAGMA cache_size=1"));
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return 4;
+    q.prepare(QStringLiteral("INSERT INTO shuJi (shuMing, zhuangTai, jieYueReng, beiZhu) VALUES (?, '未借', '', ?)"));
+    for (int i = 0; i < 2000; ++i) {
+        q.addBindValue(QStringLiteral("held-%1").arg(i));
+        q.addBindValue(QString(200, QLatin1Char('x')));
+        if (!q.exec())
+            return 5;
+    }
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    if (moShi == QLatin1String("hold")) {
+        QThread::msleep(haoMiao);
+        return q.exec(QStringLiteral("COMMIT")) ? 0 : 6;
+    }
+    for (;;)
+        ::pause();
+}
+
+class XieZhe
+{
+public:
+    bool qiDong(const QString& moShi, const QString& lu, int haoMiao = 0)
+    {
+        p_.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--xiezhe"), moShi, lu, QString::number(haoMiao)});
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30000) {
+            if (p_.canReadLine() && p_.readLine().startsWith("ready"))
+                return true;
+            if (!p_.waitForReadyRead(200) && p_.state() == QProcess::NotRunning)
+                return false;
+        }
+        return false;
+    }
+    void shaSi()
+    {
+        if (p_.state() != QProcess::NotRunning) {
+            ::kill(pid_t(p_.processId()), SIGKILL);
+            p_.waitForFinished(10000);
+        }
+    }
+    bool dengJieShu() { return p_.waitForFinished(30000) && p_.exitCode() == 0; }
+    ~XieZhe() { shaSi(); }
+
+private:
+    QProcess p_;
+};
+
+// ---- files checked on connections of their own ----
+
+QList<QVariantList> wenJianHang(const QString& lu, const QString& sql)
+{
+    const QString ming = QStringLiteral("tst_faults_du");
+    QList<QVariantList> r;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ming);
+        db.setDatabaseName(lu);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql)) {
+                while (q.next()) {
+                    QVariantList h;
+                    for (int i = 0; i < q.record().count(); ++i)
+                        h << q.value(i);
+                    r << h;
+                }
+            } else {
+                r << QVariantList{QStringLiteral("error: ") + q.lastError().text()};
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(ming);
+    return r;
+}
+
+QString zhengTi(const QString& lu)
+{
+    if (!QFileInfo(lu).isFile())
+        return QStringLiteral("missing");
+    const auto r = wenJianHang(lu, QStringLiteral("PRAGMA integrity_check"));
+    return r.size() == 1 ? r.first().first().toString() : QStringLiteral("several lines");
+}
+
+QStringList shuMing(const QString& lu)
+{
+    QStringList t;
+    for (const QVariantList& h : wenJianHang(lu, QStringLiteral("SELECT shuMing FROM shuJi ORDER BY id")))
+        t << h.first().toString();
+    return t;
+}
+
+QStringList yongHu(const QString& lu)
+{
+    QStringList t;
+    for (const QVariantList& h : wenJianHang(lu, QStringLiteral("SELECT user FROM users ORDER BY id")))
+        t << h.first().toString();
+    return t;
+}
+
+// Byte 18 of the header: 1 rollback journal, 2 WAL.
+int riZhiMoShi(const QString& lu)
+{
+    QFile f(lu);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray tou = f.read(20);
+    return tou.size() == 20 ? int(tou.at(18)) : -1;
+}
+
+QByteArray haXi(const QString& lu)
+{
+    QFile f(lu);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("missing");
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+bool jianKu(const QString& lu, const QStringList& yuJu)
+{
+    const QString ming = QStringLiteral("tst_faults_jianku");
+    bool hao = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ming);
+        db.setDatabaseName(lu);
+        hao = db.open();
+        QSqlQuery q(db);
+        for (const QString& s : yuJu) {
+            if (!q.exec(s)) {
+                qWarning() << s << q.lastError().text();
+                hao = false;
+            }
+        }
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(ming);
+    return hao;
+}
+
+QStringList banSheng(const QString& lu)
+{
+    QStringList you;
+    for (const char* h : {"-journal", "-wal", "-shm"})
+        if (QFileInfo::exists(lu + QLatin1String(h)))
+            you << QLatin1String(h);
+    return you;
+}
+
+QStringList linShi(const QString& muLu)
+{
+    return QDir(muLu).entryList({LIN_SHI + QStringLiteral("*")}, QDir::Files);
+}
+
+bool tianShu(const QString& ming)
+{
+    return zhiXing(QStringLiteral("INSERT INTO shuJi (shuMing, zhuangTai, jieYueReng) VALUES (?, '未借', '')"), {ming});
+}
+
+// The file dialogs answer with queued paths.
+QStringList daAn;
+QString jiaDaKai(QWidget*, const QString&, const QString&, const QString&)
+{
+    return daAn.isEmpty() ? QString() : daAn.takeFirst();
+}
+QString jiaBaoCun(QWidget*, const QString&, const QString&, const QString&, QFileDialog::Options)
+{
+    return daAn.isEmpty() ? QString() : daAn.takeFirst();
+}
+
+void daoRu(MainWindow& w, TiShi& tishi, const QString& lu)
+{
+    tishi.qingKong();
+    daAn = QStringList{lu};
+    tishi.daFu(QStringLiteral("确定"));
+    w.qpb_DaoRuShuJuKu->click();
+}
+
+// Exports through the backup panel; the last prompt's description.
+QString daoChu(MainWindow& w, TiShi& tishi, const QString& lu)
+{
+    w.qpb_BeiFeng->click();
+    QAbstractButton* b = anNiu(w.qgb_GongNengMianBan, QStringLiteral("导出数据库\n（多备份哈！）"));
+    if (!b)
+        return QStringLiteral("no export button");
+    tishi.qingKong();
+    daAn = QStringList{lu};
+    tishi.daFu(QStringLiteral("确定"));
+    b->click();
+    return tishi.jiLu.isEmpty() ? QString() : miaoShu(tishi.jiLu.last());
+}
+
+shuJiGongNengLan* shuJiMianBan(MainWindow& w)
+{
+    w.qpb_ShuJi->click();
+    return qobject_cast<shuJiGongNengLan*>(w.qgb_GongNengMianBan);
+}
+
+QStringList huoShuMing()
+{
+    QStringList t;
+    for (const QVariantList& h : hang(QStringLiteral("SELECT shuMing FROM shuJi ORDER BY id")))
+        t << h.first().toString();
+    return t;
+}
+
+} // namespace
+
+class tst_faults : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startAfterCrash();
+    void importAfterCrash_data();
+    void importAfterCrash();
+    void walImportKeepsLaterWrites();
+    void importRefusesForeignSchema_data();
+    void importRefusesForeignSchema();
+    void exportWhileWriting_data();
+    void exportWhileWriting();
+    void lockedReadIsAFailure_data();
+    void lockedReadIsAFailure();
+    void shortLockIsWaitedFor();
+    void foreignFileAtStart_data();
+    void foreignFileAtStart();
+    void leftoverTemporaryFiles();
+    void bookIdTexts_data();
+    void bookIdTexts();
+    void unknownNameCostsAPasswordCheck();
+    void clearPasswordIsHashedAtLogin_data();
+    void clearPasswordIsHashedAtLogin();
+    void resetKeepsUndoCopy();
+    void resetWithoutCopyDeletesNothing();
+    void dailyBackupKeepsNewest();
+    void failedBackupDoesNotBlockLogin();
+};
+
+void tst_faults::initTestCase()
+{
+    // Lock cases wait this long instead of the program's five seconds.
+    store::mangDengDaiHaoMiao = 2000;
+}
+
+void tst_faults::init()
+{
+    daAn.clear();
+    beifen::daKaiDuiHua = jiaDaKai;
+    beifen::baoCunDuiHua = jiaBaoCun;
+}
+
+void tst_faults::cleanup()
+{
+    beifen::daKaiDuiHua = beifen::zhenDaKaiDuiHua;
+    beifen::baoCunDuiHua = beifen::zhenBaoCunDuiHua;
+}
+
+void tst_faults::startAfterCrash()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    xinChuangKou();
+    QVERIFY(tianShu(QStringLiteral("旧书")));
+    {
+        XieZhe x;
+        QVERIFY(x.qiDong(QStringLiteral("kill"), jia.shuJuKu()));
+        x.shaSi();
+    }
+    QVERIFY(QFileInfo::exists(jia.shuJuKu() + QStringLiteral("-journal")));
+    tishi.qingKong();
+    auto w = xinChuangKou();
+    QCOMPARE(miaoShu(tishi), QStringList{"xinXi:提示:打开数据库成功。"});
+    QCOMPARE(zhengTi(jia.shuJuKu()), QStringLiteral("ok"));
+    QCOMPARE(huoShuMing(), QStringList{"旧书"});
+    QCOMPARE(banSheng(jia.shuJuKu()), QStringList());
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    QCOMPARE(w->yiDengLu, 1);
+}
+
+void tst_faults::importAfterCrash_data()
+{
+    QTest::addColumn<QString>("moShi");
+    QTest::addColumn<QString>("banShengWenJian");   // what the killed writer leaves
+    QTest::addColumn<QStringList>("huiFuHou");      // books SQLite recovers from the live file
+    const QStringList jiu{QStringLiteral("旧书1"), QStringLiteral("旧书2"), QStringLiteral("旧书3")};
+    QTest::newRow("hot journal") << "kill" << "-journal" << jiu;
+    QStringList wal = jiu;
+    for (int i = 0; i < 5; ++i)
+        wal << QStringLiteral("wal-%1").arg(i);
+    QTest::newRow("wal") << "wal" << "-wal" << wal;
+}
+
+void tst_faults::importAfterCrash()
+{
+    QFETCH(QString, moShi);
+    QFETCH(QString, banShengWenJian);
+    QFETCH(QStringList, huiFuHou);
+    JiaYuan jia;
+    TiShi tishi;
+    auto w = xinChuangKou();
+    const QString huo = jia.shuJuKu();
+    for (const char* m : {"旧书1", "旧书2", "旧书3"})
+        QVERIFY(tianShu(QString::fromUtf8(m)));
+    const QString beiFen = jia.lu() + QStringLiteral("/yesterday.dat");
+    QVERIFY(QFile::copy(huo, beiFen));
+    QVERIFY(jianKu(beiFen, {QStringLiteral("DELETE FROM shuJi WHERE shuMing = '旧书2'"),
+                            QStringLiteral("INSERT INTO shuJi (shuMing, zhuangTai, jieYueReng) VALUES ('备份书', '未借', '')")}));
+
+    {
+        XieZhe x;
+        QVERIFY(x.qiDong(moShi, huo));
+        x.shaSi();
+    }
+    QVERIFY2(QFileInfo::exists(huo + banShengWenJian), "the killed writer left no companion file");
+
+    daoRu(*w, tishi, beiFen);
+    QCOMPARE(miaoShu(tishi), (QStringList{"queRen:提示", "xinXi:提示:导入数据库文件成功。", "xinXi:提示:打开数据库成功。"}));
+    QCOMPARE(zhengTi(huo), QStringLiteral("ok"));
+    QCOMPARE(shuMing(huo), (QStringList{"旧书1", "旧书3", "备份书"}));
+    QCOMPARE(huoShuMing(), (QStringList{"旧书1", "旧书3", "备份书"}));
+    QCOMPARE(banSheng(huo), QStringList());
+    QCOMPARE(riZhiMoShi(huo), 1);
+
+    // The safety copy holds what SQLite recovers: committed writes, nothing of the killed one.
+    const QString baoLiu = beifen::baoLiuLuJing();
+    QCOMPARE(zhengTi(baoLiu), QStringLiteral("ok"));
+    QCOMPARE(shuMing(baoLiu), huiFuHou);
+    QCOMPARE(banSheng(baoLiu), QStringList());
+    // So does the dated backup taken before the import.
+    const QStringList beiFenJi = QDir(beifen::beiFenMuLu()).entryList(QDir::Files);
+    QCOMPARE(beiFenJi.size(), 1);
+    QCOMPARE(shuMing(beifen::beiFenMuLu() + QLatin1Char('/') + beiFenJi.first()), huiFuHou);
+    QCOMPARE(linShi(jia.wenDang()), QStringList());
+}
+
+void tst_faults::walImportKeepsLaterWrites()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    const QString beiFen = jia.lu() + QStringLiteral("/wal.dat");
+    QVERIFY(jianKu(beiFen, {QStringLiteral("PRAGMA journal_mode=WAL"), YONG_HU_BIAO, SHU_JI_BIAO,
+                            QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('admin', 'tulip', 'admin')"),
+                            QStringLiteral("INSERT INTO shuJi (shuMing, zhuangTai, jieYueReng) VALUES ('WAL书', '未借', '')")}));
+    QCOMPARE(riZhiMoShi(beiFen), 2);
+    auto w = xinChuangKou();
+    daoRu(*w, tishi, beiFen);
+    QVERIFY(tishi.wenBen().contains(QStringLiteral("导入数据库文件成功。")));
+    QCOMPARE(riZhiMoShi(jia.shuJuKu()), 1);
+
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    shuJiGongNengLan* p = shuJiMianBan(*w);
+    QVERIFY(p);
+    anNiu(p, QStringLiteral("新增书籍记录"))->click();
+    biaoQianPangDe<QLineEdit>(p, QStringLiteral("书名:"))->setText(QStringLiteral("导入后的书"));
+    tishi.qingKong();
+    QTest::ignoreMessage(QtDebugMsg, "2");
+    tishi.daFu(QStringLiteral("确定"));
+    anNiu(p, QStringLiteral("新增书籍"))->click();
+    QVERIFY(tishi.wenBen().contains(QStringLiteral("添加成功。")));
+
+    const QString mu = jia.lu() + QStringLiteral("/after.dat");
+    QCOMPARE(daoChu(*w, tishi, mu), QStringLiteral("xinXi:提示:导出成功。"));
+    QCOMPARE(shuMing(mu), (QStringList{"WAL书", "导入后的书"}));
+    // Nobody else writes: the export is the live file byte for byte.
+    QCOMPARE(haXi(mu), haXi(jia.shuJuKu()));
+}
+
+void tst_faults::importRefusesForeignSchema_data()
+{
+    QTest::addColumn<QStringList>("yuJu");
+    const QString admin = QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('admin', 'tulip', 'admin')");
+    QTest::newRow("trigger emptying users")
+        << QStringList{YONG_HU_BIAO, SHU_JI_BIAO, admin,
+                       QStringLiteral("CREATE TRIGGER qing AFTER UPDATE ON shuJi BEGIN DELETE FROM users; END")};
+    QTest::newRow("users without leiXing")
+        << QStringList{QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY, user TEXT, password TEXT)"), SHU_JI_BIAO,
+                       QStringLiteral("INSERT INTO users (user, password) VALUES ('admin', 'tulip')")};
+    QTest::newRow("shuJi without beiZhu")
+        << QStringList{YONG_HU_BIAO, admin,
+                       QStringLiteral("CREATE TABLE shuJi (id INTEGER PRIMARY KEY, shuMing TEXT, zuoZhe TEXT, ISBN TEXT,"
+                                      " yeShu TEXT, jiaGe TEXT, chuBanShe TEXT, chuBanRiQi TEXT, zhuangTai TEXT,"
+                                      " jieYueReng TEXT)")};
+    QTest::newRow("users is a view")
+        << QStringList{QStringLiteral("CREATE TABLE u (id INTEGER PRIMARY KEY, user TEXT, password TEXT, leiXing TEXT)"),
+                       QStringLiteral("CREATE VIEW users AS SELECT * FROM u"), SHU_JI_BIAO};
+}
+
+void tst_faults::importRefusesForeignSchema()
+{
+    QFETCH(QStringList, yuJu);
+    JiaYuan jia;
+    TiShi tishi;
+    const QString beiFen = jia.lu() + QStringLiteral("/foreign.dat");
+    QVERIFY(jianKu(beiFen, yuJu));
+    auto w = xinChuangKou();
+    QVERIFY(tianShu(QStringLiteral("原有的书")));
+    const QByteArray qian = haXi(jia.shuJuKu());
+    daoRu(*w, tishi, beiFen);
+    QCOMPARE(miaoShu(tishi), (QStringList{"queRen:提示", "xinXi:失败:导入数据库文件失败。", "xinXi:提示:打开数据库成功。"}));
+    QCOMPARE(haXi(jia.shuJuKu()), qian);
+    QVERIFY(!QFileInfo::exists(beifen::baoLiuLuJing()));
+    QCOMPARE(linShi(jia.wenDang()), QStringList());
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    QCOMPARE(w->yiDengLu, 1);
+}
+
+void tst_faults::exportWhileWriting_data()
+{
+    QTest::addColumn<int>("haoMiao");     // how long the writer holds its lock
+    QTest::addColumn<bool>("chengGong");
+    QTest::newRow("writer commits while the export waits") << 300 << true;
+    QTest::newRow("writer holds past the wait") << 30000 << false;
+}
+
+void tst_faults::exportWhileWriting()
+{
+    QFETCH(int, haoMiao);
+    QFETCH(bool, chengGong);
+    JiaYuan jia;
+    TiShi tishi;
+    auto w = xinChuangKou();
+    QVERIFY(tianShu(QStringLiteral("原有的书")));
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    const QString mu = jia.lu() + QStringLiteral("/export.dat");
+    XieZhe x;
+    QVERIFY(x.qiDong(QStringLiteral("hold"), jia.shuJuKu(), haoMiao));
+    const QString jieGuo = daoChu(*w, tishi, mu);
+    if (chengGong) {
+        QCOMPARE(jieGuo, QStringLiteral("xinXi:提示:导出成功。"));
+        QVERIFY(x.dengJieShu());
+        QCOMPARE(zhengTi(mu), QStringLiteral("ok"));
+        QCOMPARE(shuMing(mu).size(), 2001);
+        QCOMPARE(haXi(mu), haXi(jia.shuJuKu()));
+    } else {
+        QCOMPARE(jieGuo, QStringLiteral("xinXi:失败:导出数据库文件失败。"));
+        QVERIFY(!QFileInfo::exists(mu));
+        x.shaSi();
+    }
+    QCOMPARE(linShi(jia.lu()), QStringList());
+}
+
+void tst_faults::lockedReadIsAFailure_data()
+{
+    QTest::addColumn<QString>("caoZuo");
+    QTest::newRow("login") << "login";
+    QTest::newRow("add") << "add";
+    QTest::newRow("delete") << "delete";
+    QTest::newRow("modify") << "modify";
+    QTest::newRow("lend") << "lend";
+}
+
+void tst_faults::lockedReadIsAFailure()
+{
+    QFETCH(QString, caoZuo);
+    JiaYuan jia;
+    TiShi tishi;
+    auto w = xianShiChuangKou();
+    QVERIFY(tianShu(QStringLiteral("三体")));
+    std::function<void()> dong;
+    if (caoZuo == QLatin1String("login")) {
+        w->qle_YongHuMing->setText(QStringLiteral("admin"));
+        w->qle_MiMa->setText(QStringLiteral("tulip"));
+        dong = [&] { anNiu(w.get(), QStringLiteral("登录"))->click(); };
+    } else if (caoZuo == QLatin1String("lend")) {
+        dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+        w->qpb_JieHuan->click();
+        auto* p = qobject_cast<JieHuanGongNengLan*>(w->qgb_GongNengMianBan);
+        QVERIFY(p);
+        p->qle_JieHuan_TuShuGuan_ChaXun->setText(QStringLiteral("三"));
+        p->qpb_JieHuan_TuShuGuan_ChaXun->click();
+        QCOMPARE(p->qsim_JieHuan_TuShuGuan->rowCount(), 1);
+        QTableView* v = p->qtv_JieHuan_TuShuGuan;
+        QTRY_VERIFY(v->viewport()->rect().contains(v->visualRect(v->model()->index(0, 1)).center()));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(v->model()->index(0, 1)).center());
+        QCOMPARE(p->tuShuGuanId, 1);
+        p->qle_JieHuan_JieYueReng->setText(QStringLiteral("老王"));
+        dong = [p] { p->qpb_JieHuan_TuShuGuan_Jie->click(); };
+    } else {
+        dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+        shuJiGongNengLan* p = shuJiMianBan(*w);
+        QVERIFY(p);
+        if (caoZuo == QLatin1String("add")) {
+            anNiu(p, QStringLiteral("新增书籍记录"))->click();
+            biaoQianPangDe<QLineEdit>(p, QStringLiteral("书名:"))->setText(QStringLiteral("新书"));
+            dong = [p] { anNiu(p, QStringLiteral("新增书籍"))->click(); };
+        } else if (caoZuo == QLatin1String("delete")) {
+            anNiu(p, QStringLiteral("删除书籍记录"))->click();
+            biaoQianPangDe<QLineEdit>(p, QStringLiteral("要删除的书籍ID:"))->setText(QStringLiteral("1"));
+            dong = [p] { anNiu(p, QStringLiteral("删除书籍"))->click(); };
+        } else {
+            anNiu(p, QStringLiteral("修改书籍记录"))->click();
+            p->qle_ShuJi_Gai_ID->setText(QStringLiteral("1"));
+            biaoQianPangDe<QLineEdit>(p, QStringLiteral("书名:"))->setText(QStringLiteral("改名"));
+            dong = [p] { anNiu(p, QStringLiteral("修改书籍"))->click(); };
+        }
+    }
+    XieZhe x;
+    QVERIFY(x.qiDong(QStringLiteral("hold"), jia.shuJuKu(), 30000));
+    tishi.qingKong();
+    dong();
+    QCOMPARE(tishi.jiLu.size(), 1);
+    QCOMPARE(tishi.jiLu.first().biaoTi, QStringLiteral("错误"));
+    QVERIFY2(tishi.jiLu.first().wenBen.startsWith(QStringLiteral("读取数据库失败。error：database is locked")),
+             qPrintable(tishi.jiLu.first().wenBen));
+    x.shaSi();
+    if (caoZuo == QLatin1String("login")) {
+        QCOMPARE(w->yiDengLu, 0);
+        QCOMPARE(w->qle_YongHuMing->text(), QStringLiteral("admin"));
+    }
+    QCOMPARE(hang(QStringLiteral("SELECT id, shuMing, zhuangTai FROM shuJi")),
+             (QList<QVariantList>{{1, QStringLiteral("三体"), QStringLiteral("未借")}}));
+}
+
+void tst_faults::shortLockIsWaitedFor()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    auto w = xinChuangKou();
+    XieZhe x;
+    QVERIFY(x.qiDong(QStringLiteral("hold"), jia.shuJuKu(), 300));
+    tishi.qingKong();
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"), false);
+    QCOMPARE(miaoShu(tishi), QStringList());
+    QCOMPARE(w->yiDengLu, 1);
+    QVERIFY(x.dengJieShu());
+}
+
+void tst_faults::foreignFileAtStart_data()
+{
+    QTest::addColumn<QString>("zhong");
+    QTest::addColumn<bool>("chengGong");
+    QTest::newRow("garbage") << "garbage" << false;
+    QTest::newRow("truncated copy") << "truncated" << false;
+    QTest::newRow("zero length") << "empty" << true;
+}
+
+void tst_faults::foreignFileAtStart()
+{
+    QFETCH(QString, zhong);
+    QFETCH(bool, chengGong);
+    JiaYuan jia;
+    TiShi tishi;
+    QByteArray nei;
+    if (zhong == QLatin1String("garbage")) {
+        for (int i = 0; i < 8192; ++i)
+            nei.append(char((i * 37 + 11) & 0xff));
+    } else if (zhong == QLatin1String("truncated")) {
+        const QString quan = jia.lu() + QStringLiteral("/full.dat");
+        QStringList yuJu{YONG_HU_BIAO, SHU_JI_BIAO};
+        for (int i = 0; i < 300; ++i)
+            yuJu << QStringLiteral("INSERT INTO shuJi (shuMing, beiZhu) VALUES ('书%1', '%2')").arg(i).arg(QString(400, QLatin1Char('y')));
+        QVERIFY(jianKu(quan, yuJu));
+        QFile f(quan);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        nei = f.readAll();
+        nei.truncate(nei.size() / 2);
+    }
+    {
+        QFile f(jia.shuJuKu());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(nei), qint64(nei.size()));
+    }
+    auto w = xinChuangKou();
+    QCOMPARE(tishi.jiLu.size(), 1);
+    if (chengGong) {
+        QCOMPARE(miaoShu(tishi.jiLu.first()), QStringLiteral("xinXi:提示:打开数据库成功。"));
+    } else {
+        QCOMPARE(tishi.jiLu.first().biaoTi, QStringLiteral("错误"));
+        QVERIFY2(tishi.jiLu.first().wenBen.startsWith(QStringLiteral("打开数据库错误。error：")),
+                 qPrintable(tishi.jiLu.first().wenBen));
+        QVERIFY(tishi.jiLu.first().wenBen.size() > QStringLiteral("打开数据库错误。error：").size());
+    }
+    // The file itself is left for the user to replace by an import.
+    QFile f(jia.shuJuKu());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), nei);
+}
+
+void tst_faults::leftoverTemporaryFiles()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    const QString d = jia.wenDang() + QLatin1Char('/');
+    const QString jiu = d + LIN_SHI + QStringLiteral("AAAAAA.tmp");
+    const QString yongZhe = d + LIN_SHI + QStringLiteral("CCCCCC.tmp");
+    for (const QString& lu : {jiu, jiu + QStringLiteral("-wal"), jiu + QStringLiteral("-shm"),
+                              d + LIN_SHI + QStringLiteral("BBBBBB.tmp-journal"), yongZhe}) {
+        QFile f(lu);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'z'));
+    }
+    // A running import holds its file locked.
+    const int fd = ::open(QFile::encodeName(yongZhe).constData(), O_RDONLY);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+
+    auto w = xinChuangKou();
+    QCOMPARE(linShi(jia.wenDang()), QStringList{LIN_SHI + QStringLiteral("CCCCCC.tmp")});
+    ::close(fd);
+    // The next import attempt, even a cancelled one, removes it once its owner is gone.
+    tishi.qingKong();
+    w->qpb_DaoRuShuJuKu->click();
+    QCOMPARE(linShi(jia.wenDang()), QStringList());
+    QCOMPARE(zhengTi(jia.shuJuKu()), QStringLiteral("ok"));
+}
+
+void tst_faults::bookIdTexts_data()
+{
+    QTest::addColumn<QString>("biaoDan");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("tiShi");
+    const QString wuShan = QStringLiteral("xinXi:信息:无此ID记录。");
+    const QString wuGai = QStringLiteral("xinXi:提示:要修改的书籍ID不存在。");
+    for (const char* id : {" 5", "5 ", "5.0", "4e0", "+5", "0x5", "５"}) {
+        QTest::addRow("delete '%s'", id) << "delete" << QString::fromUtf8(id) << wuShan;
+        QTest::addRow("modify '%s'", id) << "modify" << QString::fromUtf8(id) << wuGai;
+    }
+    QTest::newRow("delete 03") << "delete" << "03" << "queRen:提示";
+    QTest::newRow("modify 03") << "modify" << "03" << "queRen:提示";
+}
+
+void tst_faults::bookIdTexts()
+{
+    QFETCH(QString, biaoDan);
+    QFETCH(QString, id);
+    QFETCH(QString, tiShi);
+    JiaYuan jia;
+    TiShi tishi;
+    auto w = xinChuangKou();
+    for (const char* m : {"一", "二", "三", "四", "五"})
+        QVERIFY(tianShu(QString::fromUtf8(m)));
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    shuJiGongNengLan* p = shuJiMianBan(*w);
+    QVERIFY(p);
+    if (biaoDan == QLatin1String("delete")) {
+        anNiu(p, QStringLiteral("删除书籍记录"))->click();
+        biaoQianPangDe<QLineEdit>(p, QStringLiteral("要删除的书籍ID:"))->setText(id);
+    } else {
+        anNiu(p, QStringLiteral("修改书籍记录"))->click();
+        p->qle_ShuJi_Gai_ID->setText(id);
+        biaoQianPangDe<QLineEdit>(p, QStringLiteral("书名:"))->setText(QStringLiteral("改名"));
+    }
+    tishi.qingKong();
+    const bool queRen = tiShi.startsWith(QLatin1String("queRen"));
+    if (queRen) {
+        if (biaoDan == QLatin1String("delete"))
+            QTest::ignoreMessage(QtDebugMsg, "三");
+        tishi.daFu(QStringLiteral("取消"));
+    }
+    anNiu(p, biaoDan == QLatin1String("delete") ? QStringLiteral("删除书籍") : QStringLiteral("修改书籍"))->click();
+    QCOMPARE(miaoShu(tishi), QStringList{tiShi});
+    if (queRen)  // "03" is book 3
+        QVERIFY2(tishi.jiLu.first().wenBen.contains(QStringLiteral("书名:【三】")), qPrintable(tishi.jiLu.first().wenBen));
+    QCOMPARE(huoShuMing(), (QStringList{"一", "二", "三", "四", "五"}));
+}
+
+void tst_faults::unknownNameCostsAPasswordCheck()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    auto w = xinChuangKou();
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('zhang', ?, 'normal')"),
+                    {mima::haXi(QStringLiteral("right"))}));
+    tishi.qingKong();
+    auto ceLiang = [&](const QString& ming) {
+        qint64 zuiShao = std::numeric_limits<qint64>::max();
+        for (int i = 0; i < 3; ++i) {
+            w->qle_YongHuMing->setText(ming);
+            w->qle_MiMa->setText(QStringLiteral("wrong"));
+            QElapsedTimer t;
+            t.start();
+            anNiu(w.get(), QStringLiteral("登录"))->click();
+            zuiShao = qMin(zuiShao, t.nsecsElapsed());
+        }
+        return zuiShao;
+    };
+    const qint64 you = ceLiang(QStringLiteral("zhang"));
+    const qint64 wu = ceLiang(QStringLiteral("nobody"));
+    QVERIFY2(wu * 2 > you, qPrintable(QStringLiteral("unknown %1 ns, known %2 ns").arg(wu).arg(you)));
+    for (const QString& t : tishi.wenBen())
+        QCOMPARE(t, QStringLiteral("账号或密码错误。"));
+    QCOMPARE(tishi.jiLu.size(), 6);
+}
+
+void tst_faults::clearPasswordIsHashedAtLogin_data()
+{
+    QTest::addColumn<bool>("xieShiBai");
+    QTest::newRow("write succeeds") << false;
+    QTest::newRow("write refused") << true;
+}
+
+void tst_faults::clearPasswordIsHashedAtLogin()
+{
+    QFETCH(bool, xieShiBai);
+    JiaYuan jia;
+    TiShi tishi;
+    auto w = xinChuangKou();
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('li', 'abc123', 'normal')")));
+    if (xieShiBai)
+        QVERIFY(zhiXing(QStringLiteral("CREATE TRIGGER ju BEFORE UPDATE ON users BEGIN SELECT RAISE(ABORT, 'no'); END")));
+    tishi.qingKong();
+    dengLu(*w, QStringLiteral("li"), QStringLiteral("abc123"), false);
+    QCOMPARE(w->yiDengLu, 1);
+    QCOMPARE(dangQianLeiXing, QStringLiteral("normal"));
+    const QString cun = zhi(QStringLiteral("SELECT password FROM users WHERE user = 'li'")).toString();
+    if (xieShiBai) {
+        QCOMPARE(cun, QStringLiteral("abc123"));
+    } else {
+        QVERIFY(mima::shiHaXi(cun));
+        QVERIFY(mima::yanZheng(cun, QStringLiteral("abc123")));
+    }
+    QCOMPARE(hang(QStringLiteral("SELECT id, user, leiXing FROM users ORDER BY id")),
+             (QList<QVariantList>{{1, QStringLiteral("admin"), QStringLiteral("admin")},
+                                  {2, QStringLiteral("li"), QStringLiteral("normal")}}));
+}
+
+void tst_faults::resetKeepsUndoCopy()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    auto w = xinChuangKou();
+    QVERIFY(tianShu(QStringLiteral("甲")) && tianShu(QStringLiteral("乙")));
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('li', 'x', 'normal')")));
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    tishi.qingKong();
+    for (const char* a : {"确定", "是", "再次确定"})
+        tishi.daFu(QString::fromUtf8(a));
+    QTest::mouseDClick(w->qpb_ChongZhi, Qt::LeftButton);
+    QVERIFY(tishi.wenBen().contains(QStringLiteral("重置成功")));
+    QCOMPARE(huoShuMing(), QStringList());
+    const QString qian = beifen::chongZhiQianLuJing();
+    QCOMPARE(QFileInfo(qian).fileName(), QStringLiteral("墨舟-ink-skiff-数据库文件-重置前.dat"));
+    QCOMPARE(QFileInfo(qian).absolutePath(), jia.wenDang());
+    QCOMPARE(zhengTi(qian), QStringLiteral("ok"));
+    QCOMPARE(shuMing(qian), (QStringList{"甲", "乙"}));
+    QCOMPARE(yongHu(qian), (QStringList{"admin", "li"}));
+    QVERIFY(!QDir(beifen::beiFenMuLu()).entryList(QDir::Files).isEmpty());
+
+    // Importing the copy undoes the reset.
+    daoRu(*w, tishi, qian);
+    QVERIFY(tishi.wenBen().contains(QStringLiteral("导入数据库文件成功。")));
+    QCOMPARE(huoShuMing(), (QStringList{"甲", "乙"}));
+    QCOMPARE(yongHu(jia.shuJuKu()), (QStringList{"admin", "li"}));
+}
+
+void tst_faults::resetWithoutCopyDeletesNothing()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    auto w = xinChuangKou();
+    QVERIFY(tianShu(QStringLiteral("甲")));
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('li', 'x', 'normal')")));
+    // A folder that is not empty cannot be replaced by the copy.
+    QVERIFY(QDir().mkpath(beifen::chongZhiQianLuJing() + QStringLiteral("/zhan")));
+    tishi.qingKong();
+    for (const char* a : {"确定", "是", "再次确定"})
+        tishi.daFu(QString::fromUtf8(a));
+    QTest::mouseDClick(w->qpb_ChongZhi, Qt::LeftButton);
+    QStringList cuoWu;
+    for (const JiLu& j : tishi.jiLu)
+        if (j.wenBen.startsWith(QStringLiteral("重置")))
+            cuoWu << j.biaoTi + QLatin1Char(':') + j.wenBen.left(11);
+    QCOMPARE(cuoWu, QStringList{QStringLiteral("错误:重置失败。error：")});
+    QCOMPARE(huoShuMing(), QStringList{"甲"});
+    QCOMPARE(yongHu(jia.shuJuKu()), (QStringList{"admin", "li"}));
+}
+
+void tst_faults::dailyBackupKeepsNewest()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    struct SheZhi {
+        SheZhi() { QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).setValue(QStringLiteral("keepBackups"), 3); }
+        ~SheZhi() { QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).remove(QStringLiteral("keepBackups")); }
+    } sheZhi;
+    QCOMPARE(beifen::baoLiuShu(), 3);
+    const QString muLu = beifen::beiFenMuLu();
+    QVERIFY(QDir().mkpath(muLu));
+    for (int i = 1; i <= 4; ++i) {
+        QFile f(muLu + QStringLiteral("/墨舟-ink-skiff-2020-01-0%1-120000.dat").arg(i));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QString jinTian = QStringLiteral("墨舟-ink-skiff-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    {
+        auto w = xinChuangKou();
+        QVERIFY(tianShu(QStringLiteral("甲")));
+        dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+        const QStringList you = QDir(muLu).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(you.size(), 3);
+        QCOMPARE(you.mid(0, 2), (QStringList{"墨舟-ink-skiff-2020-01-03-120000.dat", "墨舟-ink-skiff-2020-01-04-120000.dat"}));
+        QVERIFY2(you.at(2).startsWith(jinTian) && you.at(2).size() == jinTian.size() + 11, qPrintable(you.at(2)));
+        QCOMPARE(zhengTi(muLu + QLatin1Char('/') + you.at(2)), QStringLiteral("ok"));
+        QCOMPARE(shuMing(muLu + QLatin1Char('/') + you.at(2)), QStringList{"甲"});
+        QCOMPARE(w->statusBar()->currentMessage(), QString());
+    }
+    // A second login the same day, after a restart, writes none.
+    QVERIFY(tianShu(QStringLiteral("乙")));
+    const QStringList qian = QDir(muLu).entryList(QDir::Files, QDir::Name);
+    auto w = xinChuangKou();
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    QCOMPARE(QDir(muLu).entryList(QDir::Files, QDir::Name), qian);
+}
+
+void tst_faults::failedBackupDoesNotBlockLogin()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    {
+        QFile f(beifen::beiFenMuLu());  // a regular file where the folder belongs
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    auto w = xinChuangKou();
+    tishi.qingKong();
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    QCOMPARE(w->yiDengLu, 1);
+    QCOMPARE(miaoShu(tishi), QStringList());
+    QVERIFY2(w->statusBar()->currentMessage().startsWith(QStringLiteral("自动备份失败：")),
+             qPrintable(w->statusBar()->currentMessage()));
+}
+
+int main(int argc, char** argv)
+{
+    if (argc >= 4 && std::strcmp(argv[1], "--xiezhe") == 0)
+        return xieZhe(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    tst_faults t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_faults.moc"
