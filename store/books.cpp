@@ -83,6 +83,23 @@ JieGuo zengJia(Id id, const ShuJi& s)
                        b});
 }
 
+store::HangJieGuo suoYouShuMing()
+{
+    return store::duHang({QStringLiteral("SELECT shuMing FROM shuJi ORDER BY id ASC"), {}}, 1);
+}
+
+JieGuo piLiangZengJia(const QVector<ShuJi>& shu)
+{
+    // The id is computed inside the transaction, the way the add form computes it.
+    const QString sql = QStringLiteral("INSERT INTO shuJi (") + LIE
+        + QStringLiteral(") VALUES ((SELECT IFNULL(MAX(id), 0) + 1 FROM shuJi), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QVector<YuJu> yuJu;
+    yuJu.reserve(shu.size());
+    for (const ShuJi& s : shu)
+        yuJu.append({sql, shiGeZhi(s)});
+    return store::shiWu(yuJu);
+}
+
 JieGuo shanChu(Id id)
 {
     // Keeps the AUTOINCREMENT counter at the highest id still stored.

@@ -33,6 +33,11 @@ store::ZhiJieGuo idCunZai(Id id);
 DuShuJieGuo duQu(Id id);
 
 store::JieGuo zengJia(Id id, const ShuJi& s);
+// Every stored title, in id order (one text per row).
+store::HangJieGuo suoYouShuMing();
+// Adds the books in one transaction, all or none; each gets the highest stored id + 1
+// at the moment it is written, so they follow the catalogue in file order.
+store::JieGuo piLiangZengJia(const QVector<ShuJi>& shu);
 // Deletes the row and sets the table's sequence back to the highest remaining id
 // (left alone when none remains), both in one transaction.
 store::JieGuo shanChu(Id id);
