@@ -1,7 +1,10 @@
 #pragma once
+#include "biaogeneirong.h"
+
 #include <QGroupBox>
 
 class QGridLayout;
+class QLabel;
 class QPushButton;
 
 // The backup panel of the function bar: one large button that exports the database file;
@@ -19,6 +22,7 @@ public:
     QPushButton* qpb_BeiFeng_DaoRuShuJi = nullptr;  // administrators only
     QPushButton* qpb_BeiFeng_DaYinBiaoGe = nullptr;
     QPushButton* qpb_BeiFeng_DaYinBiaoQian = nullptr;
+    QLabel* qlb_BeiFeng_NeiRong = nullptr;  // names the listing the list buttons work on
 
 private slots:
     void qpb_BeiFeng_DaoChuShuJuKu_Onclick();
@@ -29,4 +33,9 @@ private slots:
 
 private:
     void jianLieBiaoAnNiu();
+    // The central table when it holds a listing; otherwise the listing it showed when
+    // the backup function was chosen (choosing a function empties the table).
+    liebiaowenjian::BiaoGeNeiRong neiRong() const;
+    void gengXinNeiRong();
+    liebiaowenjian::BiaoGeNeiRong kuaiZhao_;
 };

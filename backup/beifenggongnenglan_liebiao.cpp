@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSet>
@@ -44,12 +45,29 @@ QString biaoTiMing(const BiaoGeNeiRong& n)
     return QStringLiteral("墨舟 表格");
 }
 
-const QString KONG_BIAO = QStringLiteral("表格中没有内容，请先列出或查询记录。");
+const QString KONG_BIAO = QStringLiteral("表格中没有记录：请先在其他功能中列出或查询记录。");
 
 } // namespace
 
+BiaoGeNeiRong BeiFengGongNengLan::neiRong() const
+{
+    BiaoGeNeiRong n = duQuBiaoGe();
+    return n.biaoTou.isEmpty() ? kuaiZhao_ : n;
+}
+
+void BeiFengGongNengLan::gengXinNeiRong()
+{
+    const BiaoGeNeiRong n = neiRong();
+    qlb_BeiFeng_NeiRong->setText(n.biaoTou.isEmpty()
+                                     ? QStringLiteral("表格中没有记录：请先在其他功能中列出或查询记录。")
+                                     : QStringLiteral("表格内容：%1，共%2行").arg(biaoTiMing(n).mid(3)).arg(n.hang.size()));
+}
+
 void BeiFengGongNengLan::jianLieBiaoAnNiu()
 {
+    // The panel is built before the function switch empties the central table.
+    kuaiZhao_ = duQuBiaoGe();
+
     // Same kind of button as the big one, smaller, in one row beneath it.
     QFont ziTi = QApplication::font();
     ziTi.setPointSize(20);
@@ -69,6 +87,9 @@ void BeiFengGongNengLan::jianLieBiaoAnNiu()
     qpb_BeiFeng_DaYinBiaoGe = xin(QStringLiteral("打印表格"));
     qpb_BeiFeng_DaYinBiaoQian = xin(QStringLiteral("打印标签"));
     qgl_BeiFeng->addWidget(qw_BeiFeng_LieBiao, 1, 0, 1, 1, Qt::AlignHCenter | Qt::AlignTop);
+    qlb_BeiFeng_NeiRong = new QLabel(this);
+    qgl_BeiFeng->addWidget(qlb_BeiFeng_NeiRong, 2, 0, 1, 1, Qt::AlignHCenter | Qt::AlignTop);
+    gengXinNeiRong();
 
     connect(qpb_BeiFeng_DaoChuBiaoGe, &QPushButton::clicked, this, &BeiFengGongNengLan::qpb_BeiFeng_DaoChuBiaoGe_Onclick);
     if (qpb_BeiFeng_DaoRuShuJi)
@@ -80,7 +101,7 @@ void BeiFengGongNengLan::jianLieBiaoAnNiu()
 
 void BeiFengGongNengLan::qpb_BeiFeng_DaoChuBiaoGe_Onclick()
 {
-    const BiaoGeNeiRong n = duQuBiaoGe();
+    const BiaoGeNeiRong n = neiRong();
     if (n.biaoTou.isEmpty()) {
         tishi::xinXi(this, tishi::TI_SHI, KONG_BIAO);
         return;
@@ -150,13 +171,14 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoRuShuJi_Onclick()
         return;
     }
     liebiao::lieChuSuoYouShuJi(this, false);
+    gengXinNeiRong();
     tishi::xinXi(this, tishi::TI_SHI,
                  QStringLiteral("导入完成：增加%1本书籍，跳过%2行。").arg(hao.size()).arg(jx.hang.size() - hao.size()));
 }
 
 void BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoGe_Onclick()
 {
-    const BiaoGeNeiRong n = duQuBiaoGe();
+    const BiaoGeNeiRong n = neiRong();
     if (n.biaoTou.isEmpty()) {
         tishi::xinXi(this, tishi::TI_SHI, KONG_BIAO);
         return;
@@ -170,7 +192,7 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoGe_Onclick()
 
 void BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoQian_Onclick()
 {
-    const BiaoGeNeiRong n = duQuBiaoGe();
+    const BiaoGeNeiRong n = neiRong();
     QStringList id, shuMing;
     if (!shuJiHang(n, &id, &shuMing) || id.isEmpty()) {
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("表格中没有书籍，请先列出或查询书籍。"));
