@@ -311,6 +311,8 @@ private slots:
     void csvRoundTrip();
     void xlsxCellsReadBack();
     void usersExportWithoutPasswords();
+    void exportReplacesOrFails_data();
+    void exportReplacesOrFails();
     void importEncodings_data();
     void importEncodings();
     void previewShowsEveryProblem();
@@ -441,6 +443,46 @@ void tst_lists::usersExportWithoutPasswords()
     beiFengAnNiu(*w, DAO_CHU)->click();
     const QByteArray nei = duWenJian(lu);
     QCOMPARE(nei, QByteArrayLiteral("\xEF\xBB\xBF\"ID\",\"用户\",\"用户类型\"\r\n\"1\",\"admin\",\"admin\"\r\n"));
+}
+
+void tst_lists::exportReplacesOrFails_data()
+{
+    QTest::addColumn<QString>("name");   // below the temporary home
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("csv over an old file") << "old.csv" << true;
+    QTest::newRow("xlsx over an old file") << "old.xlsx" << true;
+    QTest::newRow("csv into a missing folder") << "missing/x.csv" << false;
+    QTest::newRow("xlsx into a missing folder") << "missing/x.xlsx" << false;
+}
+
+void tst_lists::exportReplacesOrFails()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, ok);
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = dengLuHou();
+    QVERIFY(tianShu({1, "书", "", "", "", "", "", "", "未借", "", ""}));
+    lieChuShu(*w);
+    const QString lu = jia.lu() + QLatin1Char('/') + name;
+    if (ok)
+        QVERIFY(xieWenJian(lu, "old contents"));
+    daAn = QStringList{lu};
+    tishi.qingKong();
+    beiFengAnNiu(*w, DAO_CHU)->click();
+    QCOMPARE(tishi.jiLu.size(), 1);
+    if (ok) {
+        QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("导出成功：【") + lu + QStringLiteral("】"));
+        const QByteArray nei = duWenJian(lu);
+        QVERIFY(nei.startsWith(name.endsWith(QStringLiteral(".csv")) ? QByteArray("\xEF\xBB\xBF") : QByteArray("PK")));
+    } else {
+        QCOMPARE(tishi.zuiHou().biaoTi, QStringLiteral("失败"));
+        QVERIFY2(tishi.zuiHouWenBen().startsWith(QStringLiteral("导出表格失败：")), qPrintable(tishi.zuiHouWenBen()));
+        QVERIFY(!QFileInfo::exists(lu));
+    }
+    // No temporary file is left beside the target.
+    QCOMPARE(QDir(jia.lu()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 void tst_lists::importEncodings_data()
@@ -693,7 +735,7 @@ void tst_lists::labelBarcodesScanToIds()
                              .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ma.sort();
         QCOMPARE(ma, yeMa[ye - 1]);
-        // The title is shortened to fit the label; the id is printed under the code.
+        // The title is shortened to fit the label.
         const QString t = pdfYe(pdfLu, ye);
         QVERIFY(t.contains(QStringLiteral("一本很长很长")));
         QVERIFY(!t.contains(QStringLiteral("的书名第")));
