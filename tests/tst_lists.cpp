@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QHash>
 #include <QInputDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -321,6 +323,7 @@ private slots:
     void printedListPages_data();
     void printedListPages();
     void labelBarcodesScanToIds();
+    void realPreviewShowsPages();
 };
 
 void tst_lists::csvRoundTrip()
@@ -740,6 +743,27 @@ void tst_lists::labelBarcodesScanToIds()
         QVERIFY(t.contains(QStringLiteral("一本很长很长")));
         QVERIFY(!t.contains(QStringLiteral("的书名第")));
     }
+}
+
+void tst_lists::realPreviewShowsPages()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    auto w = dengLuHou();
+    QVERIFY(tianHenDuoShu(100));
+    lieChuShu(*w);
+    int ye = -1;
+    QString biaoTi;
+    DaFu<QPrintPreviewDialog> fu([&](QPrintPreviewDialog* d) {
+        auto* yuLan = d->findChild<QPrintPreviewWidget*>();
+        ye = yuLan ? yuLan->pageCount() : -1;
+        biaoTi = d->windowTitle();
+        d->reject();
+    });
+    beiFengAnNiu(*w, DA_YIN)->click();
+    QVERIFY(fu.daFuLe);
+    QCOMPARE(biaoTi, QStringLiteral("打印预览"));
+    QVERIFY2(ye >= 3, qPrintable(QString::number(ye)));  // 100 rows do not fit on two pages
 }
 
 QTEST_MAIN(tst_lists)
