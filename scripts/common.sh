@@ -20,6 +20,7 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(g++ make cmake pkg-config qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libsodium-dev
+                libxlsxwriter-dev libcsv-dev libzint-dev
                 fonts-wqy-microhei)
 
 build() {

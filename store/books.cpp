@@ -93,6 +93,24 @@ JieGuo zengJia(Id id, const ShuJi& s, const QDate& jinTian)
         id, jinTian);
 }
 
+store::HangJieGuo suoYouShuMing()
+{
+    return store::duHang({QStringLiteral("SELECT shuMing FROM shuJi ORDER BY id ASC"), {}}, 1);
+}
+
+JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian)
+{
+    // The id is computed inside the transaction, the way the add form computes it.
+    const QString sql = QStringLiteral("INSERT INTO shuJi (") + LIE
+        + QStringLiteral(") VALUES ((SELECT IFNULL(MAX(id), 0) + 1 FROM shuJi), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QVector<YuJu> yuJu;
+    yuJu.reserve(shu.size() + 8);
+    for (const ShuJi& s : shu)
+        yuJu.append({sql, shiGeZhi(s)});
+    yuJu += jieyue::kaiQiQueShao(jinTian);
+    return store::shiWu(yuJu);
+}
+
 JieGuo shanChu(Id id, const QDate& jinTian)
 {
     // Keeps the AUTOINCREMENT counter at the highest id still stored.

@@ -36,6 +36,12 @@ DuShuJieGuo duQu(Id id);
 // Every write keeps the book's loan record in line with its status and borrower, in the
 // same transaction (see loans.h); `jinTian` dates what it opens or closes.
 store::JieGuo zengJia(Id id, const ShuJi& s, const QDate& jinTian);
+// Every stored title, in id order (one text per row).
+store::HangJieGuo suoYouShuMing();
+// Adds the books in one transaction, all or none; each gets the highest stored id + 1
+// at the moment it is written, so they follow the catalogue in file order. Lent ones
+// get their loan record, lent on `jinTian`.
+store::JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian);
 // Deletes the row and sets the table's sequence back to the highest remaining id
 // (left alone when none remains), both in one transaction.
 store::JieGuo shanChu(Id id, const QDate& jinTian);

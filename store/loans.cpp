@@ -96,6 +96,15 @@ QVector<YuJu> tongBu(Id shuId, const QDate& jinTian)
     };
 }
 
+QVector<YuJu> kaiQiQueShao(const QDate& jinTian)
+{
+    return jianBiao() + QVector<YuJu>{
+        {QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi)"
+                        " SELECT id, shuMing, ISBN, jieYueReng, ?, ? FROM shuJi s WHERE zhuangTai = ?"
+                        " AND NOT EXISTS (SELECT 1 FROM jieYueJiLu j WHERE j.shuId = s.id AND j.guiHuan = 0)"),
+         {riQi(jinTian), riQi(jinTian.addDays(jieQi())), YI_JIE}}};
+}
+
 QVector<YuJu> shanChuShu(Id shuId, const QDate& jinTian)
 {
     return jianBiao() + QVector<YuJu>{{QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1, guiHuanRiQi = ?,"

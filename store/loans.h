@@ -29,6 +29,8 @@ store::JieGuo sheZhiJieQi(int tian);
 // opened (lent today, due today + the loan period) when the book is lent and has none,
 // renamed when its borrower changed, closed today when it is no longer lent.
 QVector<YuJu> tongBu(Id shuId, const QDate& jinTian);
+// Every lent book without an open record gets one, lent on `jinTian` (after a bulk add).
+QVector<YuJu> kaiQiQueShao(const QDate& jinTian);
 // The book is being deleted: its open record is closed today and marked as deleted.
 QVector<YuJu> shanChuShu(Id shuId, const QDate& jinTian);
 // Every record goes (a reset that clears the books).

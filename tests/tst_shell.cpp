@@ -352,7 +352,8 @@ void tst_shell::helpSets_data()
     QTest::newRow("users") << 1 << true << "此界面为用户功能界面。" << 13 << "13.数据库文件保存在<文档>目录下。\n\n";
     QTest::newRow("books") << 2 << true << "此界面为书籍功能界面。" << 13 << "13.数据库文件保存在<文档>目录下。\n\n";
     QTest::newRow("lending") << 3 << true << "此界面为借还功能界面。" << 16 << "16.数据库文件保存在<文档>目录下。\n\n";
-    QTest::newRow("backup") << 4 << true << "此界面为备份功能界面。" << 13 << "13.数据库文件保存在<文档>目录下。\n\n";
+    QTest::newRow("backup") << 4 << true << "此界面为备份功能界面。" << 17
+                            << "17.点击打印标签按钮可以为表格中列出的书籍打印条码标签（A4标签纸3×8个，可选择起始位置）。\n\n";
 }
 
 void tst_shell::helpSets()
@@ -401,6 +402,10 @@ void tst_shell::helpSets()
     }
     if (function == 3)
         QVERIFY(t.contains(QStringLiteral("点击  >>>>借>>>>  按钮，按提示操作即可。\n\n13.如何还书：")));
+    // The list lines follow the backup lines, which stay as they were.
+    if (function == 4)
+        QVERIFY(t.contains(QStringLiteral("确定后导出。\n（会替代存在相同路径、文件名的文件）。\n\n"
+                                          "13.数据库文件保存在<文档>目录下。\n\n14.点击导出表格按钮")));
 }
 
 void tst_shell::helpHidesConfiguredPassword()

@@ -1,0 +1,216 @@
+// The list buttons of the backup panel: the central table to a spreadsheet file or a
+// printer, books from a CSV file, and barcode labels for the listed books.
+#include "beifenggongnenglan.h"
+
+#include "biaoge.h"
+#include "biaogedaochu.h"
+#include "biaogedayin.h"
+#include "books.h"
+#include "daoruyulan.h"
+#include "database.h"
+#include "dayinyulan.h"
+#include "filecopy.h"
+#include "quanju.h"
+#include "shizhong.h"
+#include "shujidaoru.h"
+#include "tishi.h"
+#include "wenjianduihua.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSet>
+
+using namespace liebiaowenjian;
+
+namespace {
+
+QString zhuoMian()
+{
+    return QDir::homePath() + QStringLiteral("/Desktop/");
+}
+
+QString biaoTiMing(const BiaoGeNeiRong& n)
+{
+    if (n.biaoTou == liebiao::shuJiBiaoTou())
+        return QStringLiteral("墨舟 书籍列表");
+    if (n.biaoTou.contains(QStringLiteral("用户")) && n.biaoTou.contains(QStringLiteral("用户类型")))
+        return QStringLiteral("墨舟 用户列表");
+    return QStringLiteral("墨舟 表格");
+}
+
+const QString KONG_BIAO = QStringLiteral("表格中没有记录：请先在其他功能中列出或查询记录。");
+
+} // namespace
+
+BiaoGeNeiRong BeiFengGongNengLan::neiRong() const
+{
+    BiaoGeNeiRong n = duQuBiaoGe();
+    return n.biaoTou.isEmpty() ? kuaiZhao_ : n;
+}
+
+void BeiFengGongNengLan::gengXinNeiRong()
+{
+    const BiaoGeNeiRong n = neiRong();
+    qlb_BeiFeng_NeiRong->setText(n.biaoTou.isEmpty()
+                                     ? QStringLiteral("表格中没有记录：请先在其他功能中列出或查询记录。")
+                                     : QStringLiteral("表格内容：%1，共%2行").arg(biaoTiMing(n).mid(3)).arg(n.hang.size()));
+}
+
+void BeiFengGongNengLan::jianLieBiaoAnNiu()
+{
+    // The panel is built before the function switch empties the central table.
+    kuaiZhao_ = duQuBiaoGe();
+
+    // Same kind of button as the big one, smaller, in one row beneath it.
+    QFont ziTi = QApplication::font();
+    ziTi.setPointSize(20);
+    qw_BeiFeng_LieBiao = new QWidget(this);
+    auto* heng = new QHBoxLayout(qw_BeiFeng_LieBiao);
+    heng->setContentsMargins(0, 0, 0, 0);
+    auto xin = [&](const QString& t) {
+        auto* b = new QPushButton(t, qw_BeiFeng_LieBiao);
+        b->setMinimumSize(150, 50);
+        b->setFont(ziTi);
+        heng->addWidget(b);
+        return b;
+    };
+    qpb_BeiFeng_DaoChuBiaoGe = xin(QStringLiteral("导出表格"));
+    if (dangQianLeiXing == LEI_XING_ADMIN)
+        qpb_BeiFeng_DaoRuShuJi = xin(QStringLiteral("导入书籍"));
+    qpb_BeiFeng_DaYinBiaoGe = xin(QStringLiteral("打印表格"));
+    qpb_BeiFeng_DaYinBiaoQian = xin(QStringLiteral("打印标签"));
+    qgl_BeiFeng->addWidget(qw_BeiFeng_LieBiao, 1, 0, 1, 1, Qt::AlignHCenter | Qt::AlignTop);
+    qlb_BeiFeng_NeiRong = new QLabel(this);
+    qgl_BeiFeng->addWidget(qlb_BeiFeng_NeiRong, 2, 0, 1, 1, Qt::AlignHCenter | Qt::AlignTop);
+    gengXinNeiRong();
+
+    connect(qpb_BeiFeng_DaoChuBiaoGe, &QPushButton::clicked, this, &BeiFengGongNengLan::qpb_BeiFeng_DaoChuBiaoGe_Onclick);
+    if (qpb_BeiFeng_DaoRuShuJi)
+        connect(qpb_BeiFeng_DaoRuShuJi, &QPushButton::clicked, this, &BeiFengGongNengLan::qpb_BeiFeng_DaoRuShuJi_Onclick);
+    connect(qpb_BeiFeng_DaYinBiaoGe, &QPushButton::clicked, this, &BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoGe_Onclick);
+    connect(qpb_BeiFeng_DaYinBiaoQian, &QPushButton::clicked, this,
+            &BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoQian_Onclick);
+}
+
+void BeiFengGongNengLan::qpb_BeiFeng_DaoChuBiaoGe_Onclick()
+{
+    const BiaoGeNeiRong n = neiRong();
+    if (n.biaoTou.isEmpty()) {
+        tishi::xinXi(this, tishi::TI_SHI, KONG_BIAO);
+        return;
+    }
+    const QString moRen = zhuoMian() + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh_mm_ss"))
+        + QStringLiteral("_表格.xlsx");
+    QString mu = beifen::baoCunDuiHua(this, QStringLiteral("导出表格"), moRen,
+                                      QStringLiteral("Excel工作簿 (*.xlsx);;CSV文件 (*.csv)"), {});
+    if (mu.isEmpty())
+        return;
+    const bool csv = mu.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
+    if (!csv && !mu.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        mu += QStringLiteral(".xlsx");
+    if (beifen::tongYiWenJian(mu, store::shuJuKuLuJing())) {
+        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("无法替换数据库文件本身。"));
+        return;
+    }
+    QString cuoWu;
+    if (csv ? xieCsv(mu, n, &cuoWu) : xieXlsx(mu, n, &cuoWu))
+        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("导出成功：【") + mu + QStringLiteral("】"));
+    else
+        tishi::xinXi(this, tishi::SHI_BAI, QStringLiteral("导出表格失败：") + cuoWu);
+}
+
+void BeiFengGongNengLan::qpb_BeiFeng_DaoRuShuJi_Onclick()
+{
+    if (!liebiao::jianChaShuJuKu(this))
+        return;
+    const QString lu = beifen::daKaiDuiHua(this, QStringLiteral("导入书籍"), zhuoMian(),
+                                           QStringLiteral("CSV文件 (*.csv)"));
+    if (lu.isEmpty())
+        return;
+    QFile f(lu);
+    if (!f.open(QIODevice::ReadOnly)) {
+        tishi::cuoWu(this, QStringLiteral("无法读取文件：") + f.errorString());
+        return;
+    }
+    const QByteArray nei = f.readAll();
+    f.close();
+    const store::HangJieGuo ming = shuji::suoYouShuMing();
+    if (!ming.chengGong) {
+        tishi::cuoWu(this, QStringLiteral("读取书籍表失败：") + ming.cuoWu);
+        return;
+    }
+    QSet<QString> yiYou;
+    yiYou.reserve(ming.hang.size());
+    for (const store::Hang& h : ming.hang)
+        yiYou.insert(h.at(0));
+    const DaoRuJieXi jx = jieXi(nei, yiYou);
+    if (!jx.cuoWu.isEmpty()) {
+        tishi::cuoWu(this, jx.cuoWu);
+        return;
+    }
+    {
+        DaoRuYuLan yuLan(this, lu, jx);
+        if (yuLan.exec() != QDialog::Accepted)
+            return;
+    }
+    QVector<shuji::ShuJi> hao;
+    hao.reserve(jx.hang.size());
+    for (const DaoRuHang& h : jx.hang)
+        if (h.wenTi.isEmpty())
+            hao << h.shu;
+    const store::JieGuo jg = shuji::piLiangZengJia(hao, shizhong::jinTian());
+    if (!jg.chengGong) {
+        tishi::cuoWu(this, QStringLiteral("导入失败，没有写入任何书籍。") + jg.cuoWu, tishi::SHI_BAI);
+        return;
+    }
+    liebiao::lieChuSuoYouShuJi(this, false);
+    gengXinNeiRong();
+    tishi::xinXi(this, tishi::TI_SHI,
+                 QStringLiteral("导入完成：增加%1本书籍，跳过%2行。").arg(hao.size()).arg(jx.hang.size() - hao.size()));
+}
+
+void BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoGe_Onclick()
+{
+    const BiaoGeNeiRong n = neiRong();
+    if (n.biaoTou.isEmpty()) {
+        tishi::xinXi(this, tishi::TI_SHI, KONG_BIAO);
+        return;
+    }
+    QPrinter p(QPrinter::HighResolution);
+    p.setDocName(biaoTiMing(n));
+    sheZhiFangXiang(&p, n);
+    const QString biaoTi = biaoTiMing(n);
+    beifen::yuLanDaYin(this, &p, [&](QPrinter* q) { huaBiaoGe(q, biaoTi, n); });
+}
+
+void BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoQian_Onclick()
+{
+    const BiaoGeNeiRong n = neiRong();
+    QStringList id, shuMing;
+    if (!shuJiHang(n, &id, &shuMing) || id.isEmpty()) {
+        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("表格中没有书籍，请先列出或查询书籍。"));
+        return;
+    }
+    bool hao = false;
+    const int qiShi = QInputDialog::getInt(
+        this, QStringLiteral("打印标签"),
+        QStringLiteral("%1本书籍，每张A4标签纸3×8个标签。\n从第几个标签位置开始（按行从左上角数起）：").arg(id.size()),
+        1, 1, BIAO_QIAN_SHU, 1, &hao);
+    if (!hao)
+        return;
+    QPrinter p(QPrinter::HighResolution);
+    p.setDocName(QStringLiteral("墨舟 书籍标签"));
+    sheZhiBiaoQianZhi(&p);
+    QString cuoWu;
+    beifen::yuLanDaYin(this, &p, [&](QPrinter* q) { huaBiaoQian(q, id, shuMing, qiShi, &cuoWu); });
+    if (!cuoWu.isEmpty())
+        tishi::cuoWu(this, QStringLiteral("无法生成条码：") + cuoWu);
+}

@@ -1,0 +1,117 @@
+#include "biaogedaochu.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <csv.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <xlsxwriter.h>
+
+namespace liebiaowenjian {
+
+namespace {
+
+void csvZiDuan(QByteArray* chu, const QString& t)
+{
+    const QByteArray yuan = t.toUtf8();
+    QByteArray buf(2 * yuan.size() + 2, '\0');
+    const size_t n = csv_write(buf.data(), size_t(buf.size()), yuan.constData(), size_t(yuan.size()));
+    chu->append(buf.constData(), int(n));
+}
+
+void csvHang(QByteArray* chu, const QStringList& h)
+{
+    for (int i = 0; i < h.size(); ++i) {
+        if (i > 0)
+            chu->append(',');
+        csvZiDuan(chu, h.at(i));
+    }
+    chu->append("\r\n");
+}
+
+// Column width in the sheet's character units: wide (CJK) characters count double.
+double kuanDu(const QString& t)
+{
+    double k = 0;
+    for (const QChar c : t)
+        k += c.unicode() >= 0x1100 ? 2.1 : 1.1;
+    return k;
+}
+
+} // namespace
+
+bool xieCsv(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu)
+{
+    QByteArray nei("\xEF\xBB\xBF");  // lets spreadsheet programs recognise UTF-8
+    csvHang(&nei, n.biaoTou);
+    for (const QStringList& h : n.hang)
+        csvHang(&nei, h);
+    QSaveFile f(lu);
+    if (!f.open(QIODevice::WriteOnly) || f.write(nei) != nei.size() || !f.commit()) {
+        *cuoWu = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool xieXlsx(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu)
+{
+    // The library writes to a path; a temporary name beside the target is renamed over it.
+    const QFileInfo mu(lu);
+    QTemporaryFile lin(mu.absolutePath() + QStringLiteral("/.") + mu.fileName() + QStringLiteral(".XXXXXX"));
+    if (!lin.open()) {
+        *cuoWu = lin.errorString();
+        return false;
+    }
+    lin.close();
+    const QByteArray linLu = QFile::encodeName(lin.fileName());
+
+    lxw_workbook* wb = workbook_new(linLu.constData());
+    if (!wb) {
+        *cuoWu = QStringLiteral("无法创建工作簿。");
+        return false;
+    }
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    lxw_format* cu = workbook_add_format(wb);
+    format_set_bold(cu);
+
+    QVector<double> kuan(n.biaoTou.size(), 0);
+    for (int c = 0; c < n.biaoTou.size(); ++c) {
+        worksheet_write_string(ws, 0, lxw_col_t(c), n.biaoTou.at(c).toUtf8().constData(), cu);
+        kuan[c] = kuanDu(n.biaoTou.at(c));
+    }
+    for (int r = 0; r < n.hang.size(); ++r) {
+        const QStringList& h = n.hang.at(r);
+        for (int c = 0; c < h.size(); ++c) {
+            const QString& t = h.at(c);
+            if (t.isEmpty())
+                continue;
+            if (n.shuZi.value(c))
+                worksheet_write_number(ws, lxw_row_t(r + 1), lxw_col_t(c), t.toDouble(), nullptr);
+            else
+                worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), t.toUtf8().constData(), nullptr);
+            kuan[c] = qMax(kuan[c], kuanDu(t));
+        }
+    }
+    for (int c = 0; c < kuan.size(); ++c)
+        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), qBound(6.0, kuan[c] + 2, 60.0), nullptr);
+    worksheet_freeze_panes(ws, 1, 0);
+
+    const lxw_error e = workbook_close(wb);
+    if (e != LXW_NO_ERROR) {
+        *cuoWu = QString::fromUtf8(lxw_strerror(e));
+        return false;
+    }
+    QFile::setPermissions(lin.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (std::rename(linLu.constData(), QFile::encodeName(lu).constData()) != 0) {
+        *cuoWu = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    lin.setAutoRemove(false);  // the name now belongs to the target
+    return true;
+}
+
+} // namespace liebiaowenjian

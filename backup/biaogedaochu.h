@@ -1,0 +1,14 @@
+#pragma once
+// The central table written to a spreadsheet file, replacing the target atomically.
+#include "biaogeneirong.h"
+
+#include <QString>
+
+namespace liebiaowenjian {
+
+// UTF-8 with a byte-order mark, every field quoted, CRLF line ends.
+bool xieCsv(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu);
+// One sheet: bold frozen header, fitted column widths, numbers as numbers.
+bool xieXlsx(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu);
+
+} // namespace liebiaowenjian

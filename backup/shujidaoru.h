@@ -1,0 +1,34 @@
+#pragma once
+// Books read from a CSV file, checked row by row before anything is written.
+#include "books.h"
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+#include <QVector>
+
+namespace liebiaowenjian {
+
+struct DaoRuHang {
+    int hangHao = 0;       // line of the file where the row starts (the header is line 1)
+    shuji::ShuJi shu;
+    QString wenTi;         // empty for a row that can be added
+};
+
+struct DaoRuJieXi {
+    QString cuoWu;         // set when the file as a whole cannot be used
+    QString bianMa;        // "UTF-8" or "GB18030"
+    QVector<DaoRuHang> hang;
+    int haoHang() const;   // rows without a problem
+};
+
+// Valid UTF-8 (with or without a byte-order mark) is read as such, anything else as
+// GB18030, the default of spreadsheet programs on Chinese systems.
+QString jieMa(const QByteArray& yuan, QString* bianMa);
+
+// Columns by their header names (书名, 作者, ISBN, 页数, 价格, 出版社, 出版日期, 状态,
+// 借阅人, 备注; any order, missing ones empty, others such as ID ignored). `yiYou`
+// holds the titles already in the catalogue.
+DaoRuJieXi jieXi(const QByteArray& yuan, const QSet<QString>& yiYou);
+
+} // namespace liebiaowenjian

@@ -1,0 +1,770 @@
+// Lists in and out: the central table to xlsx/csv, books from csv with a preview,
+// the table and book labels printed to PDF.
+#include "beifenggongnenglan.h"
+#include "ceshi.h"
+#include "daoruyulan.h"
+#include "dayinyulan.h"
+#include "mainwindow.h"
+#include "quanju.h"
+#include "wenjianduihua.h"
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QHash>
+#include <QInputDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTextCodec>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include <functional>
+
+using namespace ceshi;
+
+namespace {
+
+const QString DAO_CHU = QStringLiteral("导出表格");
+const QString DAO_RU = QStringLiteral("导入书籍");
+const QString DA_YIN = QStringLiteral("打印表格");
+const QString BIAO_QIAN = QStringLiteral("打印标签");
+
+// Stand-ins for the file dialogs and the print preview.
+QStringList daAn;
+QString pdfLu;
+QString jiaBaoCun(QWidget*, const QString&, const QString&, const QString&, QFileDialog::Options)
+{
+    return daAn.isEmpty() ? QString() : daAn.takeFirst();
+}
+QString jiaDaKai(QWidget*, const QString&, const QString&, const QString&)
+{
+    return daAn.isEmpty() ? QString() : daAn.takeFirst();
+}
+// Prints what the preview would show straight to a PDF file, as its PDF choice does.
+bool jiaYuLan(QWidget*, QPrinter* p, const std::function<void(QPrinter*)>& hua)
+{
+    p->setOutputFormat(QPrinter::PdfFormat);
+    p->setOutputFileName(pdfLu);
+    hua(p);
+    return true;
+}
+
+struct JiaDuiHua {
+    JiaDuiHua()
+    {
+        daAn.clear();
+        beifen::baoCunDuiHua = jiaBaoCun;
+        beifen::daKaiDuiHua = jiaDaKai;
+        beifen::yuLanDaYin = jiaYuLan;
+    }
+    ~JiaDuiHua()
+    {
+        beifen::baoCunDuiHua = beifen::zhenBaoCunDuiHua;
+        beifen::daKaiDuiHua = beifen::zhenDaKaiDuiHua;
+        beifen::yuLanDaYin = beifen::zhenYuLanDaYin;
+    }
+};
+
+// Waits for the next visible top-level dialog of type T and hands it to `zuo`.
+template <typename T>
+class DaFu : public QObject
+{
+public:
+    explicit DaFu(std::function<void(T*)> zuo) : zuo_(std::move(zuo))
+    {
+        connect(&t_, &QTimer::timeout, this, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<T*>(w);
+                if (d && d->isVisible()) {
+                    t_.stop();
+                    daFuLe = true;
+                    zuo_(d);
+                    return;
+                }
+            }
+        });
+        t_.start(10);
+    }
+    bool daFuLe = false;
+
+private:
+    std::function<void(T*)> zuo_;
+    QTimer t_;
+};
+
+QString yunXing(const QString& cheng, const QStringList& can)
+{
+    QProcess p;
+    p.start(cheng, can);
+    if (!p.waitForFinished(60000))
+        return QStringLiteral("<no answer>");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool xieWenJian(const QString& lu, const QByteArray& nei)
+{
+    QFile f(lu);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(nei) == nei.size();
+}
+
+QByteArray duWenJian(const QString& lu)
+{
+    QFile f(lu);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QString SHU_LIE = QStringLiteral(
+    "id, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai, jieYueReng, beiZhu");
+
+bool tianShu(const QVariantList& shiYiGe)
+{
+    return zhiXing(QStringLiteral("INSERT INTO shuJi (") + SHU_LIE + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+                   shiYiGe);
+}
+
+// `n` books 测试书籍0001... in one statement.
+bool tianHenDuoShu(int n)
+{
+    return zhiXing(QStringLiteral("INSERT INTO shuJi (") + SHU_LIE
+                       + QStringLiteral(") WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?)"
+                                        " SELECT i, printf('测试书籍%04d：一部关于小城图书馆的长篇小说', i), '作者' || i,"
+                                        " '978711100' || printf('%04d', i), i % 500 + 100, '35.5', '人民文学出版社',"
+                                        " '2020-01', '未借', '', '馆藏第二书库三层东侧书架' FROM k"),
+                   {n});
+}
+
+QList<QVariantList> suoYouShu()
+{
+    return hang(QStringLiteral("SELECT ") + SHU_LIE + QStringLiteral(" FROM shuJi ORDER BY id"));
+}
+
+std::unique_ptr<MainWindow> dengLuHou(const QString& ming = QStringLiteral("admin"),
+                                      const QString& miMa = QStringLiteral("tulip"))
+{
+    auto w = xinChuangKou();
+    dengLu(*w, ming, miMa);
+    return w;
+}
+
+void lieChuShu(MainWindow& w)
+{
+    w.qpb_ShuJi->click();
+    QAbstractButton* b = anNiu(&w, QStringLiteral("列出所有书籍"));
+    QVERIFY(b);
+    b->click();
+}
+
+QAbstractButton* beiFengAnNiu(MainWindow& w, const QString& t)
+{
+    w.qpb_BeiFeng->click();
+    return anNiu(w.qgb_GongNengMianBan, t);
+}
+
+// Rows of the preview: line number and problem text of every row.
+struct YuLanHang {
+    QString hangHao, wenTi, shuMing;
+};
+QList<YuLanHang> yuLanHang(DaoRuYuLan* d)
+{
+    QList<YuLanHang> h;
+    const QAbstractItemModel* m = d->qtv_DaoRu->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        h << YuLanHang{m->index(r, 0).data().toString(), m->index(r, 11).data().toString(),
+                       m->index(r, 1).data().toString()};
+    return h;
+}
+
+// Imports `lu` through the button, the preview answered with `anNiuWenBen`.
+QList<YuLanHang> daoRu(MainWindow& w, const QString& lu, const QString& anNiuWenBen = QStringLiteral("导入"))
+{
+    QList<YuLanHang> jian;
+    QAbstractButton* b = beiFengAnNiu(w, DAO_RU);
+    if (!b)
+        return jian;
+    daAn = QStringList{lu};
+    DaFu<DaoRuYuLan> fu([&](DaoRuYuLan* d) {
+        jian = yuLanHang(d);
+        (anNiuWenBen == QStringLiteral("导入") ? d->qpb_DaoRu_DaoRu : d->qpb_DaoRu_QuXiao)->click();
+    });
+    b->click();
+    return jian;
+}
+
+// The cells of the first sheet of an xlsx file, read through unzip and an XML reader.
+struct XlsxGe {
+    QString wenBen;
+    bool shuZi = false;
+    bool cu = false;
+};
+struct Xlsx {
+    QHash<QString, XlsxGe> ge;  // by reference ("A1")
+    QString dongJie;            // the pane's state and split
+    QMap<int, double> lieKuan;  // column number (1-based) -> width
+};
+
+Xlsx duXlsx(const QString& lu)
+{
+    Xlsx x;
+    const auto bu = [&](const char* ming) {
+        return yunXing(QStringLiteral("unzip"), {QStringLiteral("-p"), lu, QString::fromLatin1(ming)});
+    };
+    QStringList gongXiang;
+    {
+        QXmlStreamReader r(bu("xl/sharedStrings.xml"));
+        while (!r.atEnd())
+            if (r.readNext() == QXmlStreamReader::StartElement) {
+                if (r.name() == QLatin1String("si"))
+                    gongXiang << QString();
+                else if (r.name() == QLatin1String("t"))
+                    gongXiang.last() += r.readElementText();
+            }
+    }
+    QList<bool> ziTiCu, geShiCu;
+    {
+        QXmlStreamReader r(bu("xl/styles.xml"));
+        bool zaiZiTi = false, zaiGeShi = false;
+        QList<int> geShiZiTi;
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement()) {
+                if (r.name() == QLatin1String("fonts"))
+                    zaiZiTi = true;
+                else if (r.name() == QLatin1String("cellXfs"))
+                    zaiGeShi = true;
+                else if (zaiZiTi && r.name() == QLatin1String("font"))
+                    ziTiCu << false;
+                else if (zaiZiTi && r.name() == QLatin1String("b"))
+                    ziTiCu.last() = true;
+                else if (zaiGeShi && r.name() == QLatin1String("xf"))
+                    geShiZiTi << r.attributes().value(QLatin1String("fontId")).toInt();
+            } else if (r.isEndElement()) {
+                if (r.name() == QLatin1String("fonts"))
+                    zaiZiTi = false;
+                else if (r.name() == QLatin1String("cellXfs"))
+                    zaiGeShi = false;
+            }
+        }
+        for (int f : geShiZiTi)
+            geShiCu << ziTiCu.value(f);
+    }
+    QXmlStreamReader r(bu("xl/worksheets/sheet1.xml"));
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement())
+            continue;
+        const QXmlStreamAttributes a = r.attributes();
+        if (r.name() == QLatin1String("pane")) {
+            x.dongJie = a.value(QLatin1String("state")).toString() + QLatin1Char(':')
+                + a.value(QLatin1String("ySplit")).toString();
+        } else if (r.name() == QLatin1String("col")) {
+            x.lieKuan[a.value(QLatin1String("min")).toInt()] = a.value(QLatin1String("width")).toDouble();
+        } else if (r.name() == QLatin1String("c")) {
+            XlsxGe g;
+            const QString ming = a.value(QLatin1String("r")).toString();
+            const QString lei = a.value(QLatin1String("t")).toString();
+            g.cu = geShiCu.value(a.value(QLatin1String("s")).toInt());
+            while (!(r.isEndElement() && r.name() == QLatin1String("c")) && !r.atEnd()) {
+                r.readNext();
+                if (r.isStartElement() && r.name() == QLatin1String("v")) {
+                    const QString v = r.readElementText();
+                    g.shuZi = lei.isEmpty() || lei == QLatin1String("n");
+                    g.wenBen = lei == QLatin1String("s") ? gongXiang.value(v.toInt()) : v;
+                }
+            }
+            x.ge.insert(ming, g);
+        }
+    }
+    return x;
+}
+
+QString geMing(int hangHao, int lie)
+{
+    return QString(QChar('A' + lie)) + QString::number(hangHao + 1);
+}
+
+int pdfYeShu(const QString& lu)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                          .match(yunXing(QStringLiteral("pdfinfo"), {lu}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QString pdfYe(const QString& lu, int ye)
+{
+    return yunXing(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(ye), QStringLiteral("-l"),
+                                                 QString::number(ye), lu, QStringLiteral("-")});
+}
+
+} // namespace
+
+class tst_lists : public QObject
+{
+    Q_OBJECT
+private slots:
+    void csvRoundTrip();
+    void xlsxCellsReadBack();
+    void usersExportWithoutPasswords();
+    void exportReplacesOrFails_data();
+    void exportReplacesOrFails();
+    void importEncodings_data();
+    void importEncodings();
+    void previewShowsEveryProblem();
+    void failedImportWritesNothing();
+    void importOnlyForAdministrators();
+    void printedListPages_data();
+    void printedListPages();
+    void labelBarcodesScanToIds();
+    void realPreviewShowsPages();
+};
+
+void tst_lists::csvRoundTrip()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = dengLuHou();
+    const QList<QVariantList> yuan = {
+        {1, "三体", "刘慈欣", "9787536692930", "302", "23.00", "重庆出版社", "2008-01", "未借", "", "科幻，第一部"},
+        {2, "他说\"你好\"", "作者, 逗号", "", "", "", "", "", "已借", "小明", "两行\n备注"},
+        {3, "  前后空格  ", "", "0012", "", "-1.5", "", "", "未借", "", ""},
+    };
+    for (const QVariantList& s : yuan)
+        QVERIFY(tianShu(s));
+    lieChuShu(*w);
+    const QString lu = jia.lu() + QStringLiteral("/书籍.csv");
+    daAn = QStringList{lu};
+    QAbstractButton* b = beiFengAnNiu(*w, DAO_CHU);
+    QVERIFY(b);
+    // Choosing the function emptied the table; the panel works on the listing shown before.
+    QCOMPARE(qsim_BiaoGe->columnCount(), 0);
+    auto* ban = qobject_cast<BeiFengGongNengLan*>(w->qgb_GongNengMianBan);
+    QVERIFY(ban);
+    QCOMPARE(ban->qlb_BeiFeng_NeiRong->text(), QStringLiteral("表格内容：书籍列表，共3行"));
+    tishi.qingKong();
+    b->click();
+    QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("导出成功：【") + lu + QStringLiteral("】"));
+    const QByteArray nei = duWenJian(lu);
+    // Byte-order mark, quoted header, CRLF, doubled quotes.
+    QVERIFY2(nei.startsWith(QByteArrayLiteral("\xEF\xBB\xBF\"ID\",\"书名\",\"作者\",\"ISBN\",\"页数\",\"价格\","
+                                              "\"出版社\",\"出版日期\",\"状态\",\"借阅人\",\"备注\"\r\n")),
+             nei.left(120).constData());
+    QVERIFY(nei.contains("\"2\",\"他说\"\"你好\"\"\",\"作者, 逗号\""));
+    QVERIFY(!QFileInfo::exists(lu + QStringLiteral(".tmp")));
+
+    // Into an empty catalogue: the same rows come back.
+    QVERIFY(zhiXing(QStringLiteral("DELETE FROM shuJi")));
+    tishi.qingKong();
+    const QList<YuLanHang> jian = daoRu(*w, lu);
+    QCOMPARE(jian.size(), 3);
+    for (const YuLanHang& h : jian)
+        QCOMPARE(h.wenTi, QStringLiteral("可导入"));
+    QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("导入完成：增加3本书籍，跳过0行。"));
+    const QList<QVariantList> hou = suoYouShu();
+    QCOMPARE(hou.size(), yuan.size());
+    for (int i = 0; i < yuan.size(); ++i)
+        for (int c = 0; c < 11; ++c)
+            QCOMPARE(hou[i][c].toString(), yuan[i][c].toString());
+    // The central table shows the imported books.
+    QCOMPARE(qsim_BiaoGe->rowCount(), 3);
+}
+
+void tst_lists::xlsxCellsReadBack()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = dengLuHou();
+    QVERIFY(tianShu({1, "中华人民共和国史纲要（修订版）", "编写组", "9787111111111", "560", "39.50", "出版社",
+                     "2019-05", "未借", "", "备注"}));
+    QVERIFY(tianShu({7, "短", "", "ISBN-X", "12页", "8", "", "", "已借", "张三", ""}));
+    lieChuShu(*w);
+    QList<QStringList> shiTu;  // what the table showed: header, then rows
+    for (int r = -1; r < qsim_BiaoGe->rowCount(); ++r) {
+        QStringList h;
+        for (int c = 0; c < 11; ++c)
+            h << (r < 0 ? qsim_BiaoGe->headerData(c, Qt::Horizontal) : qsim_BiaoGe->index(r, c).data()).toString();
+        shiTu << h;
+    }
+    QCOMPARE(shiTu.size(), 3);
+    // A name without suffix becomes a workbook.
+    const QString lu = jia.lu() + QStringLiteral("/导出");
+    daAn = QStringList{lu};
+    QAbstractButton* b = beiFengAnNiu(*w, DAO_CHU);
+    QVERIFY(b);
+    b->click();
+    QVERIFY(QFileInfo::exists(lu + QStringLiteral(".xlsx")));
+    QCOMPARE(QDir(jia.lu()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("导出")),
+             QStringList{QStringLiteral("导出.xlsx")});  // no temporary file left
+    const Xlsx x = duXlsx(lu + QStringLiteral(".xlsx"));
+    QCOMPARE(x.dongJie, QStringLiteral("frozen:1"));
+    for (int c = 0; c < 11; ++c) {
+        const XlsxGe g = x.ge.value(geMing(0, c));
+        QCOMPARE(g.wenBen, shiTu[0][c]);
+        QVERIFY(g.cu);
+        QVERIFY(!g.shuZi);
+    }
+    // ID and price hold numbers only; ISBN (13 digits) and pages ("12页") stay texts.
+    const bool shuZiLie[11] = {true, false, false, false, false, true, false, false, false, false, false};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 11; ++c) {
+            const QString t = shiTu[r + 1][c];
+            const XlsxGe g = x.ge.value(geMing(r + 1, c));
+            QVERIFY2(!g.cu, qPrintable(geMing(r + 1, c)));
+            if (t.isEmpty())
+                continue;
+            QCOMPARE(g.shuZi, shuZiLie[c]);
+            if (g.shuZi)
+                QCOMPARE(g.wenBen.toDouble(), t.toDouble());
+            else
+                QCOMPARE(g.wenBen, t);
+        }
+    QVERIFY(x.lieKuan.value(2) > x.lieKuan.value(1) * 2);  // the long Chinese title is wider than the id
+}
+
+void tst_lists::usersExportWithoutPasswords()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = dengLuHou();
+    w->qpb_YongHu->click();
+    QAbstractButton* lie = anNiu(w.get(), QStringLiteral("列出所有用户"));
+    QVERIFY(lie);
+    lie->click();
+    QVERIFY(qsim_BiaoGe->columnCount() == 4);  // ID, 用户, 密码 (masked), 用户类型
+    const QString lu = jia.lu() + QStringLiteral("/用户.CSV");
+    daAn = QStringList{lu};
+    beiFengAnNiu(*w, DAO_CHU)->click();
+    const QByteArray nei = duWenJian(lu);
+    QCOMPARE(nei, QByteArrayLiteral("\xEF\xBB\xBF\"ID\",\"用户\",\"用户类型\"\r\n\"1\",\"admin\",\"admin\"\r\n"));
+}
+
+void tst_lists::exportReplacesOrFails_data()
+{
+    QTest::addColumn<QString>("name");   // below the temporary home
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("csv over an old file") << "old.csv" << true;
+    QTest::newRow("xlsx over an old file") << "old.xlsx" << true;
+    QTest::newRow("csv into a missing folder") << "missing/x.csv" << false;
+    QTest::newRow("xlsx into a missing folder") << "missing/x.xlsx" << false;
+}
+
+void tst_lists::exportReplacesOrFails()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, ok);
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = dengLuHou();
+    QVERIFY(tianShu({1, "书", "", "", "", "", "", "", "未借", "", ""}));
+    lieChuShu(*w);
+    const QString lu = jia.lu() + QLatin1Char('/') + name;
+    if (ok)
+        QVERIFY(xieWenJian(lu, "old contents"));
+    daAn = QStringList{lu};
+    tishi.qingKong();
+    beiFengAnNiu(*w, DAO_CHU)->click();
+    QCOMPARE(tishi.jiLu.size(), 1);
+    if (ok) {
+        QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("导出成功：【") + lu + QStringLiteral("】"));
+        const QByteArray nei = duWenJian(lu);
+        QVERIFY(nei.startsWith(name.endsWith(QStringLiteral(".csv")) ? QByteArray("\xEF\xBB\xBF") : QByteArray("PK")));
+    } else {
+        QCOMPARE(tishi.zuiHou().biaoTi, QStringLiteral("失败"));
+        QVERIFY2(tishi.zuiHouWenBen().startsWith(QStringLiteral("导出表格失败：")), qPrintable(tishi.zuiHouWenBen()));
+        QVERIFY(!QFileInfo::exists(lu));
+    }
+    // No temporary file is left beside the target.
+    QCOMPARE(QDir(jia.lu()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+void tst_lists::importEncodings_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<bool>("bom");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("UTF-8 with BOM") << QByteArray("UTF-8") << true << "UTF-8";
+    QTest::newRow("UTF-8 without BOM") << QByteArray("UTF-8") << false << "UTF-8";
+    QTest::newRow("GB18030 (Chinese spreadsheet default)") << QByteArray("GB18030") << false << "GB18030";
+}
+
+void tst_lists::importEncodings()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(bool, bom);
+    QFETCH(QString, shown);
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = dengLuHou();
+    // Columns in another order, an ignored ID column, a quoted field with a comma.
+    const QString wen = QStringLiteral(
+        "出版社,书名,ID,作者,价格\r\n"
+        "人民文学出版社,红楼梦,99,曹雪芹,59.70\r\n"
+        "\"中华书局,北京\",史记,,司马迁,\r\n"
+        "译林出版社,鲁滨逊漂流记（插图本）,,笛福,25\r\n");
+    QByteArray nei = QTextCodec::codecForName(codec)->fromUnicode(wen);
+    if (bom)
+        nei.prepend("\xEF\xBB\xBF");
+    const QString lu = jia.lu() + QStringLiteral("/books.csv");
+    QVERIFY(xieWenJian(lu, nei));
+    QString zongJie;
+    {
+        QAbstractButton* b = beiFengAnNiu(*w, DAO_RU);
+        QVERIFY(b);
+        daAn = QStringList{lu};
+        DaFu<DaoRuYuLan> fu([&](DaoRuYuLan* d) {
+            zongJie = d->qlb_DaoRu_ZongJie->text();
+            d->qpb_DaoRu_DaoRu->click();
+        });
+        b->click();
+        QVERIFY(fu.daFuLe);
+    }
+    QVERIFY2(zongJie.contains(QStringLiteral("（") + shown + QStringLiteral("编码）")), qPrintable(zongJie));
+    const QList<QVariantList> s = suoYouShu();
+    QCOMPARE(s.size(), 3);
+    QCOMPARE(s[0], (QVariantList{1, "红楼梦", "曹雪芹", "", "", "59.70", "人民文学出版社", "", "未借", "", ""}));
+    QCOMPARE(s[1], (QVariantList{2, "史记", "司马迁", "", "", "", "中华书局,北京", "", "未借", "", ""}));
+    QCOMPARE(s[2][1].toString(), QStringLiteral("鲁滨逊漂流记（插图本）"));
+}
+
+void tst_lists::previewShowsEveryProblem()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = dengLuHou();
+    QVERIFY(tianShu({5, "已有的书", "", "", "", "", "", "", "未借", "", ""}));
+    const QString chang100 = QString(100, QChar(0x4E66));  // 书
+    const QByteArray wen = QStringLiteral(
+                               "ID,作者,书名,备注,状态\n"
+                               "9,张三,好书,,\n"                     // 2 fine
+                               ",李四,,,\n"                          // 3 empty title
+                               "1,王五,已有的书,,\n"                 // 4 already stored
+                               ",赵六,好书,,\n"                      // 5 twice in the file
+                               ",,%1长,,\n"                          // 6 title over 100
+                               ",,备注长书,%2%2长,\n"                // 7 remark over 200
+                               ",,刚好,%2%2,已借\n"                  // 8 fine: 100 and 200 exactly
+                               ",,多列书,,,多余\n"                   // 9 one field too many
+                               ",,状态错,,丢了\n"                    // 10 status
+                               ",,引号\"错,,\n"                      // 11 broken line
+                               ",,读不到,,\n")                       // 12 after the broken line
+                               .arg(chang100, chang100)
+                               .toUtf8();
+    const QString lu = jia.lu() + QStringLiteral("/problems.csv");
+    QVERIFY(xieWenJian(lu, wen));
+
+    struct Qi {
+        const char* hangHao;
+        const char* wenTi;
+    };
+    const Qi qi[] = {{"2", "可导入"},
+                     {"3", "书名为空"},
+                     {"4", "书名已在书籍表中"},
+                     {"5", "书名与第2行重复"},
+                     {"6", "书名超过100个字"},
+                     {"7", "备注超过200个字"},
+                     {"8", "可导入"},
+                     {"9", "列数为6，表头为5列"},
+                     {"10", "状态只能为<未借>或<已借>"},
+                     {"11", "第11行格式错误"}};
+    const auto jianCha = [&](const QList<YuLanHang>& jian) {
+        QCOMPARE(jian.size(), int(sizeof(qi) / sizeof(qi[0])));
+        for (int i = 0; i < jian.size(); ++i) {
+            QCOMPARE(jian[i].hangHao, QString::fromLatin1(qi[i].hangHao));
+            QVERIFY2(jian[i].wenTi.startsWith(QString::fromUtf8(qi[i].wenTi)), qPrintable(jian[i].wenTi));
+        }
+    };
+
+    // Cancelled: nothing is written.
+    const QList<YuLanHang> quXiao = daoRu(*w, lu, QStringLiteral("取消"));
+    jianCha(quXiao);
+    QCOMPARE(zhi(QStringLiteral("SELECT COUNT(*) FROM shuJi")).toInt(), 1);
+
+    tishi.qingKong();
+    jianCha(daoRu(*w, lu));
+    QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("导入完成：增加2本书籍，跳过8行。"));
+    const QList<QVariantList> s = suoYouShu();
+    QCOMPARE(s.size(), 3);
+    // Ids follow the highest stored id; the file's ID column counts for nothing.
+    QCOMPARE(s[1], (QVariantList{6, "好书", "张三", "", "", "", "", "", "未借", "", ""}));
+    QCOMPARE(s[2][0].toInt(), 7);
+    QCOMPARE(s[2][1].toString(), QStringLiteral("刚好"));
+    QCOMPARE(s[2][8].toString(), QStringLiteral("已借"));
+    QCOMPARE(s[2][10].toString().size(), 200);
+}
+
+void tst_lists::failedImportWritesNothing()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = dengLuHou();
+    QVERIFY(tianShu({1, "原有", "", "", "", "", "", "", "未借", "", ""}));
+    // The database refuses the third row, after two rows have been written.
+    QVERIFY(zhiXing(QStringLiteral("CREATE TRIGGER juJue BEFORE INSERT ON shuJi WHEN NEW.shuMing = '坏书'"
+                                   " BEGIN SELECT RAISE(ABORT, 'refused by test'); END")));
+    const QString lu = jia.lu() + QStringLiteral("/fail.csv");
+    QVERIFY(xieWenJian(lu, QStringLiteral("书名\n甲\n乙\n坏书\n丁\n").toUtf8()));
+    tishi.qingKong();
+    const QList<YuLanHang> jian = daoRu(*w, lu);
+    QCOMPARE(jian.size(), 4);
+    QCOMPARE(tishi.zuiHou().biaoTi, QStringLiteral("失败"));
+    QVERIFY2(tishi.zuiHouWenBen().startsWith(QStringLiteral("导入失败，没有写入任何书籍。")),
+             qPrintable(tishi.zuiHouWenBen()));
+    QVERIFY(tishi.zuiHouWenBen().contains(QStringLiteral("refused by test")));
+    QCOMPARE(zhi(QStringLiteral("SELECT group_concat(shuMing) FROM shuJi")).toString(), QStringLiteral("原有"));
+}
+
+void tst_lists::importOnlyForAdministrators()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    {
+        auto w = dengLuHou();
+        QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('bob', 'oldb', 'normal')")));
+        QVERIFY(beiFengAnNiu(*w, DAO_RU));
+    }
+    auto w = dengLuHou(QStringLiteral("bob"), QStringLiteral("oldb"));
+    QVERIFY(beiFengAnNiu(*w, DAO_CHU));
+    QVERIFY(!anNiu(w->qgb_GongNengMianBan, DAO_RU));
+    QVERIFY(anNiu(w->qgb_GongNengMianBan, DA_YIN));
+    QVERIFY(anNiu(w->qgb_GongNengMianBan, BIAO_QIAN));
+    // The big export button is still there, unchanged.
+    auto* p = qobject_cast<BeiFengGongNengLan*>(w->qgb_GongNengMianBan);
+    QVERIFY(p);
+    QCOMPARE(p->qpb_BeiFeng_DaoChuShuJuKu->text(), QStringLiteral("导出数据库\n（多备份哈！）"));
+    QCOMPARE(p->qgl_BeiFeng->itemAtPosition(0, 0)->widget(), p->qpb_BeiFeng_DaoChuShuJuKu);
+}
+
+void tst_lists::printedListPages_data()
+{
+    QTest::addColumn<bool>("books");
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("1000 books: eleven columns, landscape") << true << true;
+    QTest::newRow("users: three columns, portrait") << false << false;
+}
+
+void tst_lists::printedListPages()
+{
+    QFETCH(bool, books);
+    QFETCH(bool, landscape);
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = dengLuHou();
+    QStringList biaoTou;
+    int hangShu = 1;
+    if (books) {
+        hangShu = 1000;
+        QVERIFY(tianHenDuoShu(hangShu));
+        lieChuShu(*w);
+        biaoTou = QStringList{"ID", "书名", "作者", "ISBN", "页数", "价格", "出版社", "出版日期", "状态", "借阅人", "备注"};
+    } else {
+        w->qpb_YongHu->click();
+        anNiu(w.get(), QStringLiteral("列出所有用户"))->click();
+        biaoTou = QStringList{"ID", "用户", "用户类型"};
+    }
+    QCOMPARE(qsim_BiaoGe->rowCount(), hangShu);
+    pdfLu = jia.lu() + QStringLiteral("/list.pdf");
+    beiFengAnNiu(*w, DA_YIN)->click();
+
+    const int ye = pdfYeShu(pdfLu);
+    QVERIFY2(ye >= 1, qPrintable(pdfLu));
+    if (books)
+        QVERIFY(ye > 10);
+    const QString info = yunXing(QStringLiteral("pdfinfo"), {pdfLu});
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(info);
+    QVERIFY(m.hasMatch());
+    QCOMPARE(m.captured(1).toDouble() > m.captured(2).toDouble(), landscape);
+
+    // Every page: title, date, the whole header row, its number; every row exactly once.
+    QStringList kanJian;
+    for (int i = 1; i <= ye; ++i) {
+        const QString t = pdfYe(pdfLu, i);
+        QVERIFY2(t.contains(books ? QStringLiteral("墨舟 书籍列表") : QStringLiteral("墨舟 用户列表")), qPrintable(t.left(200)));
+        QVERIFY(t.contains(QStringLiteral("打印日期：") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+        for (const QString& tou : biaoTou)
+            QVERIFY2(t.contains(tou), qPrintable(QStringLiteral("page %1 lacks %2").arg(i).arg(tou)));
+        QVERIFY(t.contains(QStringLiteral("第 %1 页，共 %2 页").arg(i).arg(ye)));
+        const QRegularExpression shu(QStringLiteral("测试书籍\\d{4}"));
+        for (auto it = shu.globalMatch(t); it.hasNext();)
+            kanJian << it.next().captured(0);
+    }
+    if (books) {
+        QCOMPARE(kanJian.size(), hangShu);
+        for (int i = 0; i < hangShu; ++i)
+            QCOMPARE(kanJian[i], QStringLiteral("测试书籍%1").arg(i + 1, 4, 10, QLatin1Char('0')));
+    }
+}
+
+void tst_lists::labelBarcodesScanToIds()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = dengLuHou();
+    const QList<int> id = {3, 4, 10, 11, 12345};
+    for (int i : id)
+        QVERIFY(tianShu({i, QStringLiteral("一本很长很长很长很长很长很长很长很长很长很长的书名第%1号").arg(i), "", "", "", "", "",
+                         "", "未借", "", ""}));
+    lieChuShu(*w);
+    pdfLu = jia.lu() + QStringLiteral("/labels.pdf");
+    // Start at position 22 of a half-used sheet: three labels fit, two go to a new sheet.
+    DaFu<QInputDialog> fu([](QInputDialog* d) {
+        d->setIntValue(22);
+        d->accept();
+    });
+    beiFengAnNiu(*w, BIAO_QIAN)->click();
+    QVERIFY(fu.daFuLe);
+    QCOMPARE(pdfYeShu(pdfLu), 2);
+    const QStringList yeMa[2] = {{"10", "3", "4"}, {"11", "12345"}};
+    for (int ye = 1; ye <= 2; ++ye) {
+        const QString tu = jia.lu() + QStringLiteral("/ye");
+        yunXing(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-gray"),
+                                             QStringLiteral("-f"), QString::number(ye), QStringLiteral("-l"),
+                                             QString::number(ye), QStringLiteral("-singlefile"), pdfLu, tu});
+        QStringList ma = yunXing(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), tu + QStringLiteral(".pgm")})
+                             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ma.sort();
+        QCOMPARE(ma, yeMa[ye - 1]);
+        // The title is shortened to fit the label.
+        const QString t = pdfYe(pdfLu, ye);
+        QVERIFY(t.contains(QStringLiteral("一本很长很长")));
+        QVERIFY(!t.contains(QStringLiteral("的书名第")));
+    }
+}
+
+void tst_lists::realPreviewShowsPages()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    auto w = dengLuHou();
+    QVERIFY(tianHenDuoShu(100));
+    lieChuShu(*w);
+    int ye = -1;
+    QString biaoTi;
+    DaFu<QPrintPreviewDialog> fu([&](QPrintPreviewDialog* d) {
+        auto* yuLan = d->findChild<QPrintPreviewWidget*>();
+        ye = yuLan ? yuLan->pageCount() : -1;
+        biaoTi = d->windowTitle();
+        d->reject();
+    });
+    beiFengAnNiu(*w, DA_YIN)->click();
+    QVERIFY(fu.daFuLe);
+    QCOMPARE(biaoTi, QStringLiteral("打印预览"));
+    QVERIFY2(ye >= 3, qPrintable(QString::number(ye)));  // 100 rows do not fit on two pages
+}
+
+QTEST_MAIN(tst_lists)
+#include "tst_lists.moc"
