@@ -68,6 +68,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         "QPushButton{border-image: url(:/res/问号.png)}QPushButton:hover{border-image: url(:/res/问号-悬停.png)}"
         "QPushButton:pressed{border-image: url(:/res/问号-按下.png)}"));
     qpb_BangZhu->setToolTip(QStringLiteral("帮助"));
+    // Picture buttons are for the mouse: no focus frame, no Tab stop, no stray Space.
+    qpb_ChongZhi->setFocusPolicy(Qt::NoFocus);
+    qpb_BangZhu->setFocusPolicy(Qt::NoFocus);
 
     qlb_BiaoGeBiaoTi = new QLabel(QStringLiteral("欢迎！"), qgb_BiaoGe);
 
@@ -92,6 +95,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         auto* b = new QPushButton(qw_AnNiuHang);
         b->setFixedSize(30, 30);
         b->setToolTip(tiShi[i]);
+        b->setFocusPolicy(Qt::NoFocus);
         b->hide();
         qhbl_AnNiuHang->addWidget(b, 1, Qt::AlignLeft | Qt::AlignBottom);
         *anNiu[i] = b;
@@ -102,6 +106,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         "QPushButton{border-image: url(:/res/下拉按钮.png)}QPushButton:hover{border-image: url(:/res/下拉按钮-悬停.png)}"
         "QPushButton:pressed{border-image: url(:/res/下拉按钮-按下.png)}"));
     qpb_YinCangXianShi->setToolTip(QStringLiteral("隐藏功能栏"));
+    qpb_YinCangXianShi->setFocusPolicy(Qt::NoFocus);
     qhbl_AnNiuHang->addWidget(qpb_YinCangXianShi, 9999, Qt::AlignRight | Qt::AlignBottom);
 
     // The five function-bar boxes share one cell; exactly one is visible.

@@ -10,6 +10,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QStandardItem;
 class QTimer;
 class QWidget;
@@ -22,6 +23,12 @@ class MainWindow : public QMainWindow
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // The smallest size at which every panel and form shows all its controls whole,
+    // measured from the layouts and capped to the screen's available area.
+    QSize kaiChuangChiCun();
+    // Opens the window at that size, centred on the desktop.
+    void kaiChuang();
 
     // State (read by the panels and the tests).
     int gongNengLanXianShi = 1;
@@ -75,6 +82,7 @@ public:
     QGridLayout* qgl_NeiBu = nullptr;
     QWidget* qw_DengLu = nullptr;
     QGroupBox* qgb_GongNengMianBan = nullptr;
+    QScrollArea* qsa_GongNengLan = nullptr;  // scrolls the content of the visible box as a whole
 
 private slots:
     void qpb_onclick();
@@ -105,6 +113,8 @@ private:
     void anNiuQuanYangShi();
     // Shared by the four user-form switch slots.
     void xianShiYongHuZiBiaoDan(int n);
+    // The window size the current content of the function bar needs to show whole.
+    QSize xuYaoChiCun();
 };
 
 // The full three-state style sheet of a function button group ("用户", "书籍", "借还", "备份").

@@ -2,12 +2,14 @@
 #include "mainwindow.h"
 
 #include "beifenggongnenglan.h"
+#include "buju.h"
 #include "jiehuangongnenglan.h"
 #include "quanju.h"
 #include "shujigongnenglan.h"
 #include "yonghugongnenglanzuo.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,8 +17,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QWindow>
+#include <QScrollArea>
 #include <QSpacerItem>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -102,6 +109,7 @@ void MainWindow::chongJianGongNengLan()
     shanChu(qgl_NeiBu);
     shanChu(qw_DengLu);
     shanChu(qgb_GongNengMianBan);
+    shanChu(qsa_GongNengLan);
     shanChu(qvbl_GongNengLan);
     shanChu(qlb_GongNengLanBiaoTi);
 
@@ -176,6 +184,8 @@ void MainWindow::chongJianGongNengLan()
         g->addWidget(qpb_DengLu, 0, 2, 3, 1);
         qgl_NeiBu->addWidget(qgb_DengLu, 0, 1);
         neiRong = qw_DengLu;
+        // From the table straight into the form, then on to the status bar.
+        buju::anShunXu({qtv_BiaoGe, qle_YongHuMing, qle_MiMa, qpb_DengLu, qpb_DaoRuShuJuKu});
     } else if (k == 1) {
         qlb_GongNengLanBiaoTi->setText(QStringLiteral("【用户】功能"));
         qgb_GongNengMianBan = new QGroupBox(box);
@@ -240,10 +250,12 @@ void MainWindow::chongJianGongNengLan()
         neiRong = qgb_GongNengMianBan;
     }
 
+    buju::zuiXiao(neiRong, k == 0 ? QSize(780, 130) : QSize(740, 130));
+    qsa_GongNengLan = buju::gunDong(neiRong, box);
     qvbl_GongNengLan = new QVBoxLayout;
     qvbl_GongNengLan->setSpacing(0);
     qvbl_GongNengLan->addWidget(qlb_GongNengLanBiaoTi, biaoTiLaShen, Qt::AlignHCenter | Qt::AlignTop);
-    qvbl_GongNengLan->addWidget(neiRong, neiRongLaShen);
+    qvbl_GongNengLan->addWidget(qsa_GongNengLan, neiRongLaShen);
     box->setLayout(qvbl_GongNengLan);
 }
 
@@ -286,4 +298,116 @@ void MainWindow::qpb_onclick()
     qpb_ShuJi->setVisible(xianShi);
     qpb_JieHuan->setVisible(xianShi);
     qpb_BeiFeng->setVisible(xianShi);
+}
+
+// ---- the opening size ---------------------------------------------------------------
+
+QSize MainWindow::xuYaoChiCun()
+{
+    const int k = dangQianGongNeng;
+    if (k < 0 || k >= GONG_NENG_LAN_SHU || !qsa_GongNengLan || !qsa_GongNengLan->widget())
+        return minimumSize();
+    QGroupBox* box = qgb_GongNengLan[k];
+    QWidget* neiRong = qsa_GongNengLan->widget();
+    // A form inside the books panel scrolls in its own area: ask for room for all of it.
+    QScrollArea* nei = nullptr;
+    // (The delete and query forms follow the area's height, so they need no more.)
+    if (auto* p = qobject_cast<shuJiGongNengLan*>(neiRong);
+        p && p->zuoBianJiuXu == 1 && (p->xianShiZeng == 1 || p->xianShiGai == 1)
+        && !p->qsa_ShuJi_GongNengLan_Zuo->isHidden() && p->qw_ShuJi_GongNengLan_Zuo) {
+        nei = p->qsa_ShuJi_GongNengLan_Zuo;
+        nei->setMinimumHeight(p->qw_ShuJi_GongNengLan_Zuo->minimumHeight() + 2 * nei->frameWidth());
+        buju::zuiXiao(p, QSize(740, 130));
+    }
+    // Size hints are cached at every level; drop them from the panel up to the window.
+    auto shuaXin = [neiRong, this] {
+        for (QWidget* w = neiRong; w && w != this; w = w->parentWidget()) {
+            if (w->layout())
+                w->layout()->invalidate();
+            w->updateGeometry();
+        }
+        layout()->invalidate();
+    };
+    const QSize kuangZuiXiao = box->minimumSize();
+    box->setMinimumSize(0, 0);
+    qsa_GongNengLan->setMinimumSize(neiRong->minimumSize().expandedTo(neiRong->minimumSizeHint()));
+    shuaXin();
+    const QSize xuYao = minimumSizeHint().expandedTo(minimumSize());
+    qsa_GongNengLan->setMinimumSize(0, 0);
+    box->setMinimumSize(kuangZuiXiao);
+    if (nei) {
+        nei->setMinimumHeight(0);
+        buju::zuiXiao(neiRong, QSize(740, 130));
+    }
+    shuaXin();
+    return xuYao;
+}
+
+QSize MainWindow::kaiChuangChiCun()
+{
+    // Build every panel and form as an administrator (who sees the most controls) and
+    // keep the largest need; the login form is put back afterwards.
+    const QString leiXing = dangQianLeiXing;
+    const int ziGongNeng = yongHuZiGongNeng;
+    dangQianLeiXing = LEI_XING_ADMIN;
+    QSize chiCun = minimumSize().expandedTo(xuYaoChiCun());
+    for (int k = 1; k < GONG_NENG_LAN_SHU; ++k) {
+        dangQianGongNeng = k;
+        for (int i = 0; i < GONG_NENG_LAN_SHU; ++i) {
+            qgb_GongNengLan[i]->setEnabled(i == k);
+            qgb_GongNengLan[i]->setVisible(i == k);
+        }
+        chongJianGongNengLan();
+        chiCun = chiCun.expandedTo(xuYaoChiCun());
+        if (k == 1) {
+            for (int n = 0; n < 4; ++n) {
+                xianShiYongHuZiBiaoDan(n);
+                chiCun = chiCun.expandedTo(xuYaoChiCun());
+            }
+        } else if (auto* p = qobject_cast<shuJiGongNengLan*>(qgb_GongNengMianBan)) {
+            for (QPushButton* b : {p->qpb_ShuJi_Zeng, p->qpb_ShuJi_Shan, p->qpb_ShuJi_Gai, p->qpb_ShuJi_Cha}) {
+                b->click();
+                chiCun = chiCun.expandedTo(xuYaoChiCun());
+            }
+        }
+    }
+    dangQianGongNeng = 0;
+    for (int i = 0; i < GONG_NENG_LAN_SHU; ++i) {
+        qgb_GongNengLan[i]->setEnabled(i == 0);
+        qgb_GongNengLan[i]->setVisible(i == 0);
+    }
+    chongJianGongNengLan();
+    dangQianLeiXing = leiXing;
+    yongHuZiGongNeng = ziGongNeng;
+    qtv_BiaoGe->setFocus(Qt::OtherFocusReason);
+
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        const QSize keYong = s->availableGeometry().size();
+        chiCun = chiCun.boundedTo(keYong).expandedTo(minimumSize());
+    }
+    return chiCun;
+}
+
+void MainWindow::kaiChuang()
+{
+    resize(kaiChuangChiCun());
+    show();
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect d = s->virtualGeometry();
+    int x = (d.width() - width()) / 2;
+    int y = (d.height() - height()) / 2;
+    // The desktop adds a title bar the window cannot measure before it is framed: keep
+    // room for one, so a window as tall as the screen still shows its own top edge.
+    const QRect keYong = s->availableGeometry();
+    QMargins bian = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (bian.isNull())
+        bian = QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+    const int gao = qMax(minimumHeight(), qMin(height(), keYong.height() - bian.top() - bian.bottom()));
+    if (gao != height())
+        resize(width(), gao);
+    y = qBound(keYong.top(), y, qMax(keYong.top(), keYong.bottom() + 1 - gao - bian.top() - bian.bottom()));
+    x = qMax(keYong.left(), x);
+    move(x, y);
 }

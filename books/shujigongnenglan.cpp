@@ -1,6 +1,7 @@
 #include "shujigongnenglan.h"
 
 #include "books.h"
+#include "buju.h"
 #include "database.h"
 #include "listing.h"
 #include "quanju.h"
@@ -63,6 +64,7 @@ shuJiGongNengLan::shuJiGongNengLan(QWidget* parent) : QGroupBox(parent)
 
     qsa_ShuJi_GongNengLan_Zuo = new QScrollArea(this);
     qsa_ShuJi_GongNengLan_Zuo->hide();
+    qsa_ShuJi_GongNengLan_Zuo->setFocusPolicy(Qt::NoFocus);  // Tab goes to the form's fields
     qw_ShuJi_GongNengLan_Zuo = new QWidget;
     qw_ShuJi_GongNengLan_Zuo->setMinimumWidth(neiKuan());
     qw_ShuJi_GongNengLan_Zuo->setMaximumWidth(neiKuan());
@@ -220,6 +222,10 @@ void shuJiGongNengLan::jianZiDuan(bool zengJia)
     gaoDu(qcb_ShuJi_ZhuangTai);
 
     qte_ShuJi_GongNengLan_Zuo_BeiZhu = new QTextEdit(qw_ShuJi_BeiZhu);
+    // Tab leaves the remark like any other field; the wheel moves on to the form once
+    // the remark has nothing more to scroll.
+    qte_ShuJi_GongNengLan_Zuo_BeiZhu->setTabChangesFocus(true);
+    buju::gunLunChuanDi(qte_ShuJi_GongNengLan_Zuo_BeiZhu);
     connect(qte_ShuJi_GongNengLan_Zuo_BeiZhu, &QTextEdit::textChanged, this,
             &shuJiGongNengLan::on_qte_ShuJi_GongNengLan_Zuo_BeiZhu_textChanged);
 }
@@ -304,10 +310,22 @@ void shuJiGongNengLan::xianShiZiBiaoDan(ZiBiaoDan z)
         qle_ShuJi_Cha_NeiRong->setMaxLength(ZI_DUAN_ZUI_CHANG);
         qpb_ShuJi_ChaXun = new QPushButton(QStringLiteral("查询书籍"), zuo);
         connect(qpb_ShuJi_ChaXun, &QPushButton::clicked, this, &shuJiGongNengLan::chaXunShuJi);
+        connect(qle_ShuJi_Cha_NeiRong, &QLineEdit::returnPressed, this, &shuJiGongNengLan::chaXunShuJi);
         break;
     }
 
     buJuZuoBian();
+    // Tab walks the fields in the order they are seen, then the form's button.
+    if (z == ZiBiaoDan::Zeng || z == ZiBiaoDan::Gai)
+        buju::anShunXu({qle_ShuJi_Gai_ID, qle_ShuJi_ShuMing, qle_ShuJi_ZuoZhe, qle_ShuJi_ISBN, qle_ShuJi_YeShu,
+                        qle_ShuJi_JiaGe, qle_ShuJi_ChuBanShe, qle_ShuJi_ChuBanRiQi, qcb_ShuJi_ZhuangTai,
+                        qle_ShuJi_JieYueReng, qte_ShuJi_GongNengLan_Zuo_BeiZhu,
+                        z == ZiBiaoDan::Zeng ? qpb_ShuJi_XinZeng : qpb_ShuJi_XiuGai});
+    else if (z == ZiBiaoDan::Shan)
+        buju::anShunXu({qle_ShuJi_Shan_ID, qpb_ShuJi_ShanChu});
+    else
+        buju::anShunXu({qle_ShuJi_Cha_NeiRong, qpb_ShuJi_ChaXun});
+    buju::zuiXiao(this, QSize(740, 130));
 
     QPushButton* anXia = z == ZiBiaoDan::Zeng  ? qpb_ShuJi_Zeng
                          : z == ZiBiaoDan::Shan ? qpb_ShuJi_Shan
@@ -449,6 +467,7 @@ void shuJiGongNengLan::qpb_LieChuSuoYouShuJi_onclick()
     }
     if (zuoBianJiuXu == 1)
         chaiChuZuoBian();
+    buju::zuiXiao(this, QSize(740, 130));
 }
 
 void shuJiGongNengLan::on_qte_ShuJi_GongNengLan_Zuo_BeiZhu_textChanged()
@@ -506,10 +525,12 @@ void shuJiGongNengLan::xingZengShuJi()
         return;
     shuji::ShuJi s = duBiaoDan();
     if (s.shuMing.isEmpty()) {
+        buju::xianShiZiDuan(qle_ShuJi_ShuMing);
         tishi::puTong(this, tishi::CUO_WU, QStringLiteral("书名不能为空。"));
         return;
     }
     if (shuji::shuMingCunZai(s.shuMing)) {
+        buju::xianShiZiDuan(qle_ShuJi_ShuMing);
         tishi::puTong(this, tishi::XIN_XI, QStringLiteral("存在相同书名，无法增加。"));
         return;
     }
@@ -536,10 +557,12 @@ void shuJiGongNengLan::shanChuShuJi()
 {
     const QString id = qle_ShuJi_Shan_ID->text();
     if (id.isEmpty()) {
+        buju::xianShiZiDuan(qle_ShuJi_Shan_ID);
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要删除的书籍记录ID不能为空。"));
         return;
     }
     if (!shuji::idCunZai(id)) {
+        buju::xianShiZiDuan(qle_ShuJi_Shan_ID);
         tishi::xinXi(this, tishi::XIN_XI, QStringLiteral("无此ID记录。"));
         return;
     }
@@ -565,20 +588,24 @@ void shuJiGongNengLan::xiuGaiShuJi()
 {
     const QString id = qle_ShuJi_Gai_ID->text();
     if (id.isEmpty()) {
+        buju::xianShiZiDuan(qle_ShuJi_Gai_ID);
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的书籍ID不能为空。"));
         return;
     }
     if (!shuji::idCunZai(id)) {
+        buju::xianShiZiDuan(qle_ShuJi_Gai_ID);
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的书籍ID不存在。"));
         return;
     }
     shuji::ShuJi xin = duBiaoDan();
     if (xin.shuMing.isEmpty()) {
+        buju::xianShiZiDuan(qle_ShuJi_ShuMing);
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的书名不能为空。"), true);
         return;
     }
     const shuji::ShuJi jiu = shuji::duQu(id);
     if (jiu.shuMing != xin.shuMing && shuji::shuMingCunZai(xin.shuMing)) {
+        buju::xianShiZiDuan(qle_ShuJi_ShuMing);
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的书名数据库里有重复存在。"), true);
         return;
     }

@@ -1,6 +1,7 @@
 // The user-function slots of the main window: listing all users and switching forms.
 #include "mainwindow.h"
 
+#include "buju.h"
 #include "database.h"
 #include "listing.h"
 #include "quanju.h"
@@ -34,6 +35,7 @@ void MainWindow::xianShiYongHuZiBiaoDan(int n)
     chongJianGongNengLan();
     dangQianZiBiaoDan = new yonghugongnenglanzuo(qgb_GongNengMianBan);
     qgl_NeiBu->addWidget(dangQianZiBiaoDan, 0, 0);
+    buju::zuiXiao(qgb_GongNengMianBan, QSize(740, 130));
     QPushButton* anNiu[4] = {qpb_Zeng, qpb_Shan, qpb_Gai, qpb_Cha};
     if (n == 3 && dangQianLeiXing != LEI_XING_ADMIN) {
         if (dangQianLeiXing == LEI_XING_NORMAL)

@@ -1,6 +1,7 @@
 #include "ceshi.h"
 
 #include "database.h"
+#include "fanyi.h"
 #include "mainwindow.h"
 #include "quanju.h"
 
@@ -55,6 +56,7 @@ static void chongZhiQuanJu()
 
 std::unique_ptr<MainWindow> xinChuangKou()
 {
+    anZhuangFanYi(qApp);
     chongZhiQuanJu();
     return std::make_unique<MainWindow>();
 }
