@@ -1,6 +1,9 @@
 #include "buju.h"
 
 #include <QAbstractScrollArea>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -67,13 +70,64 @@ QScrollArea* gunDong(QWidget* neiRong, QWidget* fu)
     return sa;
 }
 
-void zuiXiao(QWidget* w, QSize zhiShao)
+void buQieZi(QWidget* gen)
 {
-    if (QLayout* l = w->layout()) {
-        l->invalidate();
-        zhiShao = zhiShao.expandedTo(l->totalMinimumSize());
+    for (QWidget* w : gen->findChildren<QWidget*>()) {
+        auto* l = qobject_cast<QLabel*>(w);
+        if (l && (l->text().isEmpty() || l->wordWrap()))
+            continue;
+        if (!l && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) && !qobject_cast<QPushButton*>(w))
+            continue;
+        if (l)
+            biaoQianKuan(l);
+        const int gao = w->minimumSizeHint().height();
+        if (w->maximumHeight() < gao)
+            w->setMaximumHeight(gao);
+        if (w->minimumHeight() > 0 && w->minimumHeight() < gao)
+            w->setMinimumHeight(gao);
     }
-    w->setMinimumSize(zhiShao);
+}
+
+void zhengLi(QWidget* mianBan)
+{
+    buQieZi(mianBan);
+    if (QWidget* box = mianBan->parentWidget())
+        gongNengLanChiCun(box);
+}
+
+void gongNengLanChiCun(QWidget* box)
+{
+    QScrollArea* sa = waiCeng(box);
+    if (!sa || sa->widget() != box->parentWidget())
+        return;
+    QWidget* rongQi = sa->widget();
+    if (box->isHidden() || box->maximumHeight() == 0) {
+        rongQi->setMinimumSize(0, 0);
+        return;
+    }
+    QSize xu = box->minimumSize();
+    auto* l = qobject_cast<QBoxLayout*>(box->layout());
+    if (l && l->count() >= 2) {
+        l->invalidate();
+        QLayoutItem* biaoTi = l->itemAt(0);
+        QLayoutItem* neiRong = l->itemAt(1);
+        // The panel keeps its own small minimum; what its controls need is its layout's.
+        QSize m = neiRong->minimumSize();
+        if (QWidget* w = neiRong->widget(); w && w->layout()) {
+            w->layout()->invalidate();
+            m = m.expandedTo(w->layout()->totalMinimumSize());
+        }
+        const QSize t = biaoTi->minimumSize();
+        const int sT = qMax(0, l->stretch(0));
+        const int sM = qMax(1, l->stretch(1));
+        // Room for both minimums, and enough that the panel's share by stretch is whole.
+        int gao = qMax(t.height() + m.height(), (m.height() * (sT + sM) + sM - 1) / sM);
+        const QMargins bian = box->contentsMargins() + l->contentsMargins();
+        gao += qMax(0, l->spacing()) + bian.top() + bian.bottom();
+        const int kuan = qMax(t.width(), m.width()) + bian.left() + bian.right();
+        xu = xu.expandedTo(QSize(kuan, gao));
+    }
+    rongQi->setMinimumSize(xu);
 }
 
 void tiShiKuan(QLineEdit* e)
@@ -96,6 +150,8 @@ void biaoQianKuan(QLabel* l)
     const int kuan = l->fontMetrics().size(Qt::TextShowMnemonic, l->text()).width() + m;
     if (l->maximumWidth() < kuan)
         l->setMaximumWidth(kuan);
+    if (l->minimumWidth() > 0 && l->minimumWidth() < kuan)
+        l->setMinimumWidth(kuan);
 }
 
 void anShunXu(std::initializer_list<QWidget*> shunXu)

@@ -16,9 +16,16 @@ namespace buju {
 // whenever it cannot have its minimum size.
 QScrollArea* gunDong(QWidget* neiRong, QWidget* fu);
 
-// The minimum size is `zhiShao`, or more where the widget's own layout needs more; an
-// explicit minimum would otherwise let the layout squeeze the controls inside.
-void zuiXiao(QWidget* w, QSize zhiShao);
+// After a panel or form was built: lifts the limits that would cut its text (buQieZi)
+// and gives the function bar around it the room it needs.
+void zhengLi(QWidget* mianBan);
+// The function bar's scrolled content gets the room the visible box needs to show its
+// title and panel whole, never less than the box's own minimum; nothing while hidden.
+void gongNengLanChiCun(QWidget* box);
+
+// Below `gen`, lifts every size limit that would cut a control's text or make it less
+// than one line tall: label widths, and the heights of labels, fields and buttons.
+void buQieZi(QWidget* gen);
 
 // A line edit at least as wide as its placeholder, so the hint is read whole.
 void tiShiKuan(QLineEdit* e);

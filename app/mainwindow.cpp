@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "chongzhianniu.h"
+#include "buju.h"
 #include "database.h"
 #include "password.h"
 #include "quanju.h"
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSqlDatabase>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -110,15 +112,22 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     qhbl_AnNiuHang->addWidget(qpb_YinCangXianShi, 9999, Qt::AlignRight | Qt::AlignBottom);
 
     // The five function-bar boxes share one cell; exactly one is visible.
+    qw_GongNengLan = new QWidget;
+    auto* gongNengLanGe = new QGridLayout(qw_GongNengLan);
+    gongNengLanGe->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < GONG_NENG_LAN_SHU; ++i) {
-        auto* box = new QGroupBox(qw_ZhongYang);
+        auto* box = new QGroupBox(qw_GongNengLan);
         box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         box->setMinimumSize(780, 200);
         box->setStyleSheet(QStringLiteral("QGroupBox{border:1px solid #C2C7CB;border-radius:10px}"));
         box->setEnabled(i == 0);
         box->setVisible(i == 0);
         qgb_GongNengLan[i] = box;
+        gongNengLanGe->addWidget(box, 0, 0);
     }
+    qsa_GongNengLan = buju::gunDong(qw_GongNengLan, qw_ZhongYang);
+    qsa_GongNengLan->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    qsa_GongNengLan->setMinimumHeight(200);
 
     qgl_ZhongYang = new QGridLayout(qw_ZhongYang);
     qgl_ZhongYang->setRowStretch(0, 260);
@@ -129,8 +138,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     qgl_ZhongYang->setContentsMargins(10, 10, 10, 0);
     qgl_ZhongYang->addWidget(qgb_BiaoGe, 0, 0);
     qgl_ZhongYang->addWidget(qw_AnNiuHang, 1, 0);
-    for (int i = 0; i < GONG_NENG_LAN_SHU; ++i)
-        qgl_ZhongYang->addWidget(qgb_GongNengLan[i], 2, 0);
+    qgl_ZhongYang->addWidget(qsa_GongNengLan, 2, 0);
 
     qgl_BiaoGe = new QGridLayout(qgb_BiaoGe);
     qgl_BiaoGe->setRowStretch(0, 40);

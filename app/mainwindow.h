@@ -65,6 +65,10 @@ public:
     QLabel* qlb_LeiXing = nullptr;
     QTimer* qtm_ShiJian = nullptr;
     QTimer* qtm_DengLuHou = nullptr;
+    // The five boxes sit in one scroll area, so a box that cannot have the room its
+    // panel needs scrolls as a whole instead of squeezing the controls.
+    QScrollArea* qsa_GongNengLan = nullptr;
+    QWidget* qw_GongNengLan = nullptr;
 
     // Content of the visible function-bar box; rebuilt by chongJianGongNengLan.
     QFrame* qf_FenGeXian1 = nullptr;   // horizontal separator (login form)
@@ -82,7 +86,6 @@ public:
     QGridLayout* qgl_NeiBu = nullptr;
     QWidget* qw_DengLu = nullptr;
     QGroupBox* qgb_GongNengMianBan = nullptr;
-    QScrollArea* qsa_GongNengLan = nullptr;  // scrolls the content of the visible box as a whole
 
 private slots:
     void qpb_onclick();

@@ -109,7 +109,6 @@ void MainWindow::chongJianGongNengLan()
     shanChu(qgl_NeiBu);
     shanChu(qw_DengLu);
     shanChu(qgb_GongNengMianBan);
-    shanChu(qsa_GongNengLan);
     shanChu(qvbl_GongNengLan);
     shanChu(qlb_GongNengLanBiaoTi);
 
@@ -250,13 +249,12 @@ void MainWindow::chongJianGongNengLan()
         neiRong = qgb_GongNengMianBan;
     }
 
-    buju::zuiXiao(neiRong, k == 0 ? QSize(780, 130) : QSize(740, 130));
-    qsa_GongNengLan = buju::gunDong(neiRong, box);
     qvbl_GongNengLan = new QVBoxLayout;
     qvbl_GongNengLan->setSpacing(0);
     qvbl_GongNengLan->addWidget(qlb_GongNengLanBiaoTi, biaoTiLaShen, Qt::AlignHCenter | Qt::AlignTop);
-    qvbl_GongNengLan->addWidget(qsa_GongNengLan, neiRongLaShen);
+    qvbl_GongNengLan->addWidget(neiRong, neiRongLaShen);
     box->setLayout(qvbl_GongNengLan);
+    buju::zhengLi(neiRong);
 }
 
 void MainWindow::qpb_onclick()
@@ -271,6 +269,8 @@ void MainWindow::qpb_onclick()
             b->setMinimumHeight(0);
             b->setMaximumHeight(0);
         }
+        qsa_GongNengLan->setMinimumHeight(0);
+        qsa_GongNengLan->setMaximumHeight(0);
         qgl_ZhongYang->setRowStretch(0, h - 60);
         qgl_ZhongYang->setRowStretch(1, 60);
         qgl_ZhongYang->setRowStretch(2, 0);
@@ -284,11 +284,15 @@ void MainWindow::qpb_onclick()
             b->setMinimumHeight(200);
             b->setMaximumHeight(10000);
         }
+        qsa_GongNengLan->setMinimumHeight(200);
+        qsa_GongNengLan->setMaximumHeight(QWIDGETSIZE_MAX);
         qgl_ZhongYang->setRowStretch(0, 13 * (h - 60) / 23);
         qgl_ZhongYang->setRowStretch(1, 60);
         qgl_ZhongYang->setRowStretch(2, 10 * (h - 60) / 23);
         gongNengLanXianShi = 1;
     }
+    if (dangQianGongNeng >= 0 && dangQianGongNeng < GONG_NENG_LAN_SHU)
+        buju::gongNengLanChiCun(qgb_GongNengLan[dangQianGongNeng]);
     // Nudge the pointer so the toggle under it repaints its hover picture.
     const QPoint p = QCursor::pos();
     QCursor::setPos(p + QPoint(1, 0));
@@ -305,39 +309,36 @@ void MainWindow::qpb_onclick()
 QSize MainWindow::xuYaoChiCun()
 {
     const int k = dangQianGongNeng;
-    if (k < 0 || k >= GONG_NENG_LAN_SHU || !qsa_GongNengLan || !qsa_GongNengLan->widget())
+    if (k < 0 || k >= GONG_NENG_LAN_SHU || !qvbl_GongNengLan || qvbl_GongNengLan->count() < 2)
         return minimumSize();
-    QGroupBox* box = qgb_GongNengLan[k];
-    QWidget* neiRong = qsa_GongNengLan->widget();
+    QWidget* neiRong = qvbl_GongNengLan->itemAt(1)->widget();
     // A form inside the books panel scrolls in its own area: ask for room for all of it.
-    QScrollArea* nei = nullptr;
     // (The delete and query forms follow the area's height, so they need no more.)
+    QScrollArea* nei = nullptr;
     if (auto* p = qobject_cast<shuJiGongNengLan*>(neiRong);
         p && p->zuoBianJiuXu == 1 && (p->xianShiZeng == 1 || p->xianShiGai == 1)
         && !p->qsa_ShuJi_GongNengLan_Zuo->isHidden() && p->qw_ShuJi_GongNengLan_Zuo) {
         nei = p->qsa_ShuJi_GongNengLan_Zuo;
         nei->setMinimumHeight(p->qw_ShuJi_GongNengLan_Zuo->minimumHeight() + 2 * nei->frameWidth());
-        buju::zuiXiao(p, QSize(740, 130));
+        buju::gongNengLanChiCun(qgb_GongNengLan[k]);
     }
-    // Size hints are cached at every level; drop them from the panel up to the window.
-    auto shuaXin = [neiRong, this] {
-        for (QWidget* w = neiRong; w && w != this; w = w->parentWidget()) {
+    // Size hints are cached at every level; drop them from the bar up to the window.
+    auto shuaXin = [this] {
+        for (QWidget* w = qsa_GongNengLan; w && w != this; w = w->parentWidget()) {
             if (w->layout())
                 w->layout()->invalidate();
             w->updateGeometry();
         }
         layout()->invalidate();
     };
-    const QSize kuangZuiXiao = box->minimumSize();
-    box->setMinimumSize(0, 0);
-    qsa_GongNengLan->setMinimumSize(neiRong->minimumSize().expandedTo(neiRong->minimumSizeHint()));
+    const QSize saZuiXiao = qsa_GongNengLan->minimumSize();
+    qsa_GongNengLan->setMinimumSize(qw_GongNengLan->minimumSize());
     shuaXin();
     const QSize xuYao = minimumSizeHint().expandedTo(minimumSize());
-    qsa_GongNengLan->setMinimumSize(0, 0);
-    box->setMinimumSize(kuangZuiXiao);
+    qsa_GongNengLan->setMinimumSize(saZuiXiao);
     if (nei) {
         nei->setMinimumHeight(0);
-        buju::zuiXiao(neiRong, QSize(740, 130));
+        buju::gongNengLanChiCun(qgb_GongNengLan[k]);
     }
     shuaXin();
     return xuYao;

@@ -325,7 +325,7 @@ void shuJiGongNengLan::xianShiZiBiaoDan(ZiBiaoDan z)
         buju::anShunXu({qle_ShuJi_Shan_ID, qpb_ShuJi_ShanChu});
     else
         buju::anShunXu({qle_ShuJi_Cha_NeiRong, qpb_ShuJi_ChaXun});
-    buju::zuiXiao(this, QSize(740, 130));
+    buju::zhengLi(this);
 
     QPushButton* anXia = z == ZiBiaoDan::Zeng  ? qpb_ShuJi_Zeng
                          : z == ZiBiaoDan::Shan ? qpb_ShuJi_Shan
@@ -366,6 +366,7 @@ void shuJiGongNengLan::buJuZuoBian()
     zuo->setMinimumWidth(neiKuan());
     zuo->setMaximumWidth(neiKuan());
     if (zeng || gai) {
+        sa->setMinimumHeight(0);
         zuo->setFixedHeight(zeng ? 300 : 451);
         const int kuan = zuo->width() - qlb_ShuJi_BeiZhu->width() - 40;
         qte_ShuJi_GongNengLan_Zuo_BeiZhu->setMinimumWidth(kuan);
@@ -411,6 +412,9 @@ void shuJiGongNengLan::buJuZuoBian()
         qhbl_ShuJi_BeiZhu->addWidget(qte_ShuJi_GongNengLan_Zuo_BeiZhu, 1);
         g->addWidget(qw_ShuJi_BeiZhu, shangHang + 3, 0, 2, 3, Qt::AlignLeft);
         g->addWidget(gai ? qpb_ShuJi_XiuGai : qpb_ShuJi_XinZeng, shangHang + 5, 0, 1, 3);
+        // Taller than the usual height where the font needs it, never squeezed.
+        buju::buQieZi(zuo);
+        zuo->setFixedHeight(qMax(zeng ? 300 : 451, g->totalMinimumSize().height()));
     } else {
         zuo->setFixedHeight(sa->height() - 10);
         for (int r = 0; r < 4; ++r)
@@ -424,6 +428,9 @@ void shuJiGongNengLan::buJuZuoBian()
         hangL->addWidget(shan ? qle_ShuJi_Shan_ID : qle_ShuJi_Cha_NeiRong, 1);
         g->addWidget(hangW, 1, 1, 1, 2);
         g->addWidget(shan ? qpb_ShuJi_ShanChu : qpb_ShuJi_ChaXun, 3, 1, 1, 2);
+        // The form follows the area's height; the area never gets less than the form needs.
+        buju::buQieZi(zuo);
+        sa->setMinimumHeight(g->totalMinimumSize().height() + 10 + 2 * sa->frameWidth());
     }
 }
 
@@ -467,7 +474,7 @@ void shuJiGongNengLan::qpb_LieChuSuoYouShuJi_onclick()
     }
     if (zuoBianJiuXu == 1)
         chaiChuZuoBian();
-    buju::zuiXiao(this, QSize(740, 130));
+    buju::zhengLi(this);
 }
 
 void shuJiGongNengLan::on_qte_ShuJi_GongNengLan_Zuo_BeiZhu_textChanged()

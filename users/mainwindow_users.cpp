@@ -35,7 +35,7 @@ void MainWindow::xianShiYongHuZiBiaoDan(int n)
     chongJianGongNengLan();
     dangQianZiBiaoDan = new yonghugongnenglanzuo(qgb_GongNengMianBan);
     qgl_NeiBu->addWidget(dangQianZiBiaoDan, 0, 0);
-    buju::zuiXiao(qgb_GongNengMianBan, QSize(740, 130));
+    buju::zhengLi(qgb_GongNengMianBan);
     QPushButton* anNiu[4] = {qpb_Zeng, qpb_Shan, qpb_Gai, qpb_Cha};
     if (n == 3 && dangQianLeiXing != LEI_XING_ADMIN) {
         if (dangQianLeiXing == LEI_XING_NORMAL)
