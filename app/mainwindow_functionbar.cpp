@@ -334,7 +334,17 @@ QSize MainWindow::xuYaoChiCun()
     const QSize saZuiXiao = qsa_GongNengLan->minimumSize();
     qsa_GongNengLan->setMinimumSize(qw_GongNengLan->minimumSize());
     shuaXin();
-    const QSize xuYao = minimumSizeHint().expandedTo(minimumSize());
+    QSize xuYao = minimumSizeHint().expandedTo(minimumSize());
+    // The rows share the height by their stretch factors, so the bar has its room only
+    // once its share of the rows reaches it.
+    const int s0 = qgl_ZhongYang->rowStretch(0), s1 = qgl_ZhongYang->rowStretch(1), s2 = qgl_ZhongYang->rowStretch(2);
+    if (s2 > 0) {
+        const QMargins m = qgl_ZhongYang->contentsMargins();
+        const int hangZuiXiao = qgl_ZhongYang->totalMinimumSize().height() - m.top() - m.bottom();
+        const int qiTa = minimumSizeHint().height() - hangZuiXiao;
+        const int hang = (qw_GongNengLan->minimumHeight() * (s0 + s1 + s2) + s2 - 1) / s2;
+        xuYao.setHeight(qMax(xuYao.height(), qiTa + hang));
+    }
     qsa_GongNengLan->setMinimumSize(saZuiXiao);
     if (nei) {
         nei->setMinimumHeight(0);
@@ -408,7 +418,7 @@ void MainWindow::kaiChuang()
     const int gao = qMax(minimumHeight(), qMin(height(), keYong.height() - bian.top() - bian.bottom()));
     if (gao != height())
         resize(width(), gao);
-    y = qBound(keYong.top(), y, qMax(keYong.top(), keYong.bottom() + 1 - gao - bian.top() - bian.bottom()));
+    y = qBound(keYong.top() + bian.top(), y, qMax(keYong.top() + bian.top(), keYong.bottom() + 1 - gao - bian.bottom()));
     x = qMax(keYong.left(), x);
     move(x, y);
 }
