@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "chongzhianniu.h"
+#include "buju.h"
 #include "database.h"
 #include "kuaizhao.h"
 #include "password.h"
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSqlDatabase>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -71,6 +73,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         "QPushButton{border-image: url(:/res/问号.png)}QPushButton:hover{border-image: url(:/res/问号-悬停.png)}"
         "QPushButton:pressed{border-image: url(:/res/问号-按下.png)}"));
     qpb_BangZhu->setToolTip(QStringLiteral("帮助"));
+    // Picture buttons are for the mouse: no focus frame, no Tab stop, no stray Space.
+    qpb_ChongZhi->setFocusPolicy(Qt::NoFocus);
+    qpb_BangZhu->setFocusPolicy(Qt::NoFocus);
 
     qlb_BiaoGeBiaoTi = new QLabel(QStringLiteral("欢迎！"), qgb_BiaoGe);
 
@@ -96,6 +101,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         auto* b = new QPushButton(qw_AnNiuHang);
         b->setFixedSize(30, 30);
         b->setToolTip(tiShi[i]);
+        b->setFocusPolicy(Qt::NoFocus);
         b->hide();
         qhbl_AnNiuHang->addWidget(b, 1, Qt::AlignLeft | Qt::AlignBottom);
         *anNiu[i] = b;
@@ -106,18 +112,26 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         "QPushButton{border-image: url(:/res/下拉按钮.png)}QPushButton:hover{border-image: url(:/res/下拉按钮-悬停.png)}"
         "QPushButton:pressed{border-image: url(:/res/下拉按钮-按下.png)}"));
     qpb_YinCangXianShi->setToolTip(QStringLiteral("隐藏功能栏"));
+    qpb_YinCangXianShi->setFocusPolicy(Qt::NoFocus);
     qhbl_AnNiuHang->addWidget(qpb_YinCangXianShi, 9999, Qt::AlignRight | Qt::AlignBottom);
 
     // The five function-bar boxes share one cell; exactly one is visible.
+    qw_GongNengLan = new QWidget;
+    auto* gongNengLanGe = new QGridLayout(qw_GongNengLan);
+    gongNengLanGe->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < GONG_NENG_LAN_SHU; ++i) {
-        auto* box = new QGroupBox(qw_ZhongYang);
+        auto* box = new QGroupBox(qw_GongNengLan);
         box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         box->setMinimumSize(780, 200);
         box->setStyleSheet(QStringLiteral("QGroupBox{border:1px solid #C2C7CB;border-radius:10px}"));
         box->setEnabled(i == 0);
         box->setVisible(i == 0);
         qgb_GongNengLan[i] = box;
+        gongNengLanGe->addWidget(box, 0, 0);
     }
+    qsa_GongNengLan = buju::gunDong(qw_GongNengLan, qw_ZhongYang);
+    qsa_GongNengLan->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    qsa_GongNengLan->setMinimumHeight(200);
 
     qgl_ZhongYang = new QGridLayout(qw_ZhongYang);
     qgl_ZhongYang->setRowStretch(0, 260);
@@ -128,8 +142,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     qgl_ZhongYang->setContentsMargins(10, 10, 10, 0);
     qgl_ZhongYang->addWidget(qgb_BiaoGe, 0, 0);
     qgl_ZhongYang->addWidget(qw_AnNiuHang, 1, 0);
-    for (int i = 0; i < GONG_NENG_LAN_SHU; ++i)
-        qgl_ZhongYang->addWidget(qgb_GongNengLan[i], 2, 0);
+    qgl_ZhongYang->addWidget(qsa_GongNengLan, 2, 0);
 
     qgl_BiaoGe = new QGridLayout(qgb_BiaoGe);
     qgl_BiaoGe->setRowStretch(0, 40);

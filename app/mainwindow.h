@@ -11,6 +11,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QStandardItem;
 class QTimer;
 class QWidget;
@@ -23,6 +24,12 @@ class MainWindow : public QMainWindow
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // The smallest size at which every panel and form shows all its controls whole,
+    // measured from the layouts and capped to the screen's available area.
+    QSize kaiChuangChiCun();
+    // Opens the window at that size, centred on the desktop.
+    void kaiChuang();
 
     // State (read by the panels and the tests).
     int gongNengLanXianShi = 1;
@@ -61,6 +68,10 @@ public:
     QTimer* qtm_ShiJian = nullptr;
     QTimer* qtm_DengLuHou = nullptr;
     QLabel* qlb_YuQi = nullptr;  // overdue loans, after login
+    // The five boxes sit in one scroll area, so a box that cannot have the room its
+    // panel needs scrolls as a whole instead of squeezing the controls.
+    QScrollArea* qsa_GongNengLan = nullptr;
+    QWidget* qw_GongNengLan = nullptr;
 
     // Content of the visible function-bar box; rebuilt by chongJianGongNengLan.
     QFrame* qf_FenGeXian1 = nullptr;   // horizontal separator (login form)
@@ -116,6 +127,8 @@ private:
     QVector<QPushButton*> gongNengAnNiu() const;
     // After login: how many loans are overdue, in the status bar (nothing when none).
     void tiShiYuQi();
+    // The window size the current content of the function bar needs to show whole.
+    QSize xuYaoChiCun();
 };
 
 // The full three-state style sheet of a function button group ("用户", "书籍", "借还", "备份").

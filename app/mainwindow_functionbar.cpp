@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 
 #include "beifenggongnenglan.h"
+#include "buju.h"
 #include "jiehuangongnenglan.h"
 #include "jieyuejilugongnenglan.h"
 #include "quanju.h"
@@ -9,6 +10,7 @@
 #include "yonghugongnenglanzuo.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,8 +18,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QWindow>
+#include <QScrollArea>
 #include <QSpacerItem>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -184,6 +191,8 @@ void MainWindow::chongJianGongNengLan()
         g->addWidget(qpb_DengLu, 0, 2, 3, 1);
         qgl_NeiBu->addWidget(qgb_DengLu, 0, 1);
         neiRong = qw_DengLu;
+        // From the table straight into the form, then on to the status bar.
+        buju::anShunXu({qtv_BiaoGe, qle_YongHuMing, qle_MiMa, qpb_DengLu, qpb_DaoRuShuJuKu});
     } else if (k == 1) {
         qlb_GongNengLanBiaoTi->setText(QStringLiteral("【用户】功能"));
         qgb_GongNengMianBan = new QGroupBox(box);
@@ -259,6 +268,7 @@ void MainWindow::chongJianGongNengLan()
     qvbl_GongNengLan->addWidget(qlb_GongNengLanBiaoTi, biaoTiLaShen, Qt::AlignHCenter | Qt::AlignTop);
     qvbl_GongNengLan->addWidget(neiRong, neiRongLaShen);
     box->setLayout(qvbl_GongNengLan);
+    buju::zhengLi(neiRong);
 }
 
 void MainWindow::qpb_onclick()
@@ -273,6 +283,8 @@ void MainWindow::qpb_onclick()
             b->setMinimumHeight(0);
             b->setMaximumHeight(0);
         }
+        qsa_GongNengLan->setMinimumHeight(0);
+        qsa_GongNengLan->setMaximumHeight(0);
         qgl_ZhongYang->setRowStretch(0, h - 60);
         qgl_ZhongYang->setRowStretch(1, 60);
         qgl_ZhongYang->setRowStretch(2, 0);
@@ -286,11 +298,15 @@ void MainWindow::qpb_onclick()
             b->setMinimumHeight(200);
             b->setMaximumHeight(10000);
         }
+        qsa_GongNengLan->setMinimumHeight(200);
+        qsa_GongNengLan->setMaximumHeight(QWIDGETSIZE_MAX);
         qgl_ZhongYang->setRowStretch(0, 13 * (h - 60) / 23);
         qgl_ZhongYang->setRowStretch(1, 60);
         qgl_ZhongYang->setRowStretch(2, 10 * (h - 60) / 23);
         gongNengLanXianShi = 1;
     }
+    if (dangQianGongNeng >= 0 && dangQianGongNeng < GONG_NENG_LAN_SHU)
+        buju::gongNengLanChiCun(qgb_GongNengLan[dangQianGongNeng]);
     // Nudge the pointer so the toggle under it repaints its hover picture.
     const QPoint p = QCursor::pos();
     QCursor::setPos(p + QPoint(1, 0));
@@ -301,4 +317,123 @@ void MainWindow::qpb_onclick()
     qpb_JieHuan->setVisible(xianShi);
     qpb_BeiFeng->setVisible(xianShi);
     qpb_JieYueJiLu->setVisible(xianShi);
+}
+
+// ---- the opening size ---------------------------------------------------------------
+
+QSize MainWindow::xuYaoChiCun()
+{
+    const int k = dangQianGongNeng;
+    if (k < 0 || k >= GONG_NENG_LAN_SHU || !qvbl_GongNengLan || qvbl_GongNengLan->count() < 2)
+        return minimumSize();
+    QWidget* neiRong = qvbl_GongNengLan->itemAt(1)->widget();
+    // A form inside the books panel scrolls in its own area: ask for room for all of it.
+    // (The delete and query forms follow the area's height, so they need no more.)
+    QScrollArea* nei = nullptr;
+    if (auto* p = qobject_cast<shuJiGongNengLan*>(neiRong);
+        p && p->zuoBianJiuXu == 1 && (p->xianShiZeng == 1 || p->xianShiGai == 1)
+        && !p->qsa_ShuJi_GongNengLan_Zuo->isHidden() && p->qw_ShuJi_GongNengLan_Zuo) {
+        nei = p->qsa_ShuJi_GongNengLan_Zuo;
+        nei->setMinimumHeight(p->qw_ShuJi_GongNengLan_Zuo->minimumHeight() + 2 * nei->frameWidth());
+        buju::gongNengLanChiCun(qgb_GongNengLan[k]);
+    }
+    // Size hints are cached at every level; drop them from the bar up to the window.
+    auto shuaXin = [this] {
+        for (QWidget* w = qsa_GongNengLan; w && w != this; w = w->parentWidget()) {
+            if (w->layout())
+                w->layout()->invalidate();
+            w->updateGeometry();
+        }
+        layout()->invalidate();
+    };
+    const QSize saZuiXiao = qsa_GongNengLan->minimumSize();
+    qsa_GongNengLan->setMinimumSize(qw_GongNengLan->minimumSize());
+    shuaXin();
+    QSize xuYao = minimumSizeHint().expandedTo(minimumSize());
+    // The rows share the height by their stretch factors, so the bar has its room only
+    // once its share of the rows reaches it.
+    const int s0 = qgl_ZhongYang->rowStretch(0), s1 = qgl_ZhongYang->rowStretch(1), s2 = qgl_ZhongYang->rowStretch(2);
+    if (s2 > 0) {
+        const QMargins m = qgl_ZhongYang->contentsMargins();
+        const int hangZuiXiao = qgl_ZhongYang->totalMinimumSize().height() - m.top() - m.bottom();
+        const int qiTa = minimumSizeHint().height() - hangZuiXiao;
+        const int hang = (qw_GongNengLan->minimumHeight() * (s0 + s1 + s2) + s2 - 1) / s2;
+        xuYao.setHeight(qMax(xuYao.height(), qiTa + hang));
+    }
+    qsa_GongNengLan->setMinimumSize(saZuiXiao);
+    if (nei) {
+        nei->setMinimumHeight(0);
+        buju::gongNengLanChiCun(qgb_GongNengLan[k]);
+    }
+    shuaXin();
+    return xuYao;
+}
+
+QSize MainWindow::kaiChuangChiCun()
+{
+    // Build every panel and form as an administrator (who sees the most controls) and
+    // keep the largest need; the login form is put back afterwards.
+    const QString leiXing = dangQianLeiXing;
+    const int ziGongNeng = yongHuZiGongNeng;
+    dangQianLeiXing = LEI_XING_ADMIN;
+    QSize chiCun = minimumSize().expandedTo(xuYaoChiCun());
+    for (int k = 1; k < GONG_NENG_LAN_SHU; ++k) {
+        dangQianGongNeng = k;
+        for (int i = 0; i < GONG_NENG_LAN_SHU; ++i) {
+            qgb_GongNengLan[i]->setEnabled(i == k);
+            qgb_GongNengLan[i]->setVisible(i == k);
+        }
+        chongJianGongNengLan();
+        chiCun = chiCun.expandedTo(xuYaoChiCun());
+        if (k == 1) {
+            for (int n = 0; n < 4; ++n) {
+                xianShiYongHuZiBiaoDan(n);
+                chiCun = chiCun.expandedTo(xuYaoChiCun());
+            }
+        } else if (auto* p = qobject_cast<shuJiGongNengLan*>(qgb_GongNengMianBan)) {
+            for (QPushButton* b : {p->qpb_ShuJi_Zeng, p->qpb_ShuJi_Shan, p->qpb_ShuJi_Gai, p->qpb_ShuJi_Cha}) {
+                b->click();
+                chiCun = chiCun.expandedTo(xuYaoChiCun());
+            }
+        }
+    }
+    dangQianGongNeng = 0;
+    for (int i = 0; i < GONG_NENG_LAN_SHU; ++i) {
+        qgb_GongNengLan[i]->setEnabled(i == 0);
+        qgb_GongNengLan[i]->setVisible(i == 0);
+    }
+    chongJianGongNengLan();
+    dangQianLeiXing = leiXing;
+    yongHuZiGongNeng = ziGongNeng;
+    qtv_BiaoGe->setFocus(Qt::OtherFocusReason);
+
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        const QSize keYong = s->availableGeometry().size();
+        chiCun = chiCun.boundedTo(keYong).expandedTo(minimumSize());
+    }
+    return chiCun;
+}
+
+void MainWindow::kaiChuang()
+{
+    resize(kaiChuangChiCun());
+    show();
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect d = s->virtualGeometry();
+    int x = (d.width() - width()) / 2;
+    int y = (d.height() - height()) / 2;
+    // The desktop adds a title bar the window cannot measure before it is framed: keep
+    // room for one, so a window as tall as the screen still shows its own top edge.
+    const QRect keYong = s->availableGeometry();
+    QMargins bian = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (bian.isNull())
+        bian = QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+    const int gao = qMax(minimumHeight(), qMin(height(), keYong.height() - bian.top() - bian.bottom()));
+    if (gao != height())
+        resize(width(), gao);
+    y = qBound(keYong.top() + bian.top(), y, qMax(keYong.top() + bian.top(), keYong.bottom() + 1 - gao - bian.bottom()));
+    x = qMax(keYong.left(), x);
+    move(x, y);
 }

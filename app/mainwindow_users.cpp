@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 
 #include "biaoge.h"
+#include "buju.h"
 #include "quanju.h"
 #include "yonghugongnenglanzuo.h"
 
@@ -32,6 +33,7 @@ void MainWindow::xianShiYongHuZiBiaoDan(int n)
     chongJianGongNengLan();
     dangQianZiBiaoDan = new yonghugongnenglanzuo(qgb_GongNengMianBan);
     qgl_NeiBu->addWidget(dangQianZiBiaoDan, 0, 0);
+    buju::zhengLi(qgb_GongNengMianBan);
     QPushButton* anNiu[4] = {qpb_Zeng, qpb_Shan, qpb_Gai, qpb_Cha};
     if (n == 3 && dangQianLeiXing != LEI_XING_ADMIN) {
         if (dangQianLeiXing == LEI_XING_NORMAL)

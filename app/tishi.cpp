@@ -1,9 +1,11 @@
 #include "tishi.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace tishi {
 namespace {
@@ -22,11 +24,58 @@ void juZhong(QWidget* w)
     w->move((d.width() - w->width()) / 2, (d.height() - w->height()) / 2);
 }
 
-// Centres itself once the box has its final size, just before it appears.
+void daoQianMian(QWidget* w)
+{
+    w->raise();
+    w->activateWindow();
+}
+
+// A prompt raised before its window is on screen (the start-up database prompt) would
+// end up behind it: once the window is shown and takes the focus, bring the prompt back
+// to the front, once.
+class DengChuangKou : public QObject
+{
+public:
+    DengChuangKou(QWidget* chuangKou, QWidget* kuang) : QObject(chuangKou), kuang_(kuang)
+    {
+        chuangKou->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) {
+            QPointer<QWidget> k = kuang_;
+            QTimer::singleShot(0, o, [k] {
+                if (k && k->isVisible())
+                    daoQianMian(k);
+            });
+            if (e->type() == QEvent::WindowActivate)
+                deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> kuang_;
+};
+
+// Centres itself once the box has its final size, just before it appears, and stays
+// above the window that raised it.
 class Kuang : public QMessageBox
 {
 public:
-    explicit Kuang(QWidget* parent, bool zhongXin) : QMessageBox(parent), zhongXin_(zhongXin) {}
+    explicit Kuang(QWidget* parent, bool zhongXin) : QMessageBox(parent), zhongXin_(zhongXin)
+    {
+        if (QWidget* c = parent ? parent->window() : nullptr) {
+            // The window needs its native handle now, so the desktop learns whose prompt
+            // this is even while the window itself is not shown yet.
+            if (!c->windowHandle())
+                c->winId();
+            if (!c->isVisible())
+                new DengChuangKou(c, this);
+        }
+    }
 
 protected:
     void showEvent(QShowEvent* e) override
@@ -34,6 +83,7 @@ protected:
         QMessageBox::showEvent(e);
         if (zhongXin_)
             juZhong(this);
+        daoQianMian(this);
     }
 
 private:

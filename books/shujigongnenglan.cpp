@@ -2,6 +2,7 @@
 
 #include "books.h"
 #include "biaoge.h"
+#include "buju.h"
 #include "quanju.h"
 #include "shizhong.h"
 #include "tishi.h"
@@ -63,6 +64,7 @@ shuJiGongNengLan::shuJiGongNengLan(QWidget* parent) : QGroupBox(parent)
 
     qsa_ShuJi_GongNengLan_Zuo = new QScrollArea(this);
     qsa_ShuJi_GongNengLan_Zuo->hide();
+    qsa_ShuJi_GongNengLan_Zuo->setFocusPolicy(Qt::NoFocus);  // Tab goes to the form's fields
     qw_ShuJi_GongNengLan_Zuo = new QWidget;
     qw_ShuJi_GongNengLan_Zuo->setMinimumWidth(neiKuan());
     qw_ShuJi_GongNengLan_Zuo->setMaximumWidth(neiKuan());
@@ -201,6 +203,10 @@ void shuJiGongNengLan::jianZiDuan(bool zengJia)
     gaoDu(qcb_ShuJi_ZhuangTai);
 
     qte_ShuJi_GongNengLan_Zuo_BeiZhu = new QTextEdit(qw_ShuJi_BeiZhu);
+    // Tab leaves the remark like any other field; the wheel moves on to the form once
+    // the remark has nothing more to scroll.
+    qte_ShuJi_GongNengLan_Zuo_BeiZhu->setTabChangesFocus(true);
+    buju::gunLunChuanDi(qte_ShuJi_GongNengLan_Zuo_BeiZhu);
     connect(qte_ShuJi_GongNengLan_Zuo_BeiZhu, &QTextEdit::textChanged, this,
             &shuJiGongNengLan::on_qte_ShuJi_GongNengLan_Zuo_BeiZhu_textChanged);
 }
@@ -285,10 +291,22 @@ void shuJiGongNengLan::xianShiZiBiaoDan(ZiBiaoDan z)
         qle_ShuJi_Cha_NeiRong->setMaxLength(ZI_DUAN_ZUI_CHANG);
         qpb_ShuJi_ChaXun = new QPushButton(QStringLiteral("查询书籍"), zuo);
         connect(qpb_ShuJi_ChaXun, &QPushButton::clicked, this, &shuJiGongNengLan::chaXunShuJi);
+        connect(qle_ShuJi_Cha_NeiRong, &QLineEdit::returnPressed, this, &shuJiGongNengLan::chaXunShuJi);
         break;
     }
 
     buJuZuoBian();
+    // Tab walks the fields in the order they are seen, then the form's button.
+    if (z == ZiBiaoDan::Zeng || z == ZiBiaoDan::Gai)
+        buju::anShunXu({qle_ShuJi_Gai_ID, qle_ShuJi_ShuMing, qle_ShuJi_ZuoZhe, qle_ShuJi_ISBN, qle_ShuJi_YeShu,
+                        qle_ShuJi_JiaGe, qle_ShuJi_ChuBanShe, qle_ShuJi_ChuBanRiQi, qcb_ShuJi_ZhuangTai,
+                        qle_ShuJi_JieYueReng, qte_ShuJi_GongNengLan_Zuo_BeiZhu,
+                        z == ZiBiaoDan::Zeng ? qpb_ShuJi_XinZeng : qpb_ShuJi_XiuGai});
+    else if (z == ZiBiaoDan::Shan)
+        buju::anShunXu({qle_ShuJi_Shan_ID, qpb_ShuJi_ShanChu});
+    else
+        buju::anShunXu({qle_ShuJi_Cha_NeiRong, qpb_ShuJi_ChaXun});
+    buju::zhengLi(this);
 
     QPushButton* anXia = z == ZiBiaoDan::Zeng  ? qpb_ShuJi_Zeng
                          : z == ZiBiaoDan::Shan ? qpb_ShuJi_Shan
@@ -329,6 +347,7 @@ void shuJiGongNengLan::buJuZuoBian()
     zuo->setMinimumWidth(neiKuan());
     zuo->setMaximumWidth(neiKuan());
     if (zeng || gai) {
+        sa->setMinimumHeight(0);
         zuo->setFixedHeight(zeng ? 300 : 451);
         const int kuan = zuo->width() - qlb_ShuJi_BeiZhu->width() - 40;
         qte_ShuJi_GongNengLan_Zuo_BeiZhu->setMinimumWidth(kuan);
@@ -374,6 +393,9 @@ void shuJiGongNengLan::buJuZuoBian()
         qhbl_ShuJi_BeiZhu->addWidget(qte_ShuJi_GongNengLan_Zuo_BeiZhu, 1);
         g->addWidget(qw_ShuJi_BeiZhu, shangHang + 3, 0, 2, 3, Qt::AlignLeft);
         g->addWidget(gai ? qpb_ShuJi_XiuGai : qpb_ShuJi_XinZeng, shangHang + 5, 0, 1, 3);
+        // Taller than the usual height where the font needs it, never squeezed.
+        buju::buQieZi(zuo);
+        zuo->setFixedHeight(qMax(zeng ? 300 : 451, g->totalMinimumSize().height()));
     } else {
         zuo->setFixedHeight(sa->height() - 10);
         for (int r = 0; r < 4; ++r)
@@ -387,6 +409,9 @@ void shuJiGongNengLan::buJuZuoBian()
         hangL->addWidget(shan ? qle_ShuJi_Shan_ID : qle_ShuJi_Cha_NeiRong, 1);
         g->addWidget(hangW, 1, 1, 1, 2);
         g->addWidget(shan ? qpb_ShuJi_ShanChu : qpb_ShuJi_ChaXun, 3, 1, 1, 2);
+        // The form follows the area's height; the area never gets less than the form needs.
+        buju::buQieZi(zuo);
+        sa->setMinimumHeight(g->totalMinimumSize().height() + 10 + 2 * sa->frameWidth());
     }
 }
 
@@ -430,6 +455,7 @@ void shuJiGongNengLan::qpb_LieChuSuoYouShuJi_onclick()
     }
     if (zuoBianJiuXu == 1)
         chaiChuZuoBian();
+    buju::zhengLi(this);
 }
 
 void shuJiGongNengLan::on_qte_ShuJi_GongNengLan_Zuo_BeiZhu_textChanged()
@@ -487,6 +513,7 @@ void shuJiGongNengLan::xingZengShuJi()
         return;
     shuji::ShuJi s = duBiaoDan();
     if (s.shuMing.isEmpty()) {
+        buju::xianShiZiDuan(qle_ShuJi_ShuMing);
         tishi::puTong(this, tishi::CUO_WU, QStringLiteral("书名不能为空。"));
         return;
     }
@@ -496,6 +523,7 @@ void shuJiGongNengLan::xingZengShuJi()
         return;
     }
     if (chong.youHang) {
+        buju::xianShiZiDuan(qle_ShuJi_ShuMing);
         tishi::puTong(this, tishi::XIN_XI, QStringLiteral("存在相同书名，无法增加。"));
         return;
     }
@@ -528,6 +556,7 @@ void shuJiGongNengLan::shanChuShuJi()
 {
     const QString id = qle_ShuJi_Shan_ID->text();
     if (id.isEmpty()) {
+        buju::xianShiZiDuan(qle_ShuJi_Shan_ID);
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要删除的书籍记录ID不能为空。"));
         return;
     }
@@ -539,6 +568,7 @@ void shuJiGongNengLan::shanChuShuJi()
         return;
     }
     if (!you.youHang) {
+        buju::xianShiZiDuan(qle_ShuJi_Shan_ID);
         tishi::xinXi(this, tishi::XIN_XI, QStringLiteral("无此ID记录。"));
         return;
     }
@@ -569,6 +599,7 @@ void shuJiGongNengLan::xiuGaiShuJi()
 {
     const QString id = qle_ShuJi_Gai_ID->text();
     if (id.isEmpty()) {
+        buju::xianShiZiDuan(qle_ShuJi_Gai_ID);
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的书籍ID不能为空。"));
         return;
     }
@@ -580,11 +611,13 @@ void shuJiGongNengLan::xiuGaiShuJi()
         return;
     }
     if (!you.youHang) {
+        buju::xianShiZiDuan(qle_ShuJi_Gai_ID);
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的书籍ID不存在。"));
         return;
     }
     shuji::ShuJi xin = duBiaoDan();
     if (xin.shuMing.isEmpty()) {
+        buju::xianShiZiDuan(qle_ShuJi_ShuMing);
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的书名不能为空。"), true);
         return;
     }
@@ -601,6 +634,7 @@ void shuJiGongNengLan::xiuGaiShuJi()
             return;
         }
         if (chong.youHang) {
+            buju::xianShiZiDuan(qle_ShuJi_ShuMing);
             tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的书名数据库里有重复存在。"), true);
             return;
         }

@@ -1,6 +1,7 @@
 // Building the circulation panel, recording the clicked book of each side.
 #include "jiehuangongnenglan.h"
 
+#include "buju.h"
 #include "circulation.h"
 #include "quanju.h"
 
@@ -68,6 +69,7 @@ JieHuanGongNengLan::JieHuanGongNengLan(QWidget* parent) : QGroupBox(parent)
     qlb_JieHuan_JieYueReng = new QLabel(QStringLiteral("借阅人:"), qw_JieHuan_JieYueReng);
     qlb_JieHuan_JieYueReng->setFont(xiaoZiTi());
     qlb_JieHuan_JieYueReng->setMaximumWidth(35);
+    buju::biaoQianKuan(qlb_JieHuan_JieYueReng);
     qle_JieHuan_JieYueReng = new QLineEdit(qw_JieHuan_JieYueReng);
     qle_JieHuan_JieYueReng->setMaxLength(10);
     qle_JieHuan_JieYueReng->setFont(xiaoZiTi());
@@ -101,6 +103,8 @@ JieHuanGongNengLan::JieHuanGongNengLan(QWidget* parent) : QGroupBox(parent)
     qte_JieHuan_ChaXun = new QTextEdit(this);
     qte_JieHuan_ChaXun->setMinimumSize(10, 110);
     qte_JieHuan_ChaXun->setMaximumHeight(999);
+    qte_JieHuan_ChaXun->setTabChangesFocus(true);
+    buju::gunLunChuanDi(qte_JieHuan_ChaXun);
     qpb_JieHuan_ChaXun = new QPushButton(QStringLiteral("查\n\n\n询"), this);
     qpb_JieHuan_ChaXun->setMinimumHeight(110);
     qpb_JieHuan_ChaXun->setMaximumHeight(999);
@@ -144,6 +148,15 @@ JieHuanGongNengLan::JieHuanGongNengLan(QWidget* parent) : QGroupBox(parent)
     connect(qpb_JieHuan_LieChuSuoYouShuJi, &QPushButton::clicked, this,
             &JieHuanGongNengLan::qpb_JieHuan_LieChuSuoYouShuJi_Onclick);
     connect(qpb_JieHuan_ChaXun, &QPushButton::clicked, this, &JieHuanGongNengLan::qpb_JieHuan_ChaXun_Onclick);
+    connect(qle_JieHuan_TuShuGuan_ChaXun, &QLineEdit::returnPressed, this,
+            &JieHuanGongNengLan::qpb_JieHuan_TuShuGuan_ChaXun_Onclick);
+    connect(qle_JieHuan_JieShuReng_ChaXun, &QLineEdit::returnPressed, this,
+            &JieHuanGongNengLan::qpb_JieHuan_JieShuReng_ChaXun_Onclick);
+    // Left to right, as the panel reads.
+    buju::anShunXu({qtv_JieHuan_TuShuGuan, qle_JieHuan_TuShuGuan_ChaXun, qpb_JieHuan_TuShuGuan_ChaXun,
+                    qpb_JieHuan_TuShuGuan_Jie, qle_JieHuan_JieYueReng, qpb_JieHuan_JieShuReng_Huan,
+                    qtv_JieHuan_JieShuReng, qle_JieHuan_JieShuReng_ChaXun, qpb_JieHuan_JieShuReng_ChaXun,
+                    qpb_JieHuan_LieChuSuoYouShuJi, qte_JieHuan_ChaXun, qpb_JieHuan_ChaXun});
 
     // Only an administrator lends and takes back; a type an imported file may carry
     // ("Admin", "guest", empty) gets no more rights than "normal".

@@ -1,7 +1,10 @@
 // Lending a shelf book to a borrower and taking a lent book back.
 #include "jiehuangongnenglan.h"
 
+#include "buju.h"
 #include "circulation.h"
+#include "biaoge.h"
+#include "quanju.h"
 #include "shizhong.h"
 #include "tishi.h"
 
@@ -23,6 +26,33 @@ int hangYouId(const QStandardItemModel* m, int id)
     return -1;
 }
 
+// When the central table lists books and holds this one, show its new state and borrower.
+void gengXinZhongYang(int id, const QString& zhuangTai, const QString& jieYueRen)
+{
+    const QStringList& biaoTou = liebiao::shuJiBiaoTou();
+    if (qsim_BiaoGe->columnCount() != biaoTou.size())
+        return;
+    for (int c = 0; c < biaoTou.size(); ++c) {
+        const QStandardItem* t = qsim_BiaoGe->horizontalHeaderItem(c);
+        if (!t || t->text() != biaoTou[c])
+            return;
+    }
+    const int hang = hangYouId(qsim_BiaoGe, id);
+    if (hang < 0)
+        return;
+    const int lieZhuangTai = biaoTou.indexOf(QStringLiteral("状态"));
+    const int lieJieYueRen = biaoTou.indexOf(QStringLiteral("借阅人"));
+    // A fill, not an edit: the table-edit handler must not see these writes.
+    zhengZaiTianChong = 1;
+    for (const auto& [lie, zhi] : {std::pair<int, QString>{lieZhuangTai, zhuangTai}, {lieJieYueRen, jieYueRen}}) {
+        if (QStandardItem* x = qsim_BiaoGe->item(hang, lie))
+            x->setText(zhi);
+        else
+            qsim_BiaoGe->setItem(hang, lie, new QStandardItem(zhi));
+    }
+    zhengZaiTianChong = -1;
+}
+
 } // namespace
 
 void JieHuanGongNengLan::qpb_JieHuan_TuShuGuan_Jie_Onclick()
@@ -33,6 +63,7 @@ void JieHuanGongNengLan::qpb_JieHuan_TuShuGuan_Jie_Onclick()
     }
     const QString b = qle_JieHuan_JieYueReng->text();
     if (b.isEmpty()) {
+        buju::xianShiZiDuan(qle_JieHuan_JieYueReng);
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("借阅人栏不能为空。"));
         return;
     }
@@ -83,6 +114,8 @@ void JieHuanGongNengLan::jieHuan(bool jie, const CeBian& yuan, const CeBian& mu,
     if (mu.moXing->columnCount() == 0)  // emptied by a refused search
         mu.moXing->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("书名"), QStringLiteral("ISBN")});
     mu.moXing->appendRow({new QStandardItem(idWenBen), new QStandardItem(shu.shuMing), new QStandardItem(shu.ISBN)});
+
+    gengXinZhongYang(id, jie ? YI_JIE : WEI_JIE, jieYueRen);
 
     tishi::xinXi(this, tishi::TI_SHI, jie ? QStringLiteral("借出书籍成功。") : QStringLiteral("还回书籍成功。"));
 

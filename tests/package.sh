@@ -25,7 +25,7 @@ done
 (cd "$BUILD" && cpack -G DEB -B "$WORK/pkg" >/dev/null)
 deb=$(ls "$WORK"/pkg/ink-skiff_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libqt5widgets5 libqt5sql5-sqlite libsodium23 libqt5printsupport5 libxlsxwriter4 libcsv3 libzint2.11 fonts-wqy-microhei; do
+for dep in libqt5widgets5 libqt5sql5-sqlite libsodium23 libqt5printsupport5 libxlsxwriter4 libcsv3 libzint2.11 fonts-wqy-microhei qttranslations5-l10n; do
     grep -q "$dep" <<<"$depends" || { echo "FAIL: package does not depend on $dep"; exit 1; }
 done
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')

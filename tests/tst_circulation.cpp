@@ -115,6 +115,8 @@ private slots:
     void failedUpdateIsReportedAndMovesNothing_data();
     void failedUpdateIsReportedAndMovesNothing();
     void borrowerCompletion();
+    void centralListingFollowsLendAndReturn_data();
+    void centralListingFollowsLendAndReturn();
 };
 
 void tst_circulation::panelLayoutAndTables()
@@ -650,3 +652,89 @@ void tst_circulation::borrowerCompletion()
 
 QTEST_MAIN(tst_circulation)
 #include "tst_circulation.moc"
+
+void tst_circulation::centralListingFollowsLendAndReturn_data()
+{
+    QTest::addColumn<bool>("shuJiLieBiao");  // the central table lists books (else users)
+    QTest::newRow("books listed") << true;
+    QTest::newRow("users listed") << false;
+}
+
+void tst_circulation::centralListingFollowsLendAndReturn()
+{
+    QFETCH(bool, shuJiLieBiao);
+    Chang c;
+    c.chuangJian();
+    const int a = shu(QStringLiteral("三体"), QStringLiteral("978-1"), WEI);
+    const int b = shu(QStringLiteral("红楼梦"), QStringLiteral("978-2"), WEI, QString(), QStringLiteral("旧"));
+    c.daKai();
+    JieHuanGongNengLan* p = c.p;
+    if (shuJiLieBiao) {
+        p->qpb_JieHuan_LieChuSuoYouShuJi->click();
+    } else {
+        zhengZaiTianChong = 1;
+        qsim_BiaoGe->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("用户名")});
+        qsim_BiaoGe->appendRow({new QStandardItem(QString::number(b)), new QStandardItem(QStringLiteral("admin"))});
+        zhengZaiTianChong = -1;
+    }
+    const QList<QStringList> qian = [] {
+        QList<QStringList> t;
+        for (int r = 0; r < qsim_BiaoGe->rowCount(); ++r) {
+            QStringList h;
+            for (int k = 0; k < qsim_BiaoGe->columnCount(); ++k)
+                h << (qsim_BiaoGe->item(r, k) ? qsim_BiaoGe->item(r, k)->text() : QString());
+            t << h;
+        }
+        return t;
+    }();
+    const int zhuangTaiLie = 8, renLie = 9;
+    auto ge = [](int r, int k) { return qsim_BiaoGe->item(r, k) ? qsim_BiaoGe->item(r, k)->text() : QString(); };
+
+    // Lend the second book: its row in the central listing shows the new state and borrower.
+    souSuo(p, true, QStringLiteral("978"));
+    dianJi(p->qtv_JieHuan_TuShuGuan, 1);
+    QCOMPARE(p->tuShuGuanId, b);
+    p->qle_JieHuan_JieYueReng->setText(QStringLiteral("老周"));
+    c.tishi.qingKong();
+    c.tishi.daFu(QStringLiteral("确定"));
+    p->qpb_JieHuan_TuShuGuan_Jie->click();
+    // Only the question and the success: the table-edit handler took the writes for a fill.
+    QCOMPARE(c.tishi.wenBen().size(), 2);
+    QCOMPARE(c.tishi.wenBen().last(), QStringLiteral("借出书籍成功。"));
+    QCOMPARE(zhuangTai(), QStringList({QString::number(a) + QStringLiteral("|未借|"),
+                                       QString::number(b) + QStringLiteral("|已借|老周")}));
+    if (shuJiLieBiao) {
+        QCOMPARE(qsim_BiaoGe->rowCount(), 2);
+        QCOMPARE(ge(0, zhuangTaiLie), WEI);
+        QCOMPARE(ge(1, 0), QString::number(b));
+        QCOMPARE(ge(1, zhuangTaiLie), YI);
+        QCOMPARE(ge(1, renLie), QStringLiteral("老周"));
+        QCOMPARE(ge(1, 10), QStringLiteral("旧"));  // other cells untouched
+    } else {
+        QCOMPARE(qsim_BiaoGe->columnCount(), 2);
+        QCOMPARE(ge(0, 1), QStringLiteral("admin"));
+    }
+
+    // Take it back: the row shows the book on the shelf again, with no borrower.
+    souSuo(p, false, QStringLiteral("978"));
+    dianJi(p->qtv_JieHuan_JieShuReng, 0);
+    c.tishi.qingKong();
+    c.tishi.daFu(QStringLiteral("确定"));
+    p->qpb_JieHuan_JieShuReng_Huan->click();
+    QCOMPARE(c.tishi.wenBen().size(), 2);
+    QCOMPARE(c.tishi.wenBen().last(), QStringLiteral("还回书籍成功。"));
+    if (shuJiLieBiao) {
+        QCOMPARE(ge(1, zhuangTaiLie), WEI);
+        QCOMPARE(ge(1, renLie), QString());
+    }
+    QList<QStringList> hou;
+    for (int r = 0; r < qsim_BiaoGe->rowCount(); ++r) {
+        QStringList h;
+        for (int k = 0; k < qsim_BiaoGe->columnCount(); ++k)
+            h << ge(r, k);
+        hou << h;
+    }
+    QCOMPARE(hou, qian);  // lent and returned: back to what was listed
+    QCOMPARE(zhuangTai(), QStringList({QString::number(a) + QStringLiteral("|未借|"),
+                                       QString::number(b) + QStringLiteral("|未借|")}));
+}

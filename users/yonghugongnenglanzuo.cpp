@@ -1,6 +1,7 @@
 #include "yonghugongnenglanzuo.h"
 
 #include "biaoge.h"
+#include "buju.h"
 #include "password.h"
 #include "quanju.h"
 #include "tishi.h"
@@ -51,6 +52,15 @@ yonghugongnenglanzuo::yonghugongnenglanzuo(QWidget* parent) : QWidget(parent)
     case 3: jianChaXun(); break;
     default: break;  // an empty widget without a layout
     }
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        buju::tiShiKuan(e);
+    // Tab walks the fields in the order they are seen, then the form's button.
+    buju::anShunXu({qle_Zeng_YongHuMing, qle_Zeng_MiMa, qcb_Zeng_LeiXing, qpb_Zeng_ZengJia});
+    buju::anShunXu({qle_Shan_ID, qpb_Shan_ShanChu});
+    buju::anShunXu({qle_Gai_ID, qle_Gai_YongHuMing, qle_Gai_MiMa, qcb_Gai_LeiXing, qpb_Gai_XiuGai});
+    buju::anShunXu({qle_Cha_NeiRong, qpb_Cha_ChaXun});
+    if (qle_Cha_NeiRong)
+        connect(qle_Cha_NeiRong, &QLineEdit::returnPressed, this, &yonghugongnenglanzuo::qpb_Cha_ChaXun_onclick);
 }
 
 yonghugongnenglanzuo::~yonghugongnenglanzuo() = default;
@@ -172,10 +182,6 @@ void yonghugongnenglanzuo::jianXiuGai()
     qw_Gai_MiMa = ziDuanRongQi(qlb_Gai_MiMa, qle_Gai_MiMa);
     qlb_Gai_LeiXing = new QLabel(QStringLiteral("用户类型："), this);
     qcb_Gai_LeiXing = leiXingXuanZe(this);
-    // Four fields share one row: the type list may shrink so that the name and
-    // password fields stay wide enough to see what is typed at the smallest window.
-    qcb_Gai_LeiXing->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    qcb_Gai_LeiXing->setMinimumContentsLength(6);
     qw_Gai_LeiXing = ziDuanRongQi(qlb_Gai_LeiXing, qcb_Gai_LeiXing);
     qpb_Gai_XiuGai = new QPushButton(QStringLiteral("修改"), this);
     connect(qpb_Gai_XiuGai, &QPushButton::clicked, this, &yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick);
@@ -223,18 +229,22 @@ void yonghugongnenglanzuo::qpb_Zeng_ZengJia_onclick()
     const QString p = qle_Zeng_MiMa->text();
     const QString t = qcb_Zeng_LeiXing->currentText();
     if (n.isEmpty()) {
+        buju::xianShiZiDuan(qle_Zeng_YongHuMing);
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("用户名不能为空。"));
         return;
     }
     if (yonghu::mingCunZai(n).youHang) {
+        buju::xianShiZiDuan(qle_Zeng_YongHuMing);
         tishi::puTong(this, tishi::XIN_XI, QStringLiteral("存在相同用户名，无法增加。"));
         return;
     }
     if (!mima::jianPanZiFu(n)) {
+        buju::xianShiZiDuan(qle_Zeng_YongHuMing);
         tishi::puTong(this, tishi::XIN_XI, QStringLiteral("无法增加因为用户名里有中文或者有非键盘上的字符。"));
         return;
     }
     if (!mima::jianPanZiFu(p)) {
+        buju::xianShiZiDuan(qle_Zeng_MiMa);
         tishi::puTong(this, tishi::XIN_XI, QStringLiteral("无法增加因为密码里有中文或者有非键盘上的字符。"));
         return;
     }
@@ -261,6 +271,7 @@ void yonghugongnenglanzuo::qpb_Shan_ShanChu_onclick()
 {
     const QString i = qle_Shan_ID->text();
     if (i.isEmpty()) {
+        buju::xianShiZiDuan(qle_Shan_ID);
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要删除的记录ID不能为空。"));
         return;
     }
@@ -271,6 +282,7 @@ void yonghugongnenglanzuo::qpb_Shan_ShanChu_onclick()
         return;
     }
     if (!shuZi || !yonghu::idCunZai(id).youHang) {
+        buju::xianShiZiDuan(qle_Shan_ID);
         tishi::xinXi(this, tishi::XIN_XI, QStringLiteral("无此ID记录。"));
         return;
     }
@@ -298,6 +310,7 @@ void yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick()
     const QString p = qle_Gai_MiMa->text();
     const QString t = qcb_Gai_LeiXing->currentText();
     if (i.isEmpty()) {
+        buju::xianShiZiDuan(qle_Gai_ID);
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的记录ID不能为空。"));
         return;
     }
@@ -324,24 +337,29 @@ void yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick()
     }
 
     if (!shuZi || !yonghu::idCunZai(id).youHang) {
+        buju::xianShiZiDuan(qle_Gai_ID);
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的记录ID不存在。"));
         return;
     }
     if (n.isEmpty()) {
+        buju::xianShiZiDuan(qle_Gai_YongHuMing);
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的用户名不能为空。"), true);
         return;
     }
     const yonghu::DuYongHuJieGuo xian = yonghu::duQu(id);
     // Keeping the current name is allowed; any other name must be free.
     if (xian.youHang && xian.yongHu.ming != n && yonghu::mingCunZai(n).youHang) {
+        buju::xianShiZiDuan(qle_Gai_YongHuMing);
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的用户名数据库里有重复存在。"), true);
         return;
     }
     if (!mima::jianPanZiFu(n)) {
+        buju::xianShiZiDuan(qle_Gai_YongHuMing);
         tishi::puTong(this, tishi::XIN_XI, QStringLiteral("无法修改因为用户名里有中文或者有非键盘上的字符。"));
         return;
     }
     if (!mima::jianPanZiFu(p)) {
+        buju::xianShiZiDuan(qle_Gai_MiMa);
         tishi::puTong(this, tishi::XIN_XI, QStringLiteral("无法修改因为密码里有中文或者有非键盘上的字符。"));
         return;
     }
@@ -372,6 +390,7 @@ void yonghugongnenglanzuo::qpb_Cha_ChaXun_onclick()
 {
     const QString t = qle_Cha_NeiRong->text();
     if (t.isEmpty()) {
+        buju::xianShiZiDuan(qle_Cha_NeiRong);
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要查询的内容不能为空。"));
         liebiao::qingKong();
         return;

@@ -1,6 +1,7 @@
 #include "ceshi.h"
 
 #include "database.h"
+#include "fanyi.h"
 #include "mainwindow.h"
 #include "quanju.h"
 
@@ -55,6 +56,7 @@ static void chongZhiQuanJu()
 
 std::unique_ptr<MainWindow> xinChuangKou()
 {
+    anZhuangFanYi(qApp);
     chongZhiQuanJu();
     return std::make_unique<MainWindow>();
 }
@@ -140,6 +142,10 @@ void TiShi::lunXun()
                 box->close();
             return;
         }
+        // Only questions are answered: the single standard button of an information
+        // prompt reads "确定" too, now that the toolkit speaks Chinese.
+        if (box->buttons().size() < 2)
+            continue;
         for (QAbstractButton* b : box->buttons()) {
             if (b->text() == yao) {
                 box->setProperty("ceshiDaFu", true);
@@ -177,6 +183,11 @@ void TiShi::guanBi()
     for (const JiLu& j : jiLu)
         if (j.kuang && j.kuang->isVisible() && j.kuang->testAttribute(Qt::WA_DeleteOnClose))
             j.kuang->close();
+    // Prompts take the focus; with them gone, a window manager would give it back to the
+    // main window. The offscreen platform has none, so do it here.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<MainWindow*>(w) && w->isVisible())
+            QApplication::setActiveWindow(w);
 }
 
 void TiShi::qingKong()
