@@ -8,10 +8,10 @@
 #include "quanju.h"
 #include "tishi.h"
 
+#include <QBrush>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QSet>
-#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVariant>
@@ -36,12 +36,16 @@ namespace {
 class WenBenXiang final : public QStandardItem
 {
 public:
-    explicit WenBenXiang(const QString& t) : wenBen_(t) {}
+    explicit WenBenXiang(const QString& t, bool hong = false) : wenBen_(t), hong_(hong) {}
 
     QVariant data(int role) const override
     {
-        if (ziCun() && (role == Qt::DisplayRole || role == Qt::EditRole))
-            return wenBen_;
+        if (ziCun()) {
+            if (role == Qt::DisplayRole || role == Qt::EditRole)
+                return wenBen_;
+            if (role == Qt::ForegroundRole && hong_)
+                return QBrush(Qt::red);
+        }
         return QStandardItem::data(role);
     }
 
@@ -60,8 +64,12 @@ public:
 
     // True while the text is kept here and nothing else was set on the item.
     bool ziCun() const { return wenBen_.constData() != jiaoChuBiaoJi().constData(); }
-    // Overwrites the text without a signal; only for a fill, under its guard.
-    void chongXie(const QString& t) { wenBen_ = t; }
+    // Overwrites text and colour without a signal; only for a fill, under its guard.
+    void chongXie(const QString& t, bool hong)
+    {
+        wenBen_ = t;
+        hong_ = hong;
+    }
 
 private:
     static const QString& jiaoChuBiaoJi()
@@ -81,11 +89,14 @@ private:
         if (!yiZu)
             m->blockSignals(true);
         QStandardItem::setData(t, Qt::DisplayRole);
+        if (hong_)
+            QStandardItem::setData(QBrush(Qt::red), Qt::ForegroundRole);
         if (!yiZu)
             m->blockSignals(false);
     }
 
     QString wenBen_;
+    bool hong_;  // an overdue loan, shown in red
 };
 
 // Shares one copy of each text that repeats down a column (statuses, authors,
@@ -189,33 +200,38 @@ public:
             zhengZaiTianChong = -1;
     }
 
-    // One row of `lieShu` texts; a missing text (past `you`) is the empty text. A red row
-    // is coloured while no view watches, without a signal.
+    // One row of `lieShu` texts; a missing text (past `you`) is the empty text.
     void hang(const QString* wenBen, int you, bool hong = false)
     {
+        if (r_ < jiuHangShu_ && !keChongXie(r_)) {
+            // Replacing a cell one by one costs a search of the whole column in the model;
+            // from the first row that cannot be overwritten on, the old rows go at once.
+            m_->removeRows(r_, jiuHangShu_ - r_);
+            jiuHangShu_ = r_;
+        }
         if (r_ < jiuHangShu_) {
-            for (int c = 0; c < lieShu_; ++c) {
-                const QString t = c < you ? quChong_(c, wenBen[c]) : QString();
-                auto* x = dynamic_cast<WenBenXiang*>(m_->item(r_, c));
-                if (x && x->ziCun())
-                    x->chongXie(t);
-                else
-                    m_->setItem(r_, c, new WenBenXiang(t));
-            }
+            for (int c = 0; c < lieShu_; ++c)
+                static_cast<WenBenXiang*>(m_->item(r_, c))->chongXie(c < you ? quChong_(c, wenBen[c]) : QString(), hong);
         } else {
             for (int c = 0; c < lieShu_; ++c)
-                xinHang_[c] = new WenBenXiang(c < you ? quChong_(c, wenBen[c]) : QString());
+                xinHang_[c] = new WenBenXiang(c < you ? quChong_(c, wenBen[c]) : QString(), hong);
             m_->appendRow(xinHang_);  // only reads the list
-        }
-        if (hong && v_) {
-            const QSignalBlocker zu(m_);
-            for (int c = 0; c < lieShu_; ++c)
-                m_->item(r_, c)->setForeground(QBrush(Qt::red));
         }
         ++r_;
     }
 
 private:
+    // Every cell of the row was only ever written by a fill.
+    bool keChongXie(int r) const
+    {
+        for (int c = 0; c < lieShu_; ++c) {
+            auto* x = dynamic_cast<WenBenXiang*>(m_->item(r, c));
+            if (!x || !x->ziCun())
+                return false;
+        }
+        return true;
+    }
+
     QStandardItemModel* m_;
     bool fangHu_;
     int lieShu_;
@@ -283,10 +299,15 @@ bool lieChuSuoYouShuJi(QWidget* zhuRen, bool jianCha)
 {
     if (jianCha && !jianChaShuJuKu(zhuRen))
         return false;
-    // A statement that fails lists no rows under the header.
-    TianChongQi t(qsim_BiaoGe, shuJiBiaoTou(), true);
-    store::duHang(shuji::suoYouYuJu(), 11, [&](const QString* h) { t.hang(h, 11); });
+    // A statement that fails lists no rows under the header, and says why.
+    store::JieGuo jg;
+    {
+        TianChongQi t(qsim_BiaoGe, shuJiBiaoTou(), true);
+        jg = store::duHang(shuji::suoYouYuJu(), 11, [&](const QString* h) { t.hang(h, 11); });
+    }
     zhengLiShiTu();
+    if (!jg.chengGong)
+        tishi::duShiBai(zhuRen, jg.cuoWu);
     return true;
 }
 
@@ -300,11 +321,15 @@ void moHuChaXunShuJi(QWidget* zhuRen, const QString& t)
     // The fill starts with the first row, so a query without rows leaves the table alone
     // until the refusal empties it.
     std::unique_ptr<TianChongQi> tc;
-    store::duHang(shuji::moHuChaXunYuJu(t), 11, [&](const QString* h) {
+    const store::JieGuo jg = store::duHang(shuji::moHuChaXunYuJu(t), 11, [&](const QString* h) {
         if (!tc)
             tc = std::make_unique<TianChongQi>(qsim_BiaoGe, shuJiBiaoTou(), true);
         tc->hang(h, 11);
     });
+    if (!jg.chengGong && !tc) {
+        tishi::duShiBai(zhuRen, jg.cuoWu);  // a failed read is no "nothing found"
+        return;
+    }
     if (!tc) {
         tishi::xinXi(zhuRen, tishi::TI_SHI, QStringLiteral("没有符合查询条件的记录。"));
         qingKong();
@@ -329,7 +354,10 @@ void tianChongYongHu(const HangJi& hangJi, bool guanLiYuan)
 
 void tianChongSuoYouYongHu()
 {
-    tianChongYongHu(yonghu::suoYou().hang, dangQianLeiXing == LEI_XING_ADMIN);
+    const store::HangJieGuo jg = yonghu::suoYou();
+    tianChongYongHu(jg.hang, dangQianLeiXing == LEI_XING_ADMIN);
+    if (!jg.chengGong)
+        tishi::duShiBai(qtv_BiaoGe, jg.cuoWu);
 }
 
 bool lieChuJieYue(QWidget* zhuRen, jieyue::LieBiao lb, const QString& t)

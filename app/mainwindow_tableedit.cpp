@@ -117,6 +117,11 @@ void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item)
         juJue(QStringLiteral("取消保存。"));
         return false;
     };
+    // A read that failed is no answer: the old value goes back and nothing is written.
+    auto duShiBai = [&](const QString& cuoWu) {
+        huiFu();
+        tishi::duShiBai(this, cuoWu);
+    };
     // A write that failed puts the old value back instead of claiming success.
     auto baoCun = [&](const store::JieGuo& jg) {
         if (!jg.chengGong) {
@@ -137,7 +142,10 @@ void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item)
         if (!mima::jianPanZiFu(v))
             return juJue(QStringLiteral("无法修改为有中文或者有非键盘上的字符的值。"));
         if (c == 1) {
-            if (yonghu::mingCunZai(v).youHang)
+            const store::ZhiJieGuo chong = yonghu::mingCunZai(v);
+            if (!chong.chengGong)
+                return duShiBai(chong.cuoWu);
+            if (chong.youHang)
                 return juJue(QStringLiteral("存在相同用户名，无法保存。"));
             if (!baoCun(yonghu::gengXinLie(id, 1, v)))
                 return;
@@ -161,7 +169,10 @@ void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item)
         if (!queRen(false))
             return;
         if (c == 1) {
-            if (shuji::shuMingCunZai(v).youHang)
+            const store::ZhiJieGuo chong = shuji::shuMingCunZai(v);
+            if (!chong.chengGong)
+                return duShiBai(chong.cuoWu);
+            if (chong.youHang)
                 return juJue(QStringLiteral("存在相同书名，无法保存。"));
         } else if (c == 8) {
             if (v != WEI_JIE && v != YI_JIE)

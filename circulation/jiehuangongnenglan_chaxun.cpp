@@ -22,6 +22,10 @@ void JieHuanGongNengLan::souSuo(const CeBian& ce, const QString& zhuangTai)
         juJue = QStringLiteral("要查询的内容不能为空。");
     } else {
         jg = jiehuan::souSuo(t, zhuangTai);
+        if (!jg.chengGong) {
+            tishi::duShiBai(this, jg.cuoWu);  // the side table and the choice stay
+            return;
+        }
         if (jg.hang.isEmpty())
             juJue = QStringLiteral("没有符合查询条件的记录。");
     }

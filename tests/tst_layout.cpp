@@ -43,7 +43,7 @@ struct MianBan {
 
 void daKai(MainWindow& w, const MianBan& m)
 {
-    QPushButton* gn[5] = {nullptr, w.qpb_YongHu, w.qpb_ShuJi, w.qpb_JieHuan, w.qpb_BeiFeng};
+    QPushButton* gn[6] = {nullptr, w.qpb_YongHu, w.qpb_ShuJi, w.qpb_JieHuan, w.qpb_BeiFeng, w.qpb_JieYueJiLu};
     if (m.gongNeng > 0)
         gn[m.gongNeng]->click();
     if (!m.anNiu.isEmpty()) {
@@ -174,6 +174,7 @@ const MianBan SUO_YOU[] = {
     {2, QStringLiteral("查询书籍记录")},
     {3, QString()},
     {4, QString()},
+    {5, QString()},
 };
 
 QWidget* jiaoDian()

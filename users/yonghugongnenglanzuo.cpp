@@ -233,7 +233,12 @@ void yonghugongnenglanzuo::qpb_Zeng_ZengJia_onclick()
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("用户名不能为空。"));
         return;
     }
-    if (yonghu::mingCunZai(n).youHang) {
+    const store::ZhiJieGuo chong = yonghu::mingCunZai(n);
+    if (!chong.chengGong) {
+        tishi::duShiBai(this, chong.cuoWu);
+        return;
+    }
+    if (chong.youHang) {
         buju::xianShiZiDuan(qle_Zeng_YongHuMing);
         tishi::puTong(this, tishi::XIN_XI, QStringLiteral("存在相同用户名，无法增加。"));
         return;
@@ -281,12 +286,17 @@ void yonghugongnenglanzuo::qpb_Shan_ShanChu_onclick()
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("不能删除超级管理员记录。"));
         return;
     }
-    if (!shuZi || !yonghu::idCunZai(id).youHang) {
+    const yonghu::DuYongHuJieGuo du = shuZi ? yonghu::duQu(id) : yonghu::DuYongHuJieGuo{};
+    if (shuZi && !du.chengGong) {
+        tishi::duShiBai(this, du.cuoWu);
+        return;
+    }
+    if (!du.youHang) {
         buju::xianShiZiDuan(qle_Shan_ID);
         tishi::xinXi(this, tishi::XIN_XI, QStringLiteral("无此ID记录。"));
         return;
     }
-    const yonghu::YongHu yh = yonghu::duQu(id).yongHu;
+    const yonghu::YongHu yh = du.yongHu;
     const QString& ming = yh.ming;
     const QString& leiXing = yh.leiXing;
     if (!tishi::queRen(this, tishi::TI_SHI,
@@ -336,7 +346,12 @@ void yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick()
         return;
     }
 
-    if (!shuZi || !yonghu::idCunZai(id).youHang) {
+    const yonghu::DuYongHuJieGuo xian = shuZi ? yonghu::duQu(id) : yonghu::DuYongHuJieGuo{};
+    if (shuZi && !xian.chengGong) {
+        tishi::duShiBai(this, xian.cuoWu);
+        return;
+    }
+    if (!xian.youHang) {
         buju::xianShiZiDuan(qle_Gai_ID);
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的记录ID不存在。"));
         return;
@@ -346,12 +361,18 @@ void yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick()
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的用户名不能为空。"), true);
         return;
     }
-    const yonghu::DuYongHuJieGuo xian = yonghu::duQu(id);
     // Keeping the current name is allowed; any other name must be free.
-    if (xian.youHang && xian.yongHu.ming != n && yonghu::mingCunZai(n).youHang) {
-        buju::xianShiZiDuan(qle_Gai_YongHuMing);
-        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的用户名数据库里有重复存在。"), true);
-        return;
+    if (xian.yongHu.ming != n) {
+        const store::ZhiJieGuo chong = yonghu::mingCunZai(n);
+        if (!chong.chengGong) {
+            tishi::duShiBai(this, chong.cuoWu);
+            return;
+        }
+        if (chong.youHang) {
+            buju::xianShiZiDuan(qle_Gai_YongHuMing);
+            tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的用户名数据库里有重复存在。"), true);
+            return;
+        }
     }
     if (!mima::jianPanZiFu(n)) {
         buju::xianShiZiDuan(qle_Gai_YongHuMing);
@@ -396,6 +417,10 @@ void yonghugongnenglanzuo::qpb_Cha_ChaXun_onclick()
         return;
     }
     const store::HangJieGuo jg = yonghu::moHuChaXun(t);
+    if (!jg.chengGong) {
+        tishi::duShiBai(this, jg.cuoWu);
+        return;
+    }
     if (jg.hang.isEmpty()) {
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("没有符合查询条件的记录。"));
         liebiao::qingKong();
