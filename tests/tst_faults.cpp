@@ -3,6 +3,7 @@
 // temporary files, id texts SQLite would bend, login timing and old clear passwords, the
 // copy before a reset and the dated automatic backups.
 #include "ceshi.h"
+#include "yonghugongnenglanzuo.h"
 #include "database.h"
 #include "filecopy.h"
 #include "chongzhianniu.h"
@@ -534,6 +535,11 @@ void tst_faults::lockedReadIsAFailure_data()
     QTest::newRow("delete") << "delete";
     QTest::newRow("modify") << "modify";
     QTest::newRow("lend") << "lend";
+    QTest::newRow("user add") << "user add";
+    QTest::newRow("user delete") << "user delete";
+    QTest::newRow("user query") << "user query";
+    QTest::newRow("book query") << "book query";
+    QTest::newRow("cell edit of a title") << "cell edit";
 }
 
 void tst_faults::lockedReadIsAFailure()
@@ -562,11 +568,50 @@ void tst_faults::lockedReadIsAFailure()
         QCOMPARE(p->tuShuGuanId, 1);
         p->qle_JieHuan_JieYueReng->setText(QStringLiteral("老王"));
         dong = [p] { p->qpb_JieHuan_TuShuGuan_Jie->click(); };
+    } else if (caoZuo.startsWith(QLatin1String("user"))) {
+        dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+        w->qpb_YongHu->click();
+        const QString biaoDan = caoZuo == QLatin1String("user add")      ? QStringLiteral("增加用户")
+                              : caoZuo == QLatin1String("user delete") ? QStringLiteral("删除用户")
+                                                                       : QStringLiteral("查询用户");
+        anNiu(w.get(), biaoDan)->click();
+        yonghugongnenglanzuo* f = w->dangQianZiBiaoDan;
+        QVERIFY(f);
+        if (caoZuo == QLatin1String("user add")) {
+            f->qle_Zeng_YongHuMing->setText(QStringLiteral("li"));
+            f->qle_Zeng_MiMa->setText(QStringLiteral("pw"));
+            dong = [f] { f->qpb_Zeng_ZengJia->click(); };
+        } else if (caoZuo == QLatin1String("user delete")) {
+            f->qle_Shan_ID->setText(QStringLiteral("2"));
+            dong = [f] { f->qpb_Shan_ShanChu->click(); };
+        } else {
+            f->qle_Cha_NeiRong->setText(QStringLiteral("ad"));
+            dong = [f] { f->qpb_Cha_ChaXun->click(); };
+        }
+    } else if (caoZuo == QLatin1String("cell edit")) {
+        dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+        shuJiGongNengLan* p = shuJiMianBan(*w);
+        QVERIFY(p);
+        anNiu(p, QStringLiteral("列出所有书籍"))->click();
+        QCOMPARE(qsim_BiaoGe->rowCount(), 1);
+        const QModelIndex i = qsim_BiaoGe->index(0, 1);
+        tishi.daFu(QStringLiteral("确定"));  // the question comes before the check
+        dong = [i] {
+            emit qtv_BiaoGe->doubleClicked(i);
+            auto* bianJi = qobject_cast<QLineEdit*>(qtv_BiaoGe->indexWidget(i));
+            QVERIFY(bianJi);
+            bianJi->setText(QStringLiteral("改名"));
+            QTest::keyClick(bianJi, Qt::Key_Return);
+        };
     } else {
         dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
         shuJiGongNengLan* p = shuJiMianBan(*w);
         QVERIFY(p);
-        if (caoZuo == QLatin1String("add")) {
+        if (caoZuo == QLatin1String("book query")) {
+            anNiu(p, QStringLiteral("查询书籍记录"))->click();
+            p->qle_ShuJi_Cha_NeiRong->setText(QStringLiteral("三"));
+            dong = [p] { p->qpb_ShuJi_ChaXun->click(); };
+        } else if (caoZuo == QLatin1String("add")) {
             anNiu(p, QStringLiteral("新增书籍记录"))->click();
             biaoQianPangDe<QLineEdit>(p, QStringLiteral("书名:"))->setText(QStringLiteral("新书"));
             dong = [p] { anNiu(p, QStringLiteral("新增书籍"))->click(); };
@@ -583,12 +628,20 @@ void tst_faults::lockedReadIsAFailure()
     }
     XieZhe x;
     QVERIFY(x.qiDong(QStringLiteral("hold"), jia.shuJuKu(), 30000));
+    const bool wenGuo = caoZuo == QLatin1String("cell edit");  // a confirmation comes first
     tishi.qingKong();
     dong();
+    if (wenGuo) {
+        QTRY_VERIFY(!tishi.daiDaFu());
+        QTRY_COMPARE(tishi.jiLu.size(), 2);
+        tishi.jiLu.removeFirst();
+    }
     QCOMPARE(tishi.jiLu.size(), 1);
     QCOMPARE(tishi.jiLu.first().biaoTi, QStringLiteral("错误"));
     QVERIFY2(tishi.jiLu.first().wenBen.startsWith(QStringLiteral("读取数据库失败。error：database is locked")),
              qPrintable(tishi.jiLu.first().wenBen));
+    if (wenGuo)
+        QCOMPARE(qsim_BiaoGe->item(0, 1)->text(), QStringLiteral("三体"));  // the old value is back
     x.shaSi();
     if (caoZuo == QLatin1String("login")) {
         QCOMPARE(w->yiDengLu, 0);
