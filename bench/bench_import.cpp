@@ -7,6 +7,8 @@
 #include "mainwindow.h"
 #include "shujidaoru.h"
 
+#include "bench_common.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,13 +20,8 @@
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir jia;
-    qputenv("HOME", jia.path().toUtf8());
-    qunsetenv("XDG_CONFIG_HOME");
-    qunsetenv("XDG_DATA_HOME");
-    QDir(jia.path()).mkpath(QStringLiteral("Documents"));
+    bench::linShiJia(jia);
     QApplication app(argc, argv);
     MainWindow w;
 

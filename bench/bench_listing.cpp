@@ -15,6 +15,8 @@
 #include "mainwindow.h"
 #include "quanju.h"
 
+#include "bench_common.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -97,19 +99,6 @@ qint64 duQuDiXian()
     return zi;
 }
 
-double haoMiao(const std::function<void()>& f)
-{
-    QElapsedTimer e;
-    e.start();
-    f();
-    return e.nsecsElapsed() / 1e6;
-}
-
-double zhongWei(QVector<double> t)
-{
-    std::sort(t.begin(), t.end());
-    return t.isEmpty() ? 0 : t[t.size() / 2];
-}
 
 long fengZhiKB()
 {
@@ -126,20 +115,11 @@ long fengZhiKB()
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir jia;
-    qputenv("HOME", jia.path().toUtf8());
-    qunsetenv("XDG_CONFIG_HOME");
-    qunsetenv("XDG_DATA_HOME");
-    QDir(jia.path()).mkpath(QStringLiteral("Documents"));
+    bench::linShiJia(jia);
 
     QApplication app(argc, argv);
-    int ci = 5;
-    const QStringList can = app.arguments();
-    const int k = can.indexOf(QStringLiteral("--runs"));
-    if (k > 0 && k + 1 < can.size())
-        ci = qMax(1, can[k + 1].toInt());
+    const int ci = bench::lunShu(app.arguments());
 
     MainWindow w;
     w.resize(1280, 800);
@@ -161,7 +141,7 @@ int main(int argc, char* argv[])
 
         // A click as the user has it: the slot's work and the repaint that follows.
         auto dian = [](const std::function<void()>& f) {
-            return haoMiao([&] {
+            return bench::haoMiao([&] {
                 f();
                 QCoreApplication::processEvents();
             });
@@ -170,7 +150,7 @@ int main(int argc, char* argv[])
         auto quanBu = [&] { liebiao::moHuChaXunShuJi(&w, QStringLiteral("借")); };
         auto baiFenZhiYi = [&] { liebiao::moHuChaXunShuJi(&w, QStringLiteral("R042")); };
 
-        const double diXian0 = haoMiao([] { duQuDiXian(); });
+        const double diXian0 = bench::haoMiao([] { duQuDiXian(); });
         const double shouCi = dian(lieChu);
         hang(n, "list all, first in this process", shouCi, shouCi / diXian0);
 
@@ -181,7 +161,7 @@ int main(int argc, char* argv[])
         enum { DI, LIE, ZAI, QUAN, YI, GE };
         QVector<double> ms[GE], bei[GE];
         for (int i = 0; i < ci; ++i) {
-            const double d = haoMiao([] { duQuDiXian(); });
+            const double d = bench::haoMiao([] { duQuDiXian(); });
             ms[DI] << d;
             auto ji = [&](int k, double t) {
                 ms[k] << t;
@@ -193,14 +173,14 @@ int main(int argc, char* argv[])
             dian(baiFenZhiYi);
             ji(QUAN, dian(quanBu));
         }
-        hang(n, "floor: read all rows, no model", zhongWei(ms[DI]), 0);
+        hang(n, "floor: read all rows, no model", bench::zhongWei(ms[DI]), 0);
         liebiao::lieChuSuoYouShuJi(&w);
-        hang(n, "list all", zhongWei(ms[LIE]), zhongWei(bei[LIE]));
-        hang(n, "list all again (refill after a write)", zhongWei(ms[ZAI]), zhongWei(bei[ZAI]));
+        hang(n, "list all", bench::zhongWei(ms[LIE]), bench::zhongWei(bei[LIE]));
+        hang(n, "list all again (refill after a write)", bench::zhongWei(ms[ZAI]), bench::zhongWei(bei[ZAI]));
         liebiao::moHuChaXunShuJi(&w, QStringLiteral("借"));
-        hang(n, "search matching every book", zhongWei(ms[QUAN]), zhongWei(bei[QUAN]));
+        hang(n, "search matching every book", bench::zhongWei(ms[QUAN]), bench::zhongWei(bei[QUAN]));
         liebiao::moHuChaXunShuJi(&w, QStringLiteral("R042"));
-        hang(n, "search matching 1 %", zhongWei(ms[YI]), zhongWei(bei[YI]));
+        hang(n, "search matching 1 %", bench::zhongWei(ms[YI]), bench::zhongWei(bei[YI]));
 
         liebiao::lieChuSuoYouShuJi(&w);
         QCoreApplication::processEvents();

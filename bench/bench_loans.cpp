@@ -11,6 +11,8 @@
 #include "quanju.h"
 #include "shizhong.h"
 
+#include "bench_common.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -81,38 +83,16 @@ qint64 diXian(const QString& tiaoJian, const QVariantList& bangDing)
     return zi;
 }
 
-double haoMiao(const std::function<void()>& f)
-{
-    QElapsedTimer e;
-    e.start();
-    f();
-    return e.nsecsElapsed() / 1e6;
-}
-
-double zhongWei(QVector<double> t)
-{
-    std::sort(t.begin(), t.end());
-    return t.isEmpty() ? 0 : t[t.size() / 2];
-}
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir jia;
-    qputenv("HOME", jia.path().toUtf8());
-    qunsetenv("XDG_CONFIG_HOME");
-    qunsetenv("XDG_DATA_HOME");
-    QDir(jia.path()).mkpath(QStringLiteral("Documents"));
+    bench::linShiJia(jia);
 
     QApplication app(argc, argv);
-    int ci = 5;
-    const QStringList can = app.arguments();
-    const int k = can.indexOf(QStringLiteral("--runs"));
-    if (k > 0 && k + 1 < can.size())
-        ci = qMax(1, can[k + 1].toInt());
+    const int ci = bench::lunShu(app.arguments());
 
     MainWindow w;
     w.resize(1280, 800);
@@ -142,8 +122,8 @@ int main(int argc, char* argv[])
         diXian(x.tiaoJian, x.bangDing);  // warm the page cache
         QVector<double> ms, di, bei;
         for (int i = 0; i < ci; ++i) {
-            const double d = haoMiao([&] { diXian(x.tiaoJian, x.bangDing); });
-            const double t = haoMiao([&] {
+            const double d = bench::haoMiao([&] { diXian(x.tiaoJian, x.bangDing); });
+            const double t = bench::haoMiao([&] {
                 liebiao::lieChuJieYue(&w, x.lb, x.souSuo);
                 QCoreApplication::processEvents();
             });
@@ -151,7 +131,7 @@ int main(int argc, char* argv[])
             ms << t;
             bei << t / d;
         }
-        std::printf("%-36s %10.1f %10.1f %9.2f %8d\n", x.ming, zhongWei(ms), zhongWei(di), zhongWei(bei),
+        std::printf("%-36s %10.1f %10.1f %9.2f %8d\n", x.ming, bench::zhongWei(ms), bench::zhongWei(di), bench::zhongWei(bei),
                     qsim_BiaoGe->rowCount());
         std::fflush(stdout);
     }
@@ -160,7 +140,7 @@ int main(int argc, char* argv[])
     QVector<double> luo, jiLu;
     for (int i = 0; i < ci * 4; ++i) {
         const int id = 1 + i * 5 + 1;  // books on the shelf
-        luo << haoMiao([&] {
+        luo << bench::haoMiao([&] {
             QSqlQuery q;
             q.prepare(QStringLiteral("UPDATE shuJi SET zhuangTai = ?, jieYueReng = ? WHERE id = ?"));
             q.addBindValue(YI_JIE);
@@ -173,12 +153,12 @@ int main(int argc, char* argv[])
             q.addBindValue(id);
             q.exec();
         });
-        jiLu << haoMiao([&] {
+        jiLu << bench::haoMiao([&] {
             jiehuan::jieChu(id, QStringLiteral("赵六"), JIN);
             jiehuan::huanHui(id, JIN);
         });
     }
-    std::printf("%-36s %10.2f\n", "lend + return, book row only", zhongWei(luo));
-    std::printf("%-36s %10.2f\n", "lend + return, with the record", zhongWei(jiLu));
+    std::printf("%-36s %10.2f\n", "lend + return, book row only", bench::zhongWei(luo));
+    std::printf("%-36s %10.2f\n", "lend + return, with the record", bench::zhongWei(jiLu));
     return 0;
 }

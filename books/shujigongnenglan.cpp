@@ -552,6 +552,23 @@ void shuJiGongNengLan::xingZengShuJi()
     liebiao::lieChuSuoYouShuJi(this, false);
 }
 
+bool shuJiGongNengLan::zhaoShu(QLineEdit* ziDuan, store::Id* shuId, const QString& biaoTi, const QString& meiYou)
+{
+    // Only digits name a book; SQLite would read " 5" or "4e0" as one.
+    const bool shiId = store::jieXiId(ziDuan->text(), shuId);
+    const store::ZhiJieGuo you = shiId ? shuji::idCunZai(*shuId) : store::ZhiJieGuo{};
+    if (shiId && !you.chengGong) {
+        tishi::duShiBai(this, you.cuoWu);
+        return false;
+    }
+    if (!you.youHang) {
+        buju::xianShiZiDuan(ziDuan);
+        tishi::xinXi(this, biaoTi, meiYou);
+        return false;
+    }
+    return true;
+}
+
 void shuJiGongNengLan::shanChuShuJi()
 {
     const QString id = qle_ShuJi_Shan_ID->text();
@@ -561,17 +578,8 @@ void shuJiGongNengLan::shanChuShuJi()
         return;
     }
     store::Id shuId = 0;
-    const bool shiId = store::jieXiId(id, &shuId);
-    const store::ZhiJieGuo you = shiId ? shuji::idCunZai(shuId) : store::ZhiJieGuo{};
-    if (shiId && !you.chengGong) {
-        tishi::duShiBai(this, you.cuoWu);
+    if (!zhaoShu(qle_ShuJi_Shan_ID, &shuId, tishi::XIN_XI, QStringLiteral("无此ID记录。")))
         return;
-    }
-    if (!you.youHang) {
-        buju::xianShiZiDuan(qle_ShuJi_Shan_ID);
-        tishi::xinXi(this, tishi::XIN_XI, QStringLiteral("无此ID记录。"));
-        return;
-    }
     const shuji::DuShuJieGuo du = shuji::duQu(shuId);
     if (!du.chengGong) {
         tishi::duShiBai(this, du.cuoWu);
@@ -604,17 +612,8 @@ void shuJiGongNengLan::xiuGaiShuJi()
         return;
     }
     store::Id shuId = 0;
-    const bool shiId = store::jieXiId(id, &shuId);
-    const store::ZhiJieGuo you = shiId ? shuji::idCunZai(shuId) : store::ZhiJieGuo{};
-    if (shiId && !you.chengGong) {
-        tishi::duShiBai(this, you.cuoWu);
+    if (!zhaoShu(qle_ShuJi_Gai_ID, &shuId, tishi::TI_SHI, QStringLiteral("要修改的书籍ID不存在。")))
         return;
-    }
-    if (!you.youHang) {
-        buju::xianShiZiDuan(qle_ShuJi_Gai_ID);
-        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的书籍ID不存在。"));
-        return;
-    }
     shuji::ShuJi xin = duBiaoDan();
     if (xin.shuMing.isEmpty()) {
         buju::xianShiZiDuan(qle_ShuJi_ShuMing);

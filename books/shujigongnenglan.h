@@ -1,4 +1,6 @@
 #pragma once
+#include "database.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -132,4 +134,6 @@ private:
     void qingKongZiDuan();
     shuji::ShuJi duBiaoDan() const;
     void anNiuZhuangTai(QPushButton* anXia);
+    // The stored book whose id the field holds; after a prompt (and the field shown) false.
+    bool zhaoShu(QLineEdit* ziDuan, store::Id* shuId, const QString& biaoTi, const QString& meiYou);
 };

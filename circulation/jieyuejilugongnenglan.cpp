@@ -2,6 +2,7 @@
 #include "jieyuejilugongnenglan.h"
 
 #include "biaoge.h"
+#include "buju.h"
 #include "circulation.h"
 #include "loans.h"
 #include "quanju.h"
@@ -57,6 +58,10 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
         shuaXinJieYueRen();
     else
         qlb_JiLu_ZhuangTai->setText(QStringLiteral("普通用户只能查看借阅记录。"));
+
+    // Hints are read whole; a narrow window scrolls the function bar instead.
+    for (QLineEdit* e : {qle_JiLu_LiShi.data(), qle_JiLu_SaoMa.data(), qle_JiLu_JieYueRen.data()})
+        buju::tiShiKuan(e);
 
     auto* g = new QGridLayout(this);
     g->addWidget(qpb_JiLu_DangQian, 0, 0);

@@ -24,7 +24,7 @@ unset QT_QPA_PLATFORM XDG_CONFIG_HOME INKSKIFF_INITIAL_PASSWORD
 
 HOME=$HOME_DIR openbox --sm-disable >/dev/null 2>&1 &
 WM=$!
-for _ in $(seq 50); do
+for _ in $(seq 300); do  # a loaded machine starts it slowly
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
     sleep 0.1
 done
@@ -91,7 +91,7 @@ xdotool search --onlyvisible --name "^提示$" >/dev/null 2>&1 && { echo "FAIL: 
 # Keys go to the window that has the input focus: wait until the window manager gave it
 # back to the main window.
 focused=""
-for _ in $(seq 50); do
+for _ in $(seq 300); do  # a loaded machine starts it slowly
     active=$(xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}')
     [ $((active)) -eq "$W" ] && { focused=1; break; }
     sleep 0.1
@@ -108,7 +108,7 @@ xdotool type --delay 20 tulip
 xdotool key Tab space
 
 after=0
-for _ in $(seq 50); do
+for _ in $(seq 300); do  # a loaded machine starts it slowly
     sleep 0.1
     after=$(strip_pixels)
     [ $((after - before)) -gt 300 ] && break
