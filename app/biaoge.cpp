@@ -2,11 +2,11 @@
 
 #include "books.h"
 #include "loans.h"
-#include "shizhong.h"
 #include "password.h"
-#include "users.h"
 #include "quanju.h"
+#include "shizhong.h"
 #include "tishi.h"
+#include "users.h"
 
 #include <QBrush>
 #include <QHeaderView>
@@ -211,7 +211,8 @@ public:
         }
         if (r_ < jiuHangShu_) {
             for (int c = 0; c < lieShu_; ++c)
-                static_cast<WenBenXiang*>(m_->item(r_, c))->chongXie(c < you ? quChong_(c, wenBen[c]) : QString(), hong);
+                static_cast<WenBenXiang*>(m_->item(r_, c))
+                    ->chongXie(c < you ? quChong_(c, wenBen[c]) : QString(), hong);
         } else {
             for (int c = 0; c < lieShu_; ++c)
                 xinHang_[c] = new WenBenXiang(c < you ? quChong_(c, wenBen[c]) : QString(), hong);
@@ -242,7 +243,7 @@ private:
     QList<QStandardItem*> xinHang_;
 };
 
-} // namespace
+}  // namespace
 
 void tianChong(QStandardItemModel* m, const QStringList& biaoTou, const HangJi& hang, bool fangHu)
 {
@@ -272,10 +273,10 @@ void qingKong()
 
 const QStringList& shuJiBiaoTou()
 {
-    static const QStringList t = {
-        QStringLiteral("ID"), QStringLiteral("书名"), QStringLiteral("作者"), QStringLiteral("ISBN"),
-        QStringLiteral("页数"), QStringLiteral("价格"), QStringLiteral("出版社"), QStringLiteral("出版日期"),
-        QStringLiteral("状态"), QStringLiteral("借阅人"), QStringLiteral("备注")};
+    static const QStringList t = {QStringLiteral("ID"),     QStringLiteral("书名"),     QStringLiteral("作者"),
+                                  QStringLiteral("ISBN"),   QStringLiteral("页数"),     QStringLiteral("价格"),
+                                  QStringLiteral("出版社"), QStringLiteral("出版日期"), QStringLiteral("状态"),
+                                  QStringLiteral("借阅人"), QStringLiteral("备注")};
     return t;
 }
 
@@ -387,4 +388,4 @@ bool lieChuJieYue(QWidget* zhuRen, jieyue::LieBiao lb, const QString& t)
     return true;
 }
 
-} // namespace liebiao
+}  // namespace liebiao

@@ -45,4 +45,4 @@ inline double zhongWei(QVector<double> t)
     return t.isEmpty() ? 0 : t[t.size() / 2];
 }
 
-} // namespace bench
+}  // namespace bench

@@ -83,8 +83,7 @@ qint64 diXian(const QString& tiaoJian, const QVariantList& bangDing)
     return zi;
 }
 
-
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -111,9 +110,14 @@ int main(int argc, char* argv[])
     };
     const Xiang xiang[] = {
         {"current loans", jieyue::LieBiao::DangQian, QString(), QStringLiteral("WHERE guiHuan = 0 ORDER BY id"), {}},
-        {"overdue list", jieyue::LieBiao::YuQi, QString(),
-         QStringLiteral("WHERE guiHuan = 0 AND yingHuanRiQi < ? ORDER BY yingHuanRiQi, id"), {jin}},
-        {"history search (one borrower)", jieyue::LieBiao::LiShi, QStringLiteral("王芳"),
+        {"overdue list",
+         jieyue::LieBiao::YuQi,
+         QString(),
+         QStringLiteral("WHERE guiHuan = 0 AND yingHuanRiQi < ? ORDER BY yingHuanRiQi, id"),
+         {jin}},
+        {"history search (one borrower)",
+         jieyue::LieBiao::LiShi,
+         QStringLiteral("王芳"),
          QStringLiteral("WHERE shuMing LIKE ? OR ISBN LIKE ? OR jieYueRen LIKE ? ORDER BY id DESC"),
          {QStringLiteral("%王芳%"), QStringLiteral("%王芳%"), QStringLiteral("%王芳%")}},
     };
@@ -131,8 +135,8 @@ int main(int argc, char* argv[])
             ms << t;
             bei << t / d;
         }
-        std::printf("%-36s %10.1f %10.1f %9.2f %8d\n", x.ming, bench::zhongWei(ms), bench::zhongWei(di), bench::zhongWei(bei),
-                    qsim_BiaoGe->rowCount());
+        std::printf("%-36s %10.1f %10.1f %9.2f %8d\n", x.ming, bench::zhongWei(ms), bench::zhongWei(di),
+                    bench::zhongWei(bei), qsim_BiaoGe->rowCount());
         std::fflush(stdout);
     }
 

@@ -15,7 +15,7 @@ store::JieGuo gengXin(Id id, const QString& zhuangTai, const QString& jieYueRen,
     return store::shiWu(yuJu);
 }
 
-} // namespace
+}  // namespace
 
 store::HangJieGuo souSuo(const QString& t, const QString& zhuangTai)
 {
@@ -24,12 +24,13 @@ store::HangJieGuo souSuo(const QString& t, const QString& zhuangTai)
     QVariantList b{zhuangTai};
     for (int i = 0; i < 10; ++i)
         b << moShi;
-    return store::duHang({QStringLiteral("SELECT id, shuMing, ISBN FROM shuJi WHERE zhuangTai = ? AND ("
-                                         "id LIKE ? OR shuMing LIKE ? OR zuoZhe LIKE ? OR ISBN LIKE ? OR yeShu LIKE ?"
-                                         " OR jiaGe LIKE ? OR chuBanShe LIKE ? OR chuBanRiQi LIKE ? OR jieYueReng LIKE ?"
-                                         " OR beiZhu LIKE ?) ORDER BY id ASC"),
-                          b},
-                         3);
+    return store::duHang(
+        {QStringLiteral("SELECT id, shuMing, ISBN FROM shuJi WHERE zhuangTai = ? AND ("
+                        "id LIKE ? OR shuMing LIKE ? OR zuoZhe LIKE ? OR ISBN LIKE ? OR yeShu LIKE ?"
+                        " OR jiaGe LIKE ? OR chuBanShe LIKE ? OR chuBanRiQi LIKE ? OR jieYueReng LIKE ?"
+                        " OR beiZhu LIKE ?) ORDER BY id ASC"),
+         b},
+        3);
 }
 
 DuShuJieGuo duShu(Id id)
@@ -80,4 +81,4 @@ QStringList jieYueRenMing()
     return ming;
 }
 
-} // namespace jiehuan
+}  // namespace jiehuan

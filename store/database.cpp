@@ -6,9 +6,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
 #include <QPair>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QUuid>
@@ -52,7 +52,7 @@ JieGuo cuoWuJieGuo(const QString& cuoWu)
     return jg;
 }
 
-} // namespace
+}  // namespace
 
 bool jieXiId(const QString& wenBen, Id* id)
 {
@@ -175,7 +175,7 @@ JieGuo shiWu(const QVector<YuJu>& yuJu)
 QString shuJuKuLuJing()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-        + QStringLiteral("/墨舟-ink-skiff-数据库文件.dat");
+           + QStringLiteral("/墨舟-ink-skiff-数据库文件.dat");
 }
 
 DaKaiJieGuo daKai()
@@ -241,7 +241,8 @@ QString moShiCuoWu(QSqlDatabase& db)
         return q.lastError().text();
     if (q.value(0).toInt() != 0)
         return QStringLiteral("trigger");
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('users', 'shuJi')"))
+    if (!q.exec(
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('users', 'shuJi')"))
         || !q.next())
         return q.lastError().text();
     if (q.value(0).toInt() != 2)
@@ -292,4 +293,4 @@ bool shiBenChengXuShuJuKu(const QString& luJing)
     return hao;
 }
 
-} // namespace store
+}  // namespace store

@@ -86,4 +86,4 @@ QString moShiCuoWu(QSqlDatabase& db);
 // which is removed again.
 bool shiBenChengXuShuJuKu(const QString& luJing);
 
-} // namespace store
+}  // namespace store

@@ -15,13 +15,12 @@ QString riQi(const QDate& d)
 }
 
 // Columns read for a list: the seven shown, then guiHuan and shuYiShanChu.
-const QString LIE = QStringLiteral(
-    "SELECT shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi, guiHuanRiQi,"
-    " CASE WHEN guiHuan = 0 AND yingHuanRiQi IS NOT NULL AND yingHuanRiQi < ?"
-    " THEN CAST(julianday(?) - julianday(yingHuanRiQi) AS INTEGER) END,"
-    " guiHuan, shuYiShanChu FROM jieYueJiLu ");
+const QString LIE = QStringLiteral("SELECT shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi, guiHuanRiQi,"
+                                   " CASE WHEN guiHuan = 0 AND yingHuanRiQi IS NOT NULL AND yingHuanRiQi < ?"
+                                   " THEN CAST(julianday(?) - julianday(yingHuanRiQi) AS INTEGER) END,"
+                                   " guiHuan, shuYiShanChu FROM jieYueJiLu ");
 
-} // namespace
+}  // namespace
 
 QVector<YuJu> jianBiao()
 {
@@ -39,21 +38,24 @@ QVector<YuJu> jianBiao()
 
 store::JieGuo zhunBei()
 {
-    return store::shiWu(jianBiao() + QVector<YuJu>{
-        // Lent before records were kept: since when and until when is unknown.
-        {QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen)"
-                        " SELECT id, shuMing, ISBN, jieYueReng FROM shuJi s WHERE zhuangTai = ?"
-                        " AND NOT EXISTS (SELECT 1 FROM jieYueJiLu j WHERE j.shuId = s.id AND j.guiHuan = 0)"),
-         {YI_JIE}},
-        // Returned, or deleted, by a program that keeps no records: the day is unknown.
-        {QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1 WHERE guiHuan = 0 AND NOT EXISTS"
-                        " (SELECT 1 FROM shuJi s WHERE s.id = jieYueJiLu.shuId AND s.zhuangTai = ?)"),
-         {YI_JIE}},
-        {QStringLiteral("UPDATE jieYueJiLu SET jieYueRen = (SELECT jieYueReng FROM shuJi s WHERE s.id = jieYueJiLu.shuId)"
-                        " WHERE guiHuan = 0 AND jieYueRen IS NOT (SELECT jieYueReng FROM shuJi s"
-                        " WHERE s.id = jieYueJiLu.shuId)"),
-         {}},
-    });
+    return store::shiWu(
+        jianBiao()
+        + QVector<YuJu>{
+            // Lent before records were kept: since when and until when is unknown.
+            {QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen)"
+                            " SELECT id, shuMing, ISBN, jieYueReng FROM shuJi s WHERE zhuangTai = ?"
+                            " AND NOT EXISTS (SELECT 1 FROM jieYueJiLu j WHERE j.shuId = s.id AND j.guiHuan = 0)"),
+             {YI_JIE}},
+            // Returned, or deleted, by a program that keeps no records: the day is unknown.
+            {QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1 WHERE guiHuan = 0 AND NOT EXISTS"
+                            " (SELECT 1 FROM shuJi s WHERE s.id = jieYueJiLu.shuId AND s.zhuangTai = ?)"),
+             {YI_JIE}},
+            {QStringLiteral(
+                 "UPDATE jieYueJiLu SET jieYueRen = (SELECT jieYueReng FROM shuJi s WHERE s.id = jieYueJiLu.shuId)"
+                 " WHERE guiHuan = 0 AND jieYueRen IS NOT (SELECT jieYueReng FROM shuJi s"
+                 " WHERE s.id = jieYueJiLu.shuId)"),
+             {}},
+        });
 }
 
 int jieQi()
@@ -81,35 +83,38 @@ QVector<YuJu> tongBu(Id shuId, const QDate& jinTian)
 {
     const QString jin = riQi(jinTian);
     const QString yingHuan = riQi(jinTian.addDays(jieQi()));
-    return jianBiao() + QVector<YuJu>{
-        {QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1, guiHuanRiQi = ? WHERE shuId = ? AND guiHuan = 0"
-                        " AND NOT EXISTS (SELECT 1 FROM shuJi WHERE id = ? AND zhuangTai = ?)"),
-         {jin, shuId, shuId, YI_JIE}},
-        {QStringLiteral("UPDATE jieYueJiLu SET jieYueRen = (SELECT jieYueReng FROM shuJi WHERE id = ?)"
-                        " WHERE shuId = ? AND guiHuan = 0"
-                        " AND jieYueRen IS NOT (SELECT jieYueReng FROM shuJi WHERE id = ?)"),
-         {shuId, shuId, shuId}},
-        {QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi)"
-                        " SELECT id, shuMing, ISBN, jieYueReng, ?, ? FROM shuJi WHERE id = ? AND zhuangTai = ?"
-                        " AND NOT EXISTS (SELECT 1 FROM jieYueJiLu WHERE shuId = ? AND guiHuan = 0)"),
-         {jin, yingHuan, shuId, YI_JIE, shuId}},
-    };
+    return jianBiao()
+           + QVector<YuJu>{
+               {QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1, guiHuanRiQi = ? WHERE shuId = ? AND guiHuan = 0"
+                               " AND NOT EXISTS (SELECT 1 FROM shuJi WHERE id = ? AND zhuangTai = ?)"),
+                {jin, shuId, shuId, YI_JIE}},
+               {QStringLiteral("UPDATE jieYueJiLu SET jieYueRen = (SELECT jieYueReng FROM shuJi WHERE id = ?)"
+                               " WHERE shuId = ? AND guiHuan = 0"
+                               " AND jieYueRen IS NOT (SELECT jieYueReng FROM shuJi WHERE id = ?)"),
+                {shuId, shuId, shuId}},
+               {QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi)"
+                               " SELECT id, shuMing, ISBN, jieYueReng, ?, ? FROM shuJi WHERE id = ? AND zhuangTai = ?"
+                               " AND NOT EXISTS (SELECT 1 FROM jieYueJiLu WHERE shuId = ? AND guiHuan = 0)"),
+                {jin, yingHuan, shuId, YI_JIE, shuId}},
+           };
 }
 
 QVector<YuJu> kaiQiQueShao(const QDate& jinTian)
 {
-    return jianBiao() + QVector<YuJu>{
-        {QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi)"
-                        " SELECT id, shuMing, ISBN, jieYueReng, ?, ? FROM shuJi s WHERE zhuangTai = ?"
-                        " AND NOT EXISTS (SELECT 1 FROM jieYueJiLu j WHERE j.shuId = s.id AND j.guiHuan = 0)"),
-         {riQi(jinTian), riQi(jinTian.addDays(jieQi())), YI_JIE}}};
+    return jianBiao()
+           + QVector<YuJu>{
+               {QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi)"
+                               " SELECT id, shuMing, ISBN, jieYueReng, ?, ? FROM shuJi s WHERE zhuangTai = ?"
+                               " AND NOT EXISTS (SELECT 1 FROM jieYueJiLu j WHERE j.shuId = s.id AND j.guiHuan = 0)"),
+                {riQi(jinTian), riQi(jinTian.addDays(jieQi())), YI_JIE}}};
 }
 
 QVector<YuJu> shanChuShu(Id shuId, const QDate& jinTian)
 {
-    return jianBiao() + QVector<YuJu>{{QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1, guiHuanRiQi = ?,"
-                                                      " shuYiShanChu = 1 WHERE shuId = ? AND guiHuan = 0"),
-                                       {riQi(jinTian), shuId}}};
+    return jianBiao()
+           + QVector<YuJu>{{QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1, guiHuanRiQi = ?,"
+                                           " shuYiShanChu = 1 WHERE shuId = ? AND guiHuan = 0"),
+                            {riQi(jinTian), shuId}}};
 }
 
 QVector<YuJu> qingKong()
@@ -176,8 +181,8 @@ store::HangJieGuo lieChu(LieBiao lb, const QDate& jinTian, const QString& souSuo
 
 store::ZhiJieGuo yuQiShu(const QDate& jinTian)
 {
-    return store::duZhi({QStringLiteral("SELECT count(*) FROM jieYueJiLu WHERE guiHuan = 0 AND yingHuanRiQi < ?"),
-                         {riQi(jinTian)}});
+    return store::duZhi(
+        {QStringLiteral("SELECT count(*) FROM jieYueJiLu WHERE guiHuan = 0 AND yingHuanRiQi < ?"), {riQi(jinTian)}});
 }
 
-} // namespace jieyue
+}  // namespace jieyue

@@ -35,4 +35,3 @@ private:
     QTemporaryDir dir_;
     QByteArray jiuHome_;
 };
-

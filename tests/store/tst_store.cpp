@@ -1,12 +1,12 @@
 // The store's own rules, without a window: statements, outcomes, search patterns,
 // counters and the password rule, on a fresh database file per test.
 #include "books.h"
-#include "circulation.h"
 #include "cihui.h"
+#include "circulation.h"
 #include "database.h"
+#include "kujia.h"
 #include "password.h"
 #include "users.h"
-#include "kujia.h"
 
 #include <QtTest>
 
@@ -36,7 +36,7 @@ qlonglong xuLie(const QString& biao)
     return store::duZhi({QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {biao}}).zhi.toLongLong();
 }
 
-} // namespace
+}  // namespace
 
 class tst_store : public QObject
 {
