@@ -24,10 +24,15 @@ store::HangJieGuo souSuo(const QString& t, const QString& zhuangTai)
     QVariantList b{zhuangTai};
     for (int i = 0; i < 10; ++i)
         b << moShi;
-    return store::duHang({QStringLiteral("SELECT id, shuMing, ISBN FROM shuJi WHERE zhuangTai = ? AND ("
-                                         "id LIKE ? OR shuMing LIKE ? OR zuoZhe LIKE ? OR ISBN LIKE ? OR yeShu LIKE ?"
-                                         " OR jiaGe LIKE ? OR chuBanShe LIKE ? OR chuBanRiQi LIKE ? OR jieYueReng LIKE ?"
-                                         " OR beiZhu LIKE ?) ORDER BY id ASC"),
+    QString tiaoJian;
+    for (const char* lie : {"id", "shuMing", "zuoZhe", "ISBN", "yeShu", "jiaGe", "chuBanShe", "chuBanRiQi",
+                            "jieYueReng", "beiZhu"}) {
+        if (!tiaoJian.isEmpty())
+            tiaoJian += QStringLiteral(" OR ");
+        tiaoJian += store::fangYan::like(QLatin1String(lie));
+    }
+    return store::duHang({QStringLiteral("SELECT id, shuMing, ISBN FROM shuJi WHERE zhuangTai = ? AND (") + tiaoJian
+                              + QStringLiteral(") ORDER BY id ASC"),
                           b},
                          3);
 }

@@ -43,6 +43,31 @@ struct YuJu {
 // The one connection of the program (the default connection).
 QSqlDatabase lianJie();
 
+// Where the catalogue lives: the SQLite file, unless the settings file's [database] section
+// names a PostgreSQL server (service, or host, port, name, user; never a password: libpq
+// reads ~/.pgpass, PGPASSFILE and pg_service.conf itself).
+struct FuWuQi {
+    QString service, host, name, user;
+    int port = 0;
+    bool you() const { return !service.isEmpty() || !host.isEmpty() || !name.isEmpty(); }
+};
+FuWuQi fuWuQiSheZhi();
+// Adds the connection `ming` with the driver the settings choose, pointed at the server
+// when one is set.
+QSqlDatabase tianJiaLianJie(const QString& ming = QLatin1String(QSqlDatabase::defaultConnection));
+// The default connection talks to a PostgreSQL server.
+bool shiFuWuQi();
+// The server in use, for the status bar; empty on the SQLite file.
+QString fuWuQiMiaoShu();
+
+// Statement text that differs between the two databases.
+namespace fangYan {
+// `lie LIKE ?` as SQLite matches it (ASCII letters without regard to case, no escape).
+QString like(const QString& lie);
+// The counter of `biao` set back to its highest id, left alone when the table is empty.
+YuJu jiShuQiHuiLuo(const QString& biao);
+} // namespace fangYan
+
 // How long every connection waits for another writer's lock before giving up.
 extern int mangDengDaiHaoMiao;
 // Connect options for a connection of this program (the busy timeout, plus `qiTa`).
@@ -59,7 +84,7 @@ JieGuo xie(const YuJu& y);
 // All statements in one transaction: every one or none.
 JieGuo shiWu(const QVector<YuJu>& yuJu);
 
-// The live file: documents folder + "/墨舟-ink-skiff-数据库文件.dat", rebuilt on every call.
+// The live file (never used on a server): documents folder + "/墨舟-ink-skiff-数据库文件.dat", rebuilt on every call.
 QString shuJuKuLuJing();
 
 struct DaKaiJieGuo : JieGuo {

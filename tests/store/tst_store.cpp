@@ -31,8 +31,13 @@ QStringList lieYi(const store::HangJieGuo& h)
     return ids;
 }
 
+// The table's id counter. On the server only users has one: a new book's id is always
+// the highest stored id + 1 there.
 qlonglong xuLie(const QString& biao)
 {
+    if (pgceshi::kaiQi())
+        return store::duZhi({QStringLiteral("SELECT last_value FROM users_id_seq WHERE ? = 'users'"), {biao}})
+            .zhi.toLongLong();
     return store::duZhi({QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {biao}}).zhi.toLongLong();
 }
 
@@ -165,12 +170,16 @@ void tst_store::deleteKeepsCounterAtHighestId()
     KuJia k;
     for (int i = 1; i <= 3; ++i)
         zengShu(i, QStringLiteral("书%1").arg(i));
+    const bool youJiShu = !pgceshi::kaiQi();
     QVERIFY(shuji::shanChu(3, QDate(2026, 1, 1)).chengGong);
-    QCOMPARE(xuLie(QStringLiteral("shuJi")), 2LL);
+    if (youJiShu)
+        QCOMPARE(xuLie(QStringLiteral("shuJi")), 2LL);
     QVERIFY(shuji::shanChu(1, QDate(2026, 1, 1)).chengGong);  // a gap below the top leaves the counter
-    QCOMPARE(xuLie(QStringLiteral("shuJi")), 2LL);
+    if (youJiShu)
+        QCOMPARE(xuLie(QStringLiteral("shuJi")), 2LL);
     QVERIFY(shuji::shanChu(2, QDate(2026, 1, 1)).chengGong);  // nothing left: the counter stays
-    QCOMPARE(xuLie(QStringLiteral("shuJi")), 2LL);
+    if (youJiShu)
+        QCOMPARE(xuLie(QStringLiteral("shuJi")), 2LL);
     QCOMPARE(shuji::zuiDaId().zhi.isNull(), true);
 
     for (const char* ming : {"a", "b", "c"})
@@ -187,7 +196,8 @@ void tst_store::failedStatementsCarryDriverText()
     // A read that fails is not "no rows".
     const store::ZhiJieGuo meiBiao = store::duZhi({QStringLiteral("SELECT id FROM meiYouZheZhangBiao"), {}});
     QVERIFY(!meiBiao.chengGong);
-    QVERIFY(meiBiao.cuoWu.contains(QStringLiteral("meiYouZheZhangBiao")));
+    // PostgreSQL folds unquoted names to lower case in its text.
+    QVERIFY(meiBiao.cuoWu.contains(QStringLiteral("meiYouZheZhangBiao"), pgceshi::kaiQi() ? Qt::CaseInsensitive : Qt::CaseSensitive));
     const store::ZhiJieGuo meiHang = shuji::idCunZai(42);
     QVERIFY(meiHang.chengGong);
     QVERIFY(!meiHang.youHang);
@@ -199,7 +209,7 @@ void tst_store::failedStatementsCarryDriverText()
     shuji::ShuJi s;
     store::JieGuo w = store::xie({QStringLiteral("INSERT INTO shuJi (id, shuMing) VALUES (?, ?)"), {1, QVariant()}});
     QVERIFY(!w.chengGong);
-    QVERIFY(w.cuoWu.contains(QStringLiteral("NOT NULL")));
+    QVERIFY2(w.cuoWu.contains(pgceshi::kaiQi() ? QStringLiteral("not-null") : QStringLiteral("NOT NULL")), qPrintable(w.cuoWu));
     zengShu(1, QStringLiteral("一"));
     w = shuji::zengJia(1, s, QDate(2026, 1, 1));
     QVERIFY(!w.chengGong);
@@ -248,7 +258,7 @@ void tst_store::passwordRule()
     QVERIFY(mima::yanZheng(h, QStringLiteral("p@ss")));
     QVERIFY(!mima::yanZheng(h, QStringLiteral("p@sS")));
     // A clear value from an older file is compared unchanged.
-    QVERIFY(store::xie({QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES (?, ?, ?)"),
+    QVERIFY(store::xie({QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES (?, ?, ?)"),
                         {QStringLiteral("old"), QStringLiteral("clear1"), LEI_XING_NORMAL}})
                 .chengGong);
     const yonghu::DengLuJieGuo ok = yonghu::dengLu(QStringLiteral("old"), QStringLiteral("clear1"));
