@@ -10,6 +10,9 @@ using store::ZhiJieGuo;
 
 namespace {
 
+// Lock key of the statements that must see every stored title.
+const qlonglong SHU_MING_SUO = 0x73687500;
+
 const QString LIE = QStringLiteral(
     "id, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai, jieYueReng, beiZhu");
 
@@ -91,10 +94,15 @@ DuShuJieGuo duQu(Id id)
 JieGuo zengJia(Id id, const ShuJi& s, const QDate& jinTian)
 {
     QVariantList b{id};
-    b << shiGeZhi(s);
-    return xieBingTongBu(
-        {QStringLiteral("INSERT INTO shuJi (") + LIE + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), b},
-        id, jinTian);
+    b << shiGeZhi(s) << s.shuMing;
+    // Adds on the server queue behind each other, so the check sees the other desk's title.
+    QVector<YuJu> yuJu = store::fangYan::paiDui(SHU_MING_SUO);
+    yuJu.append({QStringLiteral("INSERT INTO shuJi (") + LIE + QStringLiteral(") SELECT ") + store::fangYan::idCanShu()
+                     + QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS"
+                                      " (SELECT 1 FROM shuJi WHERE shuMing = ?)"),
+                 b, true});
+    yuJu += jieyue::tongBu(id, jinTian);
+    return store::shiWu(yuJu);
 }
 
 store::HangJieGuo suoYouShuMing()

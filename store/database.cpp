@@ -154,6 +154,18 @@ YuJu jiShuQiHuiLuo(const QString& biao)
             {biao.toLower()}};
 }
 
+QVector<YuJu> paiDui(qlonglong jian)
+{
+    if (!shiFuWuQi())
+        return {};
+    return {{QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {jian}}};
+}
+
+QString idCanShu()
+{
+    return shiFuWuQi() ? QStringLiteral("CAST(? AS BIGINT)") : QStringLiteral("?");
+}
+
 } // namespace fangYan
 
 QString lianJieXuanXiang(const QString& qiTa)
@@ -241,6 +253,13 @@ JieGuo shiWu(const QVector<YuJu>& yuJu)
             if (!zhiXing(q, y)) {
                 cuoWu = q.lastError().text();
                 break;
+            }
+            if (y.yaoGaiHang && q.numRowsAffected() == 0) {
+                q.finish();
+                db.rollback();
+                JieGuo jg;
+                jg.chongTu = true;
+                return jg;
             }
             q.finish();
         }

@@ -24,6 +24,9 @@ using HangJi = QVector<Hang>;
 struct JieGuo {
     bool chengGong = false;
     QString cuoWu;
+    // A statement that had to change a row changed none: another desk was first. Nothing
+    // was written and cuoWu is empty.
+    bool chongTu = false;
 };
 
 struct HangJieGuo : JieGuo {
@@ -38,6 +41,7 @@ struct ZhiJieGuo : JieGuo {
 struct YuJu {
     QString sql;
     QVariantList bangDing;
+    bool yaoGaiHang = false;  // in shiWu: no row changed undoes the whole transaction
 };
 
 // The one connection of the program (the default connection).
@@ -66,6 +70,11 @@ namespace fangYan {
 QString like(const QString& lie);
 // The counter of `biao` set back to its highest id, left alone when the table is empty.
 YuJu jiShuQiHuiLuo(const QString& biao);
+// First statement of a transaction that must not run beside another one with the same
+// `jian` on another desk. SQLite lets one writer in at a time anyway: nothing there.
+QVector<YuJu> paiDui(qlonglong jian);
+// A bound id in a SELECT list, typed where the server cannot tell its type.
+QString idCanShu();
 } // namespace fangYan
 
 // How long every connection waits for another writer's lock before giving up.

@@ -57,6 +57,7 @@ private slots:
     void deleteKeepsCounterAtHighestId();
     void failedStatementsCarryDriverText();
     void transactionIsAllOrNothing();
+    void writesOnlyFromTheStateSeen();
     void columnWritesComeFromAFixedTable();
     void passwordRule();
 };
@@ -121,12 +122,15 @@ void tst_store::bookSearch_data()
     QTest::newRow("ASCII case ignored") << "qT" << QStringList{"1", "2"};
     QTest::newRow("other case kept") << "äpfel" << QStringList{};
     QTest::newRow("same non-ASCII case") << "Äpf" << QStringList{"3"};
-    QTest::newRow("percent stays a wildcard") << "%" << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("percent stays a wildcard") << "%" << QStringList{"1", "2", "3", "4", "5"};
     QTest::newRow("underscore stays a wildcard") << "Q_" << QStringList{"1", "2"};
     QTest::newRow("author") << "鲁迅" << QStringList{"4"};
     QTest::newRow("status column") << YI_JIE << QStringList{"2"};
     QTest::newRow("id column") << "3" << QStringList{"3"};
     QTest::newRow("nothing") << "没有" << QStringList{};
+    // No escape character: a backslash is a plain character.
+    QTest::newRow("backslash is plain") << "C:\\t" << QStringList{"5"};
+    QTest::newRow("backslash escapes nothing") << "\\%" << QStringList{"5"};
 }
 
 void tst_store::bookSearch()
@@ -138,6 +142,7 @@ void tst_store::bookSearch()
     zengShu(2, QStringLiteral("Advanced QT"), QString(), YI_JIE);
     zengShu(3, QStringLiteral("Äpfel"));
     zengShu(4, QStringLiteral("呐喊"), QStringLiteral("鲁迅"));
+    zengShu(5, QStringLiteral("C:\\temp"));
     const store::HangJieGuo h = store::duHang(shuji::moHuChaXunYuJu(text), 11);
     QVERIFY(h.chengGong);
     QCOMPARE(lieYi(h), ids);
@@ -228,6 +233,40 @@ void tst_store::transactionIsAllOrNothing()
     // The connection is usable again afterwards, outside any transaction.
     QVERIFY(shuji::shanChu(1, QDate(2026, 1, 1)).chengGong);
     QVERIFY(!shuji::idCunZai(1).youHang);
+}
+
+void tst_store::writesOnlyFromTheStateSeen()
+{
+    KuJia k;
+    const QDate d(2026, 1, 1);
+    zengShu(1, QStringLiteral("一"));
+    // A return of a book on the shelf, a lend of a lent or missing book: nothing written.
+    store::JieGuo jg = jiehuan::huanHui(1, d);
+    QVERIFY(!jg.chengGong);
+    QVERIFY(jg.chongTu);
+    QCOMPARE(jg.cuoWu, QString());
+    QVERIFY(jiehuan::jieChu(1, QStringLiteral("甲"), d).chengGong);
+    jg = jiehuan::jieChu(1, QStringLiteral("乙"), d);
+    QVERIFY(!jg.chengGong);
+    QVERIFY(jg.chongTu);
+    QCOMPARE(shuji::duQu(1).shu.jieYueReng, QStringLiteral("甲"));
+    QCOMPARE(store::duHang({QStringLiteral("SELECT jieYueRen FROM jieYueJiLu WHERE guiHuan = 0"), {}}, 1).hang,
+             store::HangJi{QStringList{QStringLiteral("甲")}});
+    QVERIFY(jiehuan::jieChu(42, QStringLiteral("乙"), d).chongTu);
+    QVERIFY(jiehuan::huanHui(1, d).chengGong);
+    QVERIFY(jiehuan::huanHui(1, d).chongTu);
+
+    // A title that is stored already is not added again; case and blanks count.
+    shuji::ShuJi s;
+    s.shuMing = QStringLiteral("一");
+    s.zhuangTai = WEI_JIE;
+    jg = shuji::zengJia(2, s, d);
+    QVERIFY(!jg.chengGong);
+    QVERIFY(jg.chongTu);
+    QVERIFY(!shuji::idCunZai(2).youHang);
+    s.shuMing = QStringLiteral("一 ");
+    QVERIFY(shuji::zengJia(2, s, d).chengGong);
+    QCOMPARE(lieYi(store::duHang(shuji::suoYouYuJu(), 11)), QStringList({"1", "2"}));
 }
 
 void tst_store::columnWritesComeFromAFixedTable()
