@@ -281,6 +281,16 @@ QString shuJuKuLuJing()
         + QStringLiteral("/墨舟-ink-skiff-数据库文件.dat");
 }
 
+QStringList wenJianMoShi()
+{
+    return {QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT,user VARCHAR(10) NOT NULL,"
+                           "password VARCHAR(10),leiXing VARCHAR(10))"),
+            QStringLiteral("CREATE TABLE shuJi (id INTEGER PRIMARY KEY AUTOINCREMENT,shuMing VARCHAR(100) NOT NULL,"
+                           "zuoZhe VARCHAR(100),ISBN VARCHAR(100),yeShu VARCHAR(100),jiaGe VARCHAR(100),"
+                           "chuBanShe VARCHAR(100),chuBanRiQi VARCHAR(100),zhuangTai VARCHAR(100),"
+                           "jieYueReng VARCHAR(100),beiZhu VARCHAR(200))")};
+}
+
 namespace {
 
 // Text columns compare byte by byte, as SQLite compares them.
@@ -358,16 +368,10 @@ DaKaiJieGuo daKai()
     jg.chengGong = true;
     if (!youWenJian) {
         jg.xinJian = true;
-        xie({QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT,user VARCHAR(10) NOT NULL,"
-                            "password VARCHAR(10),leiXing VARCHAR(10))"),
-             {}});
+        xie({wenJianMoShi().at(0), {}});
         xie({QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES (?, ?, ?)"),
              {QStringLiteral("admin"), mima::haXi(mima::chuShiMiMa()), LEI_XING_ADMIN}});
-        xie({QStringLiteral("CREATE TABLE shuJi (id INTEGER PRIMARY KEY AUTOINCREMENT,shuMing VARCHAR(100) NOT NULL,"
-                            "zuoZhe VARCHAR(100),ISBN VARCHAR(100),yeShu VARCHAR(100),jiaGe VARCHAR(100),"
-                            "chuBanShe VARCHAR(100),chuBanRiQi VARCHAR(100),zhuangTai VARCHAR(100),"
-                            "jieYueReng VARCHAR(100),beiZhu VARCHAR(200))"),
-             {}});
+        xie({wenJianMoShi().at(1), {}});
     }
     jieyue::zhunBei();  // a file that is no database of ours refuses; later statements say so
     return jg;

@@ -100,6 +100,9 @@ struct DaKaiJieGuo : JieGuo {
     bool xinJian = false;  // no file existed, schema and initial row were written
 };
 
+// The statements that create users and shuJi in a new database file.
+QStringList wenJianMoShi();
+
 // Open-or-create: points the connection at the live file, opens it and, only when no
 // file existed before, creates both tables and the built-in administrator.
 DaKaiJieGuo daKai();

@@ -56,6 +56,11 @@ QVector<YuJu> jianBiao()
                             " zhi TEXT COLLATE \"C\")"),
              {}},
         };
+    return wenJianJianBiao();
+}
+
+QVector<YuJu> wenJianJianBiao()
+{
     return {
         {QStringLiteral("CREATE TABLE IF NOT EXISTS jieYueJiLu (id INTEGER PRIMARY KEY AUTOINCREMENT,"
                         " shuId INTEGER NOT NULL, shuMing TEXT, ISBN TEXT, jieYueRen TEXT, jieChuRiQi TEXT,"

@@ -22,6 +22,8 @@ constexpr int ZUI_CHANG_JIE_QI = 365;
 store::JieGuo zhunBei();
 // The statements that create the loan tables when they are missing.
 QVector<YuJu> jianBiao();
+// The same for a database file, whatever the program is connected to.
+QVector<YuJu> wenJianJianBiao();
 
 // The loan period stored in the database (so it travels with backups).
 int jieQi();

@@ -4,9 +4,13 @@
 #include "database.h"
 #include "mainwindow.h"
 #include "store/pgceshi.h"
+#include "books.h"
+#include "circulation.h"
+#include "cihui.h"
 #include "users.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QLabel>
 #include <QSettings>
 #include <QStatusBar>
@@ -34,6 +38,8 @@ struct SheZhi {
     ~SheZhi() { pgceshi::qingChuSheZhi(); }
 };
 
+using HangJiDui = QPair<store::HangJi, store::HangJi>;
+
 } // namespace
 
 class tst_server : public QObject
@@ -44,6 +50,7 @@ private slots:
     void unreachableServerIsReported_data();
     void unreachableServerIsReported();
     void firstConnectionCreatesTheSchema();
+    void copyToServerMovesALibrary();
 };
 
 void tst_server::noSettingKeepsTheFile()
@@ -119,6 +126,61 @@ void tst_server::firstConnectionCreatesTheSchema()
     for (const char* b : {"users", "shuji", "jieyuejilu", "shezhi"})
         QVERIFY2(store::duZhi({QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {QString::fromLatin1(b)}}).zhi.toBool(),
                  b);
+    pgceshi::qingChuSheZhi();
+}
+
+void tst_server::copyToServerMovesALibrary()
+{
+    if (!pgceshi::kaiQi())
+        QSKIP("no test cluster (INKSKIFF_TEST_PG)");
+    JiaYuan jia;
+    pgceshi::qingChuSheZhi();
+    TiShi tishi;
+    HangJiDui qian;
+    {
+        // A one-desk library: a user, two books, one of them lent.
+        auto w = xinChuangKou();
+        QVERIFY(!store::shiFuWuQi());
+        QVERIFY(yonghu::zengJia(QStringLiteral("zhang"), QStringLiteral("p"), LEI_XING_NORMAL).chengGong);
+        for (int i = 1; i <= 2; ++i) {
+            shuji::ShuJi s;
+            s.shuMing = QStringLiteral("书%1").arg(i);
+            s.zhuangTai = WEI_JIE;
+            QVERIFY(shuji::zengJia(i, s, QDate(2026, 1, 1)).chengGong);
+        }
+        QVERIFY(jiehuan::jieChu(2, QStringLiteral("李四"), QDate(2026, 1, 1)).chengGong);
+        qian = {yonghu::suoYou().hang, store::duHang(shuji::suoYouYuJu(), 11).hang};
+    }
+    QCOMPARE(pgceshi::zhunBei(), QString());
+
+    const QString exe = QString::fromLocal8Bit(qgetenv("INKSKIFF_EXE"));
+    QProcess p;
+    // This process keeps its first settings file for good; the program reads the same one.
+    QProcessEnvironment huanJing = QProcessEnvironment::systemEnvironment();
+    huanJing.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                    QFileInfo(QFileInfo(QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).fileName())
+                                  .absolutePath())
+                        .absolutePath());
+    p.setProcessEnvironment(huanJing);
+    p.start(exe, {QStringLiteral("--copy-to-server")});
+    QVERIFY(p.waitForFinished(60000));
+    const QString chu = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    QVERIFY2(p.exitCode() == 0, qPrintable(chu));
+    QVERIFY2(chu.contains(QStringLiteral("users 2, shuJi 2, jieYueJiLu 1")), qPrintable(chu));
+    // A second move would overwrite a catalogue in use: refused.
+    p.start(exe, {QStringLiteral("--copy-to-server")});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("not empty")));
+
+    auto w = xinChuangKou();
+    QVERIFY(store::shiFuWuQi());
+    const HangJiDui hou{yonghu::suoYou().hang, store::duHang(shuji::suoYouYuJu(), 11).hang};
+    QCOMPARE(hou, qian);
+    QCOMPARE(jiehuan::jieYueRenMing(), QStringList{QStringLiteral("李四")});
+    // The next user gets the id the file would have given.
+    QVERIFY(yonghu::zengJia(QStringLiteral("wang"), QStringLiteral("p"), LEI_XING_NORMAL).chengGong);
+    QCOMPARE(yonghu::suoYou().hang.last().first(), QStringLiteral("3"));
     pgceshi::qingChuSheZhi();
 }
 
