@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardItemModel>
@@ -122,37 +123,29 @@ long fengZhiKB()
     return -1;
 }
 
-} // namespace
+struct JieGuo {
+    QString ming;
+    int n;
+    double ms;
+};
 
-int main(int argc, char* argv[])
+// The listing and search figures of one database behind one window.
+QVector<JieGuo> ceLiang(const char* ku, int ci)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir jia;
-    qputenv("HOME", jia.path().toUtf8());
-    qunsetenv("XDG_CONFIG_HOME");
-    qunsetenv("XDG_DATA_HOME");
-    QDir(jia.path()).mkpath(QStringLiteral("Documents"));
-
-    QApplication app(argc, argv);
-    int ci = 5;
-    const QStringList can = app.arguments();
-    const int k = can.indexOf(QStringLiteral("--runs"));
-    if (k > 0 && k + 1 < can.size())
-        ci = qMax(1, can[k + 1].toInt());
-
+    QVector<JieGuo> jieGuo;
     MainWindow w;
     w.resize(1280, 800);
     w.show();
     QCoreApplication::processEvents();
 
-    std::printf("books   figure                                 ms   x floor     rows\n");
-    auto hang = [](int n, const char* ming, double ms, double bei) {
+    std::printf("%s\nbooks   figure                                 ms   x floor     rows\n", ku);
+    auto hang = [&](int n, const char* ming, double ms, double bei) {
         if (bei > 0)
             std::printf("%6d  %-34s %8.1f %8.2f %8d\n", n, ming, ms, bei, qsim_BiaoGe->rowCount());
         else
             std::printf("%6d  %-34s %8.1f\n", n, ming, ms);
         std::fflush(stdout);
+        jieGuo.append({QString::fromLatin1(ming), n, ms});
     };
     for (const int n : {10000, 100000}) {
         jianShuJu(n);
@@ -206,6 +199,55 @@ int main(int argc, char* argv[])
         QCoreApplication::processEvents();
         std::printf("%6d  %-34s %8.1f MB\n", n, "peak memory (VmHWM), all listed", fengZhiKB() / 1024.0);
         std::fflush(stdout);
+    }
+    liebiao::qingKong();
+    return jieGuo;
+}
+
+// The window's connection and the shared model go with the window that made them.
+void fangQiLianJie()
+{
+    shuJuKu.close();
+    shuJuKu = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    qsim_BiaoGe->clear();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir jia;
+    qputenv("HOME", jia.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DATA_HOME");
+    QDir(jia.path()).mkpath(QStringLiteral("Documents"));
+
+    QApplication app(argc, argv);
+    int ci = 5;
+    const QStringList can = app.arguments();
+    const int k = can.indexOf(QStringLiteral("--runs"));
+    if (k > 0 && k + 1 < can.size())
+        ci = qMax(1, can[k + 1].toInt());
+    // --server HOST DATABASE USER: the same figures on that PostgreSQL server (its books
+    // are replaced), then the server column beside the file's.
+    const int f = can.indexOf(QStringLiteral("--server"));
+
+    const QVector<JieGuo> wenJian = ceLiang("SQLite file", ci);
+    if (f > 0 && f + 3 < can.size()) {
+        fangQiLianJie();
+        QSettings sheZhi(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff"));
+        sheZhi.setValue(QStringLiteral("database/host"), can[f + 1]);
+        sheZhi.setValue(QStringLiteral("database/name"), can[f + 2]);
+        sheZhi.setValue(QStringLiteral("database/user"), can[f + 3]);
+        sheZhi.sync();
+        const QVector<JieGuo> fuWuQi = ceLiang("PostgreSQL server", ci);
+        std::printf("\nbooks   figure                             SQLite ms  server ms  server/SQLite\n");
+        for (int i = 0; i < wenJian.size() && i < fuWuQi.size(); ++i)
+            std::printf("%6d  %-34s %9.1f %10.1f %10.2f\n", wenJian[i].n, qPrintable(wenJian[i].ming), wenJian[i].ms,
+                        fuWuQi[i].ms, wenJian[i].ms > 0 ? fuWuQi[i].ms / wenJian[i].ms : 0.0);
     }
     return 0;
 }
