@@ -2,11 +2,11 @@
 
 #include "books.h"
 #include "loans.h"
-#include "shizhong.h"
 #include "password.h"
-#include "users.h"
 #include "quanju.h"
+#include "shizhong.h"
 #include "tishi.h"
+#include "users.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -226,7 +226,7 @@ private:
     QList<QStandardItem*> xinHang_;
 };
 
-} // namespace
+}  // namespace
 
 void tianChong(QStandardItemModel* m, const QStringList& biaoTou, const HangJi& hang, bool fangHu)
 {
@@ -256,10 +256,10 @@ void qingKong()
 
 const QStringList& shuJiBiaoTou()
 {
-    static const QStringList t = {
-        QStringLiteral("ID"), QStringLiteral("书名"), QStringLiteral("作者"), QStringLiteral("ISBN"),
-        QStringLiteral("页数"), QStringLiteral("价格"), QStringLiteral("出版社"), QStringLiteral("出版日期"),
-        QStringLiteral("状态"), QStringLiteral("借阅人"), QStringLiteral("备注")};
+    static const QStringList t = {QStringLiteral("ID"),     QStringLiteral("书名"),     QStringLiteral("作者"),
+                                  QStringLiteral("ISBN"),   QStringLiteral("页数"),     QStringLiteral("价格"),
+                                  QStringLiteral("出版社"), QStringLiteral("出版日期"), QStringLiteral("状态"),
+                                  QStringLiteral("借阅人"), QStringLiteral("备注")};
     return t;
 }
 
@@ -359,4 +359,4 @@ bool lieChuJieYue(QWidget* zhuRen, jieyue::LieBiao lb, const QString& t)
     return true;
 }
 
-} // namespace liebiao
+}  // namespace liebiao

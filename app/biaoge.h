@@ -46,4 +46,4 @@ bool lieChuJieYue(QWidget* zhuRen, jieyue::LieBiao lb, const QString& t = QStrin
 // The eleven book header labels in listing order.
 const QStringList& shuJiBiaoTou();
 
-} // namespace liebiao
+}  // namespace liebiao

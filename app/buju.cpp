@@ -3,12 +3,12 @@
 #include <QAbstractScrollArea>
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QPushButton>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -54,7 +54,7 @@ private:
     QAbstractScrollArea* a_;
 };
 
-} // namespace
+}  // namespace
 
 QScrollArea* gunDong(QWidget* neiRong, QWidget* fu)
 {
@@ -181,4 +181,4 @@ void xianShiZiDuan(QWidget* ziDuan)
     ziDuan->setFocus(Qt::OtherFocusReason);
 }
 
-} // namespace buju
+}  // namespace buju

@@ -42,4 +42,4 @@ void gunLunChuanDi(QAbstractScrollArea* a);
 // Brings a refused field into view in every scroll area around it and gives it the focus.
 void xianShiZiDuan(QWidget* ziDuan);
 
-} // namespace buju
+}  // namespace buju

@@ -2,7 +2,8 @@
 
 #include <QMouseEvent>
 
-chongZhiAnNiu::chongZhiAnNiu(QWidget* parent) : QPushButton(parent) {}
+chongZhiAnNiu::chongZhiAnNiu(QWidget* parent) : QPushButton(parent)
+{}
 
 chongZhiAnNiu::~chongZhiAnNiu() = default;
 

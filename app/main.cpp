@@ -29,12 +29,11 @@ int fuZhiDaoFuWuQi(int argc, char* argv[], int weiZhi)
         cuo << "ink-skiff: copy to server failed: " << jg.cuoWu << Qt::endl;
         return 1;
     }
-    chu << "copied " << wenJian << " to " << store::fuWuQiMiaoShu() << " and checked every row: " << baoGao
-        << Qt::endl;
+    chu << "copied " << wenJian << " to " << store::fuWuQiMiaoShu() << " and checked every row: " << baoGao << Qt::endl;
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {

@@ -1,7 +1,7 @@
 #include "mainwindow.h"
 
-#include "chongzhianniu.h"
 #include "buju.h"
+#include "chongzhianniu.h"
 #include "database.h"
 #include "kuaizhao.h"
 #include "password.h"
@@ -108,9 +108,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     }
     qpb_YinCangXianShi = new QPushButton(qw_AnNiuHang);
     qpb_YinCangXianShi->setFixedSize(60, 20);
-    qpb_YinCangXianShi->setStyleSheet(QStringLiteral(
-        "QPushButton{border-image: url(:/res/下拉按钮.png)}QPushButton:hover{border-image: url(:/res/下拉按钮-悬停.png)}"
-        "QPushButton:pressed{border-image: url(:/res/下拉按钮-按下.png)}"));
+    qpb_YinCangXianShi->setStyleSheet(
+        QStringLiteral("QPushButton{border-image: url(:/res/下拉按钮.png)}QPushButton:hover{border-image: "
+                       "url(:/res/下拉按钮-悬停.png)}"
+                       "QPushButton:pressed{border-image: url(:/res/下拉按钮-按下.png)}"));
     qpb_YinCangXianShi->setToolTip(QStringLiteral("隐藏功能栏"));
     qpb_YinCangXianShi->setFocusPolicy(Qt::NoFocus);
     qhbl_AnNiuHang->addWidget(qpb_YinCangXianShi, 9999, Qt::AlignRight | Qt::AlignBottom);
@@ -167,9 +168,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     chongJianGongNengLan();
 
     qpb_DaoRuShuJuKu = new QPushButton(QStringLiteral("导入数据库"), statusBar());
-    statusBar()->setStyleSheet(QStringLiteral(
-        "QStatusBar::item{border:1px solid lightGray;border-left-width:0px;border-top-width:0px;"
-        "border-right-width:1px solid black;border-bottom-width:0px}"));
+    statusBar()->setStyleSheet(
+        QStringLiteral("QStatusBar::item{border:1px solid lightGray;border-left-width:0px;border-top-width:0px;"
+                       "border-right-width:1px solid black;border-bottom-width:0px}"));
     statusBar()->addWidget(qpb_DaoRuShuJuKu, 0);
     statusBar()->addPermanentWidget(qlb_ShiJian, 0);
     // Several desks share a server: each says which one it works on.

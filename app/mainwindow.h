@@ -74,8 +74,8 @@ public:
     QWidget* qw_GongNengLan = nullptr;
 
     // Content of the visible function-bar box; rebuilt by chongJianGongNengLan.
-    QFrame* qf_FenGeXian1 = nullptr;   // horizontal separator (login form)
-    QFrame* qf_FenGeXian2 = nullptr;   // vertical separator
+    QFrame* qf_FenGeXian1 = nullptr;  // horizontal separator (login form)
+    QFrame* qf_FenGeXian2 = nullptr;  // vertical separator
     yonghugongnenglanzuo* dangQianZiBiaoDan = nullptr;
     QGroupBox* qgb_DengLu = nullptr;
     QLineEdit* qle_YongHuMing = nullptr;

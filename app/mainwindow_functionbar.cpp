@@ -10,22 +10,22 @@
 #include "yonghugongnenglanzuo.h"
 
 #include <QCursor>
-#include <QGuiApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
-#include <QWindow>
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -56,7 +56,7 @@ void shanChu(T*& p)
     p = nullptr;
 }
 
-} // namespace
+}  // namespace
 
 void MainWindow::anNiuQuanYangShi()
 {
@@ -74,8 +74,9 @@ void MainWindow::xuanZeGongNeng(int k)
         else
             anNiu[i]->setStyleSheet(gongNengAnNiuYangShi(ZU[i]));
     }
-    static const QString biaoTi[6] = {QString(), QStringLiteral("用户"), QStringLiteral("书籍"),
-                                      QStringLiteral("书籍"), QString(), QStringLiteral("借阅记录")};
+    static const QString biaoTi[6] = {
+        QString(), QStringLiteral("用户"),    QStringLiteral("书籍"), QStringLiteral("书籍"),
+        QString(), QStringLiteral("借阅记录")};
     qlb_BiaoGeBiaoTi->setText(biaoTi[k]);
     dangQianGongNeng = k;
     for (int i = 0; i < GONG_NENG_LAN_SHU; ++i) {
@@ -88,11 +89,26 @@ void MainWindow::xuanZeGongNeng(int k)
     qsim_BiaoGe->clear();
 }
 
-void MainWindow::qpb_YongHu_onclick() { xuanZeGongNeng(1); }
-void MainWindow::qpb_ShuJi_onclick() { xuanZeGongNeng(2); }
-void MainWindow::qpb_JieHuan_onclick() { xuanZeGongNeng(3); }
-void MainWindow::qpb_BeiFeng_onclick() { xuanZeGongNeng(4); }
-void MainWindow::qpb_JieYueJiLu_onclick() { xuanZeGongNeng(5); }
+void MainWindow::qpb_YongHu_onclick()
+{
+    xuanZeGongNeng(1);
+}
+void MainWindow::qpb_ShuJi_onclick()
+{
+    xuanZeGongNeng(2);
+}
+void MainWindow::qpb_JieHuan_onclick()
+{
+    xuanZeGongNeng(3);
+}
+void MainWindow::qpb_BeiFeng_onclick()
+{
+    xuanZeGongNeng(4);
+}
+void MainWindow::qpb_JieYueJiLu_onclick()
+{
+    xuanZeGongNeng(5);
+}
 
 QVector<QPushButton*> MainWindow::gongNengAnNiu() const
 {
@@ -275,9 +291,10 @@ void MainWindow::qpb_onclick()
 {
     const int h = height();
     if (gongNengLanXianShi == 1) {
-        qpb_YinCangXianShi->setStyleSheet(QStringLiteral(
-            "QPushButton{border-image: url(:/res/上拉按钮.png)}QPushButton:hover{border-image: url(:/res/上拉按钮-悬停.png)}"
-            "QPushButton:pressed{border-image: url(:/res/上拉按钮-按下.png)}"));
+        qpb_YinCangXianShi->setStyleSheet(
+            QStringLiteral("QPushButton{border-image: url(:/res/上拉按钮.png)}QPushButton:hover{border-image: "
+                           "url(:/res/上拉按钮-悬停.png)}"
+                           "QPushButton:pressed{border-image: url(:/res/上拉按钮-按下.png)}"));
         qpb_YinCangXianShi->setToolTip(QStringLiteral("显示功能栏"));
         for (QGroupBox* b : qgb_GongNengLan) {
             b->setMinimumHeight(0);
@@ -290,9 +307,10 @@ void MainWindow::qpb_onclick()
         qgl_ZhongYang->setRowStretch(2, 0);
         gongNengLanXianShi = 0;
     } else {
-        qpb_YinCangXianShi->setStyleSheet(QStringLiteral(
-            "QPushButton{border-image: url(:/res/下拉按钮.png)}QPushButton:hover{border-image: url(:/res/下拉按钮-悬停.png)}"
-            "QPushButton:pressed{border-image: url(:/res/下拉按钮-按下.png)}"));
+        qpb_YinCangXianShi->setStyleSheet(
+            QStringLiteral("QPushButton{border-image: url(:/res/下拉按钮.png)}QPushButton:hover{border-image: "
+                           "url(:/res/下拉按钮-悬停.png)}"
+                           "QPushButton:pressed{border-image: url(:/res/下拉按钮-按下.png)}"));
         qpb_YinCangXianShi->setToolTip(QStringLiteral("隐藏功能栏"));
         for (QGroupBox* b : qgb_GongNengLan) {
             b->setMinimumHeight(200);
@@ -433,7 +451,8 @@ void MainWindow::kaiChuang()
     const int gao = qMax(minimumHeight(), qMin(height(), keYong.height() - bian.top() - bian.bottom()));
     if (gao != height())
         resize(width(), gao);
-    y = qBound(keYong.top() + bian.top(), y, qMax(keYong.top() + bian.top(), keYong.bottom() + 1 - gao - bian.bottom()));
+    y = qBound(keYong.top() + bian.top(), y,
+               qMax(keYong.top() + bian.top(), keYong.bottom() + 1 - gao - bian.bottom()));
     x = qMax(keYong.left(), x);
     move(x, y);
 }

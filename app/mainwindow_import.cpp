@@ -9,8 +9,7 @@
 void MainWindow::daoRuShuJuKu()
 {
     const QString xuanZe = beifen::daKaiDuiHua(this, QStringLiteral("选择文件"),
-                                                QDir::homePath() + QStringLiteral("/Desktop/"),
-                                                tr("数据库文件(*dat)"));
+                                               QDir::homePath() + QStringLiteral("/Desktop/"), tr("数据库文件(*dat)"));
     if (!xuanZe.isEmpty()
         && tishi::queRen(this, tishi::TI_SHI,
                          QStringLiteral("确定要导入数据库文件      ") + xuanZe

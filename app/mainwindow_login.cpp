@@ -1,11 +1,11 @@
 // Login against users and the fade-in of the four function buttons.
 #include "mainwindow.h"
 
+#include "loans.h"
 #include "password.h"
 #include "quanju.h"
-#include "tishi.h"
-#include "loans.h"
 #include "shizhong.h"
+#include "tishi.h"
 #include "users.h"
 
 #include <QLabel>

@@ -47,7 +47,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 void MainWindow::qtv_ShuangJi(QModelIndex index)
 {
@@ -110,8 +110,7 @@ void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item)
         xinXi(wenBen);
     };
     auto queRen = [&](bool yanMa) {
-        const QStringList zhi = yanMa ? QStringList{mima::YAN_MA, mima::YAN_MA}
-                                      : QStringList{xiuGaiQianShuJu, v};
+        const QStringList zhi = yanMa ? QStringList{mima::YAN_MA, mima::YAN_MA} : QStringList{xiuGaiQianShuJu, v};
         if (tishi::queRen(this, tishi::TI_SHI, tishi::tianChong(QUE_REN, zhi)))
             return true;
         juJue(QStringLiteral("取消保存。"));

@@ -45,7 +45,19 @@ void MainWindow::xianShiYongHuZiBiaoDan(int n)
             anNiu[i]->setEnabled(i != n);
 }
 
-void MainWindow::qpb_Zeng_onclick() { xianShiYongHuZiBiaoDan(0); }
-void MainWindow::qpb_Shan_onclick() { xianShiYongHuZiBiaoDan(1); }
-void MainWindow::qpb_Gai_onclick() { xianShiYongHuZiBiaoDan(2); }
-void MainWindow::qpb_Cha_onclick() { xianShiYongHuZiBiaoDan(3); }
+void MainWindow::qpb_Zeng_onclick()
+{
+    xianShiYongHuZiBiaoDan(0);
+}
+void MainWindow::qpb_Shan_onclick()
+{
+    xianShiYongHuZiBiaoDan(1);
+}
+void MainWindow::qpb_Gai_onclick()
+{
+    xianShiYongHuZiBiaoDan(2);
+}
+void MainWindow::qpb_Cha_onclick()
+{
+    xianShiYongHuZiBiaoDan(3);
+}

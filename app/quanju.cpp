@@ -7,15 +7,21 @@ QString dangQianLeiXing;
 QStandardItemModel* qsim_BiaoGe = new QStandardItemModel;
 QSqlDatabase shuJuKu;
 
-static void zhuCeZiYuan() { Q_INIT_RESOURCE(res); }
-static void cheXiaoZiYuan() { Q_CLEANUP_RESOURCE(res); }
+static void zhuCeZiYuan()
+{
+    Q_INIT_RESOURCE(res);
+}
+static void cheXiaoZiYuan()
+{
+    Q_CLEANUP_RESOURCE(res);
+}
 namespace {
 // The images live in a static library, so they must be registered by hand.
 struct ZiYuan {
     ZiYuan() { zhuCeZiYuan(); }
     ~ZiYuan() { cheXiaoZiYuan(); }
 } ziYuan;
-}
+}  // namespace
 
 int dangQianGongNeng = -1;
 int yongHuZiGongNeng = -1;

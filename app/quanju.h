@@ -2,8 +2,8 @@
 // Globals shared by the window and the panels.
 #include "cihui.h"
 
-#include <QString>
 #include <QSqlDatabase>
+#include <QString>
 
 class QStandardItemModel;
 class QTableView;

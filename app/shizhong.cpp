@@ -16,4 +16,4 @@ void sheZhi(const QDate& riQi)
     guDing = riQi;
 }
 
-} // namespace shizhong
+}  // namespace shizhong

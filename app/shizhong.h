@@ -8,4 +8,4 @@ QDate jinTian();
 // A fixed day from now on; an invalid date goes back to the real clock.
 void sheZhi(const QDate& riQi);
 
-} // namespace shizhong
+}  // namespace shizhong

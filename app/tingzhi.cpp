@@ -14,7 +14,7 @@ void chuLi(int)
     const char c = 1;
     [[maybe_unused]] const auto n = ::write(guanDao[0], &c, 1);  // only async-signal-safe work here
 }
-}
+}  // namespace
 
 void anZhuangTingZhiXinHao(QObject* parent)
 {

@@ -90,8 +90,7 @@ private:
     bool zhongXin_;
 };
 
-QMessageBox* xianShi(QWidget* parent, const QString& title, const QString& text, bool moTai,
-                     bool yangShi)
+QMessageBox* xianShi(QWidget* parent, const QString& title, const QString& text, bool moTai, bool yangShi)
 {
     auto* box = new Kuang(parent, false);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -108,7 +107,7 @@ QMessageBox* xianShi(QWidget* parent, const QString& title, const QString& text,
     return box;
 }
 
-} // namespace
+}  // namespace
 
 QMessageBox* xinXi(QWidget* parent, const QString& title, const QString& text, bool moTai)
 {
@@ -125,8 +124,7 @@ QMessageBox* puTong(QWidget* parent, const QString& title, const QString& text)
     return xianShi(parent, title, text, false, false);
 }
 
-bool queRen(QWidget* parent, const QString& title, const QString& text, const QString& jieShou,
-            bool jiaoDianQuXiao)
+bool queRen(QWidget* parent, const QString& title, const QString& text, const QString& jieShou, bool jiaoDianQuXiao)
 {
     Kuang box(parent, true);
     box.setText(text);
@@ -180,4 +178,4 @@ QMessageBox* duShiBai(QWidget* parent, const QString& quDong)
     return cuoWu(parent, QStringLiteral("读取数据库失败。error：") + quDong);
 }
 
-} // namespace tishi
+}  // namespace tishi

@@ -24,8 +24,8 @@ QMessageBox* duShiBai(QWidget* parent, const QString& quDong);
 // Plain prompt: theme colours and the toolkit's own placement.
 QMessageBox* puTong(QWidget* parent, const QString& title, const QString& text);
 // Confirmation prompt: true only when the accept button was clicked.
-bool queRen(QWidget* parent, const QString& title, const QString& text,
-            const QString& jieShou = QStringLiteral("确定"), bool jiaoDianQuXiao = false);
+bool queRen(QWidget* parent, const QString& title, const QString& text, const QString& jieShou = QStringLiteral("确定"),
+            bool jiaoDianQuXiao = false);
 
 enum class DaAn { Shi, Fou, QuXiao };
 // Yes/no prompt with "是", "否" and "取消"; Esc and closing count as cancel.
@@ -35,4 +35,4 @@ DaAn shiFou(QWidget* parent, const QString& title, const QString& text);
 // are concatenated; this helper keeps that explicit for message templates.
 QString tianChong(QString muBan, const QStringList& zhi);
 
-} // namespace tishi
+}  // namespace tishi

@@ -35,10 +35,9 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoChuShuJuKu_Onclick()
 {
     const QString huo = store::shuJuKuLuJing();
     const QString moRen = QDir::homePath() + QStringLiteral("/Desktop/")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh_mm_ss"))
-        + QStringLiteral("_图书馆数据库备份文件.dat");
-    QString mu = beifen::baoCunDuiHua(this, QStringLiteral("保存文件"), moRen,
-                                      QStringLiteral("dat文件 (*.dat)"),
+                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh_mm_ss"))
+                          + QStringLiteral("_图书馆数据库备份文件.dat");
+    QString mu = beifen::baoCunDuiHua(this, QStringLiteral("保存文件"), moRen, QStringLiteral("dat文件 (*.dat)"),
                                       QFileDialog::DontConfirmOverwrite);
     if (mu.isEmpty())
         return;

@@ -48,7 +48,7 @@ QString biaoTiMing(const BiaoGeNeiRong& n)
 
 const QString KONG_BIAO = QStringLiteral("表格中没有记录：请先在其他功能中列出或查询记录。");
 
-} // namespace
+}  // namespace
 
 BiaoGeNeiRong BeiFengGongNengLan::neiRong() const
 {
@@ -59,9 +59,9 @@ BiaoGeNeiRong BeiFengGongNengLan::neiRong() const
 void BeiFengGongNengLan::gengXinNeiRong()
 {
     const BiaoGeNeiRong n = neiRong();
-    qlb_BeiFeng_NeiRong->setText(n.biaoTou.isEmpty()
-                                     ? QStringLiteral("表格中没有记录：请先在其他功能中列出或查询记录。")
-                                     : QStringLiteral("表格内容：%1，共%2行").arg(biaoTiMing(n).mid(3)).arg(n.hang.size()));
+    qlb_BeiFeng_NeiRong->setText(
+        n.biaoTou.isEmpty() ? QStringLiteral("表格中没有记录：请先在其他功能中列出或查询记录。")
+                            : QStringLiteral("表格内容：%1，共%2行").arg(biaoTiMing(n).mid(3)).arg(n.hang.size()));
 }
 
 void BeiFengGongNengLan::jianLieBiaoAnNiu()
@@ -92,9 +92,11 @@ void BeiFengGongNengLan::jianLieBiaoAnNiu()
     qgl_BeiFeng->addWidget(qlb_BeiFeng_NeiRong, 2, 0, 1, 1, Qt::AlignHCenter | Qt::AlignTop);
     gengXinNeiRong();
 
-    connect(qpb_BeiFeng_DaoChuBiaoGe, &QPushButton::clicked, this, &BeiFengGongNengLan::qpb_BeiFeng_DaoChuBiaoGe_Onclick);
+    connect(qpb_BeiFeng_DaoChuBiaoGe, &QPushButton::clicked, this,
+            &BeiFengGongNengLan::qpb_BeiFeng_DaoChuBiaoGe_Onclick);
     if (qpb_BeiFeng_DaoRuShuJi)
-        connect(qpb_BeiFeng_DaoRuShuJi, &QPushButton::clicked, this, &BeiFengGongNengLan::qpb_BeiFeng_DaoRuShuJi_Onclick);
+        connect(qpb_BeiFeng_DaoRuShuJi, &QPushButton::clicked, this,
+                &BeiFengGongNengLan::qpb_BeiFeng_DaoRuShuJi_Onclick);
     connect(qpb_BeiFeng_DaYinBiaoGe, &QPushButton::clicked, this, &BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoGe_Onclick);
     connect(qpb_BeiFeng_DaYinBiaoQian, &QPushButton::clicked, this,
             &BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoQian_Onclick);
@@ -108,7 +110,7 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoChuBiaoGe_Onclick()
         return;
     }
     const QString moRen = zhuoMian() + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh_mm_ss"))
-        + QStringLiteral("_表格.xlsx");
+                          + QStringLiteral("_表格.xlsx");
     QString mu = beifen::baoCunDuiHua(this, QStringLiteral("导出表格"), moRen,
                                       QStringLiteral("Excel工作簿 (*.xlsx);;CSV文件 (*.csv)"), {});
     if (mu.isEmpty())
@@ -131,8 +133,8 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoRuShuJi_Onclick()
 {
     if (!liebiao::jianChaShuJuKu(this))
         return;
-    const QString lu = beifen::daKaiDuiHua(this, QStringLiteral("导入书籍"), zhuoMian(),
-                                           QStringLiteral("CSV文件 (*.csv)"));
+    const QString lu =
+        beifen::daKaiDuiHua(this, QStringLiteral("导入书籍"), zhuoMian(), QStringLiteral("CSV文件 (*.csv)"));
     if (lu.isEmpty())
         return;
     QFile f(lu);

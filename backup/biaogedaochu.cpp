@@ -4,10 +4,10 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
-#include <csv.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <csv.h>
 #include <xlsxwriter.h>
 
 namespace liebiaowenjian {
@@ -41,7 +41,7 @@ double kuanDu(const QString& t)
     return k;
 }
 
-} // namespace
+}  // namespace
 
 bool xieCsv(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu)
 {
@@ -114,4 +114,4 @@ bool xieXlsx(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu)
     return true;
 }
 
-} // namespace liebiaowenjian
+}  // namespace liebiaowenjian

@@ -11,4 +11,4 @@ bool xieCsv(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu);
 // One sheet: bold frozen header, fitted column widths, numbers as numbers.
 bool xieXlsx(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu);
 
-} // namespace liebiaowenjian
+}  // namespace liebiaowenjian

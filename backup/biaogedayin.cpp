@@ -49,7 +49,7 @@ double heJi(const QVector<double>& k)
     return s;
 }
 
-} // namespace
+}  // namespace
 
 void sheZhiFangXiang(QPrinter* p, const BiaoGeNeiRong& n)
 {
@@ -78,8 +78,8 @@ void huaBiaoGe(QPrinter* p, const QString& biaoTi, const BiaoGeNeiRong& n)
     const double jiaoGao = hangGao * 1.5;
     const int meiYe = qMax(1, int((H - touGao - jiaoGao) / hangGao) - 1);
     const int yeShu = qMax(1, (n.hang.size() + meiYe - 1) / meiYe);
-    const QString riQi = QStringLiteral("打印日期：")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    const QString riQi =
+        QStringLiteral("打印日期：") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
 
     auto hangHua = [&](double y, const QStringList& h, bool biaoTouHang) {
         hua.setFont(biaoTouHang ? cu : zheng);
@@ -91,8 +91,7 @@ void huaBiaoGe(QPrinter* p, const QString& biaoTi, const BiaoGeNeiRong& n)
                 hua.fillRect(ge, QColor(230, 230, 230));
             hua.drawRect(ge);
             const QRectF wen = ge.adjusted(fm.averageCharWidth() * 0.5, 0, -fm.averageCharWidth() * 0.5, 0);
-            hua.drawText(wen, Qt::AlignLeft | Qt::AlignVCenter,
-                         fm.elidedText(h.value(c), Qt::ElideRight, wen.width()));
+            hua.drawText(wen, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(h.value(c), Qt::ElideRight, wen.width()));
             x += k[c];
         }
     };
@@ -177,11 +176,11 @@ bool huaBiaoQian(QPrinter* p, const QStringList& id, const QStringList& shuMing,
         for (const zint_vector_rect* r = v->rectangles; r; r = r->next)
             if (r->colour == -1 || r->colour == 7)
                 hua.fillRect(QRectF(tiaoMa.left() + r->x / v->width * tiaoKuan,
-                                    tiaoMa.top() + r->y / v->height * tiaoMa.height(),
-                                    r->width / v->width * tiaoKuan, r->height / v->height * tiaoMa.height()),
+                                    tiaoMa.top() + r->y / v->height * tiaoMa.height(), r->width / v->width * tiaoKuan,
+                                    r->height / v->height * tiaoMa.height()),
                              Qt::black);
     }
     return true;
 }
 
-} // namespace liebiaowenjian
+}  // namespace liebiaowenjian

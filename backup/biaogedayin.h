@@ -24,4 +24,4 @@ void sheZhiBiaoQianZhi(QPrinter* p);
 // False, with the barcode library's text, when an id cannot be encoded.
 bool huaBiaoQian(QPrinter* p, const QStringList& id, const QStringList& shuMing, int qiShi, QString* cuoWu);
 
-} // namespace liebiaowenjian
+}  // namespace liebiaowenjian

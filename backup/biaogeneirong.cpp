@@ -60,4 +60,4 @@ bool shuJiHang(const BiaoGeNeiRong& n, QStringList* id, QStringList* shuMing)
     return true;
 }
 
-} // namespace liebiaowenjian
+}  // namespace liebiaowenjian

@@ -23,4 +23,4 @@ bool shiShuZi(const QString& t);
 // header); false otherwise.
 bool shuJiHang(const BiaoGeNeiRong& n, QStringList* id, QStringList* shuMing);
 
-} // namespace liebiaowenjian
+}  // namespace liebiaowenjian

@@ -15,10 +15,7 @@ namespace {
 class YuLanMoXing : public QAbstractTableModel
 {
 public:
-    YuLanMoXing(const QVector<liebiaowenjian::DaoRuHang>& hang, QObject* fu)
-        : QAbstractTableModel(fu), hang_(hang)
-    {
-    }
+    YuLanMoXing(const QVector<liebiaowenjian::DaoRuHang>& hang, QObject* fu) : QAbstractTableModel(fu), hang_(hang) {}
     int rowCount(const QModelIndex& p) const override { return p.isValid() ? 0 : hang_.size(); }
     int columnCount(const QModelIndex& p) const override { return p.isValid() ? 0 : 12; }
 
@@ -31,24 +28,36 @@ public:
             return QVariant();
         const shuji::ShuJi& s = h.shu;
         switch (i.column()) {
-        case 0: return h.hangHao;
-        case 1: return s.shuMing;
-        case 2: return s.zuoZhe;
-        case 3: return s.ISBN;
-        case 4: return s.yeShu;
-        case 5: return s.jiaGe;
-        case 6: return s.chuBanShe;
-        case 7: return s.chuBanRiQi;
-        case 8: return s.zhuangTai;
-        case 9: return s.jieYueReng;
-        case 10: return s.beiZhu;
-        default: return h.wenTi.isEmpty() ? QStringLiteral("可导入") : h.wenTi;
+        case 0:
+            return h.hangHao;
+        case 1:
+            return s.shuMing;
+        case 2:
+            return s.zuoZhe;
+        case 3:
+            return s.ISBN;
+        case 4:
+            return s.yeShu;
+        case 5:
+            return s.jiaGe;
+        case 6:
+            return s.chuBanShe;
+        case 7:
+            return s.chuBanRiQi;
+        case 8:
+            return s.zhuangTai;
+        case 9:
+            return s.jieYueReng;
+        case 10:
+            return s.beiZhu;
+        default:
+            return h.wenTi.isEmpty() ? QStringLiteral("可导入") : h.wenTi;
         }
     }
 
     QVariant headerData(int c, Qt::Orientation o, int role) const override
     {
-        static const char* const tou[12] = {"行号", "书名", "作者", "ISBN", "页数", "价格",
+        static const char* const tou[12] = {"行号",   "书名",     "作者", "ISBN",   "页数", "价格",
                                             "出版社", "出版日期", "状态", "借阅人", "备注", "问题"};
         if (o == Qt::Horizontal && role == Qt::DisplayRole && c >= 0 && c < 12)
             return QString::fromUtf8(tou[c]);
@@ -59,7 +68,7 @@ private:
     QVector<liebiaowenjian::DaoRuHang> hang_;
 };
 
-} // namespace
+}  // namespace
 
 DaoRuYuLan::DaoRuYuLan(QWidget* parent, const QString& wenJian, const liebiaowenjian::DaoRuJieXi& jieXi)
     : QDialog(parent)
@@ -67,13 +76,12 @@ DaoRuYuLan::DaoRuYuLan(QWidget* parent, const QString& wenJian, const liebiaowen
     setWindowTitle(QStringLiteral("导入书籍预览"));
     setModal(true);
     const int hao = jieXi.haoHang();
-    qlb_DaoRu_ZongJie = new QLabel(
-        QStringLiteral("文件：%1（%2编码）\n共%3行，可导入%4行，有问题%5行（导入时跳过）。")
-            .arg(wenJian, jieXi.bianMa)
-            .arg(jieXi.hang.size())
-            .arg(hao)
-            .arg(jieXi.hang.size() - hao),
-        this);
+    qlb_DaoRu_ZongJie = new QLabel(QStringLiteral("文件：%1（%2编码）\n共%3行，可导入%4行，有问题%5行（导入时跳过）。")
+                                       .arg(wenJian, jieXi.bianMa)
+                                       .arg(jieXi.hang.size())
+                                       .arg(hao)
+                                       .arg(jieXi.hang.size() - hao),
+                                   this);
     qtv_DaoRu = new QTableView(this);
     qtv_DaoRu->setModel(new YuLanMoXing(jieXi.hang, qtv_DaoRu));
     qtv_DaoRu->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -15,4 +15,4 @@ bool zhenYuLanDaYin(QWidget* fu, QPrinter* p, const std::function<void(QPrinter*
 
 YuLanDaYin yuLanDaYin = zhenYuLanDaYin;
 
-} // namespace beifen
+}  // namespace beifen

@@ -15,4 +15,4 @@ bool zhenYuLanDaYin(QWidget* fu, QPrinter* p, const std::function<void(QPrinter*
 
 extern YuLanDaYin yuLanDaYin;  // zhenYuLanDaYin unless replaced
 
-} // namespace beifen
+}  // namespace beifen

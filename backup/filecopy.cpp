@@ -16,13 +16,13 @@ namespace beifen {
 QString baoLiuLuJing()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-        + QStringLiteral("/墨舟-ink-skiff-数据库文件-导入前.dat");
+           + QStringLiteral("/墨舟-ink-skiff-数据库文件-导入前.dat");
 }
 
 QString chongZhiQianLuJing()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-        + QStringLiteral("/墨舟-ink-skiff-数据库文件-重置前.dat");
+           + QStringLiteral("/墨舟-ink-skiff-数据库文件-重置前.dat");
 }
 
 QString guiFanLuJing(const QString& luJing)
@@ -71,7 +71,7 @@ bool tiHuanFuWuQi(const QString& xuanZe, const QString& muLu)
     return store::fuWuQiDaoRu(lin.lu()).chengGong;
 }
 
-} // namespace
+}  // namespace
 
 bool tiHuanShuJuKu(const QString& xuanZe)
 {
@@ -98,8 +98,7 @@ bool tiHuanShuJuKu(const QString& xuanZe)
         lin.wenJian().setPermissions(QFile::permissions(huo));
         // Taken through SQLite, so a crash's hot journal is rolled back and a WAL included;
         // a live file that is no sound database is kept as its bytes.
-        if (!store::daoChu(huo, baoLiuLuJing()).chengGong
-            && !(store::sunHuai(huo) && anQuanFuZhi(huo, baoLiuLuJing())))
+        if (!store::daoChu(huo, baoLiuLuJing()).chengGong && !(store::sunHuai(huo) && anQuanFuZhi(huo, baoLiuLuJing())))
             return false;
     }
     // A journal or WAL left by a crash would be played into the new file.
@@ -107,4 +106,4 @@ bool tiHuanShuJuKu(const QString& xuanZe)
     return lin.tiHuan(huo);
 }
 
-} // namespace beifen
+}  // namespace beifen

@@ -26,4 +26,4 @@ bool anQuanFuZhi(const QString& yuan, const QString& mu);
 // itself changes nothing.
 bool tiHuanShuJuKu(const QString& xuanZe);
 
-} // namespace beifen
+}  // namespace beifen

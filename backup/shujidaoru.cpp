@@ -76,8 +76,8 @@ QString fenXi(const QByteArray& nei, ShouJi* sj)
 
 const QStringList& lieMing()
 {
-    static const QStringList m = {QStringLiteral("书名"),   QStringLiteral("作者"),   QStringLiteral("ISBN"),
-                                  QStringLiteral("页数"),   QStringLiteral("价格"),   QStringLiteral("出版社"),
+    static const QStringList m = {QStringLiteral("书名"),     QStringLiteral("作者"), QStringLiteral("ISBN"),
+                                  QStringLiteral("页数"),     QStringLiteral("价格"), QStringLiteral("出版社"),
                                   QStringLiteral("出版日期"), QStringLiteral("状态"), QStringLiteral("借阅人"),
                                   QStringLiteral("备注")};
     return m;
@@ -85,12 +85,12 @@ const QStringList& lieMing()
 
 QString* ziDuanZhi(shuji::ShuJi& s, int i)
 {
-    QString* z[10] = {&s.shuMing, &s.zuoZhe, &s.ISBN, &s.yeShu, &s.jiaGe, &s.chuBanShe,
-                      &s.chuBanRiQi, &s.zhuangTai, &s.jieYueReng, &s.beiZhu};
+    QString* z[10] = {&s.shuMing,   &s.zuoZhe,     &s.ISBN,      &s.yeShu,      &s.jiaGe,
+                      &s.chuBanShe, &s.chuBanRiQi, &s.zhuangTai, &s.jieYueReng, &s.beiZhu};
     return z[i];
 }
 
-} // namespace
+}  // namespace
 
 int DaoRuJieXi::haoHang() const
 {
@@ -175,4 +175,4 @@ DaoRuJieXi jieXi(const QByteArray& yuan, const QSet<QString>& yiYou)
     return jg;
 }
 
-} // namespace liebiaowenjian
+}  // namespace liebiaowenjian

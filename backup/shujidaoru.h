@@ -10,16 +10,16 @@
 namespace liebiaowenjian {
 
 struct DaoRuHang {
-    int hangHao = 0;       // line of the file where the row starts (the header is line 1)
+    int hangHao = 0;  // line of the file where the row starts (the header is line 1)
     shuji::ShuJi shu;
-    QString wenTi;         // empty for a row that can be added
+    QString wenTi;  // empty for a row that can be added
 };
 
 struct DaoRuJieXi {
-    QString cuoWu;         // set when the file as a whole cannot be used
-    QString bianMa;        // "UTF-8" or "GB18030"
+    QString cuoWu;   // set when the file as a whole cannot be used
+    QString bianMa;  // "UTF-8" or "GB18030"
     QVector<DaoRuHang> hang;
-    int haoHang() const;   // rows without a problem
+    int haoHang() const;  // rows without a problem
 };
 
 // Valid UTF-8 (with or without a byte-order mark) is read as such, anything else as
@@ -31,4 +31,4 @@ QString jieMa(const QByteArray& yuan, QString* bianMa);
 // holds the titles already in the catalogue.
 DaoRuJieXi jieXi(const QByteArray& yuan, const QSet<QString>& yiYou);
 
-} // namespace liebiaowenjian
+}  // namespace liebiaowenjian

@@ -2,14 +2,13 @@
 
 namespace beifen {
 
-QString zhenBaoCunDuiHua(QWidget* fu, const QString& biaoTi, const QString& moRen,
-                         const QString& guoLv, QFileDialog::Options xuanXiang)
+QString zhenBaoCunDuiHua(QWidget* fu, const QString& biaoTi, const QString& moRen, const QString& guoLv,
+                         QFileDialog::Options xuanXiang)
 {
     return QFileDialog::getSaveFileName(fu, biaoTi, moRen, guoLv, nullptr, xuanXiang);
 }
 
-QString zhenDaKaiDuiHua(QWidget* fu, const QString& biaoTi, const QString& muLu,
-                        const QString& guoLv)
+QString zhenDaKaiDuiHua(QWidget* fu, const QString& biaoTi, const QString& muLu, const QString& guoLv)
 {
     QFileDialog duiHua(fu);
     duiHua.setWindowTitle(biaoTi);
@@ -24,4 +23,4 @@ QString zhenDaKaiDuiHua(QWidget* fu, const QString& biaoTi, const QString& muLu,
 BaoCunDuiHua baoCunDuiHua = zhenBaoCunDuiHua;
 DaKaiDuiHua daKaiDuiHua = zhenDaKaiDuiHua;
 
-} // namespace beifen
+}  // namespace beifen

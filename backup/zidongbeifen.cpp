@@ -14,12 +14,11 @@ namespace beifen {
 namespace {
 const QString QIAN_ZHUI = QStringLiteral("墨舟-ink-skiff-");
 const int MO_REN_BAO_LIU = 30;
-}
+}  // namespace
 
 QString beiFenMuLu()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-        + QStringLiteral("/墨舟-ink-skiff-备份");
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/墨舟-ink-skiff-备份");
 }
 
 int baoLiuShu()
@@ -45,15 +44,15 @@ store::JieGuo xieBeiFen()
         return jg;
     }
     store::qingLiLinShi(muLu);
-    const QString ming = QIAN_ZHUI + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"))
-        + QStringLiteral(".dat");
+    const QString ming =
+        QIAN_ZHUI + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) + QStringLiteral(".dat");
     jg = store::daoChu(huo, muLu + QLatin1Char('/') + ming);
     if (!jg.chengGong)
         return jg;
     // The names sort by time; the oldest come first.
     const QDir d(muLu);
-    QStringList quanBu = d.entryList({QIAN_ZHUI + QStringLiteral("\?\?\?\?-\?\?-\?\?-\?\?\?\?\?\?.dat")}, QDir::Files,
-                                     QDir::Name);
+    QStringList quanBu =
+        d.entryList({QIAN_ZHUI + QStringLiteral("\?\?\?\?-\?\?-\?\?-\?\?\?\?\?\?.dat")}, QDir::Files, QDir::Name);
     const int duo = quanBu.size() - baoLiuShu();
     for (int i = 0; i < duo; ++i)
         QFile::remove(d.filePath(quanBu.at(i)));
@@ -62,8 +61,8 @@ store::JieGuo xieBeiFen()
 
 store::JieGuo meiRiBeiFen()
 {
-    const QString jinTian = QIAN_ZHUI + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
-        + QStringLiteral("-\?\?\?\?\?\?.dat");
+    const QString jinTian =
+        QIAN_ZHUI + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("-\?\?\?\?\?\?.dat");
     if (!QDir(beiFenMuLu()).entryList({jinTian}, QDir::Files).isEmpty()) {
         store::JieGuo jg;
         jg.chengGong = true;
@@ -72,4 +71,4 @@ store::JieGuo meiRiBeiFen()
     return xieBeiFen();
 }
 
-} // namespace beifen
+}  // namespace beifen

@@ -19,4 +19,4 @@ store::JieGuo xieBeiFen();
 // Same, but only when the folder holds no backup of today yet.
 store::JieGuo meiRiBeiFen();
 
-} // namespace beifen
+}  // namespace beifen

@@ -30,14 +30,23 @@ int main(int argc, char* argv[])
 
     QVector<shuji::ShuJi> yiYou;
     for (int i = 1; i <= 1000; ++i)
-        yiYou << shuji::ShuJi{QStringLiteral("馆藏旧书第%1册").arg(i), QStringLiteral("某作者"), QString(), QString(),
-                              QString(), QString(), QString(), QStringLiteral("未借"), QString(), QString()};
+        yiYou << shuji::ShuJi{QStringLiteral("馆藏旧书第%1册").arg(i),
+                              QStringLiteral("某作者"),
+                              QString(),
+                              QString(),
+                              QString(),
+                              QString(),
+                              QString(),
+                              QStringLiteral("未借"),
+                              QString(),
+                              QString()};
     if (!shuji::piLiangZengJia(yiYou, QDate::currentDate()).chengGong)
         return 1;
 
     QString wen = QStringLiteral("ID,书名,作者,ISBN,页数,价格,出版社,出版日期,状态,借阅人,备注\r\n");
     for (int i = 1; i <= 10000; ++i)
-        wen += QStringLiteral(",平凡的世界（第%1册）,路遥,978-7-5302-%2-1,%3,39.80,\"北京十月文艺出版社,北京\",2012-03,,,架位 R%4\r\n")
+        wen += QStringLiteral(",平凡的世界（第%1册）,路遥,978-7-5302-%2-1,%3,39.80,\"北京十月文艺出版社,北京\",2012-03,"
+                              ",,架位 R%4\r\n")
                    .arg(i)
                    .arg(i % 10000, 4, 10, QLatin1Char('0'))
                    .arg(300 + i % 500)

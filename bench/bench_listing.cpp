@@ -33,16 +33,35 @@
 
 namespace {
 
-const char* const SHU_MING[] = {
-    "红楼梦", "三体", "活着", "围城", "骆驼祥子", "平凡的世界", "边城", "呐喊", "朝花夕拾", "白鹿原",
-    "The Art of Computer Programming", "Dune", "Clean Code", "Moby-Dick", "Structure and Interpretation",
-    "Pride and Prejudice", "数据库系统概念", "算法导论", "深入理解计算机系统", "C++ Primer"};
-const char* const ZUO_ZHE[] = {"曹雪芹", "刘慈欣", "余华", "钱钟书", "老舍", "路遥", "沈从文", "鲁迅",
-                               "陈忠实", "Donald Knuth", "Frank Herbert", "Robert Martin", "Herman Melville",
-                               "Jane Austen", "Abraham Silberschatz", "Thomas Cormen"};
-const char* const CHU_BAN_SHE[] = {"人民文学出版社", "重庆出版社", "作家出版社", "机械工业出版社",
+const char* const SHU_MING[] = {"红楼梦",
+                                "三体",
+                                "活着",
+                                "围城",
+                                "骆驼祥子",
+                                "平凡的世界",
+                                "边城",
+                                "呐喊",
+                                "朝花夕拾",
+                                "白鹿原",
+                                "The Art of Computer Programming",
+                                "Dune",
+                                "Clean Code",
+                                "Moby-Dick",
+                                "Structure and Interpretation",
+                                "Pride and Prejudice",
+                                "数据库系统概念",
+                                "算法导论",
+                                "深入理解计算机系统",
+                                "C++ Primer"};
+const char* const ZUO_ZHE[] = {"曹雪芹",          "刘慈欣",        "余华",
+                               "钱钟书",          "老舍",          "路遥",
+                               "沈从文",          "鲁迅",          "陈忠实",
+                               "Donald Knuth",    "Frank Herbert", "Robert Martin",
+                               "Herman Melville", "Jane Austen",   "Abraham Silberschatz",
+                               "Thomas Cormen"};
+const char* const CHU_BAN_SHE[] = {"人民文学出版社", "重庆出版社",     "作家出版社",       "机械工业出版社",
                                    "高等教育出版社", "Addison-Wesley", "Penguin Classics", "Prentice Hall",
-                                   "MIT Press", "O'Reilly Media"};
+                                   "MIT Press",      "O'Reilly Media"};
 const char* const JIE_YUE_REN[] = {"张伟", "王芳", "李娜", "刘洋", "陈静", "Alice", "Bob"};
 
 template <size_t N>
@@ -66,10 +85,7 @@ void jianShuJu(int n)
         q.addBindValue(i);
         q.addBindValue(xuan(SHU_MING, r) + QStringLiteral("（第") + QString::number(i) + QStringLiteral("册）"));
         q.addBindValue(xuan(ZUO_ZHE, r));
-        q.addBindValue(QStringLiteral("978-7-%1-%2-%3")
-                           .arg(r() % 90000 + 10000)
-                           .arg(r() % 9000 + 1000)
-                           .arg(r() % 10));
+        q.addBindValue(QStringLiteral("978-7-%1-%2-%3").arg(r() % 90000 + 10000).arg(r() % 9000 + 1000).arg(r() % 10));
         q.addBindValue(QString::number(r() % 900 + 100));
         q.addBindValue(QStringLiteral("%1.%2").arg(r() % 200 + 10).arg(r() % 100, 2, 10, QLatin1Char('0')));
         q.addBindValue(xuan(CHU_BAN_SHE, r));
@@ -213,7 +229,7 @@ void fangQiLianJie()
     qsim_BiaoGe->clear();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {

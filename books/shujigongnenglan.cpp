@@ -1,7 +1,7 @@
 #include "shujigongnenglan.h"
 
-#include "books.h"
 #include "biaoge.h"
+#include "books.h"
 #include "buju.h"
 #include "quanju.h"
 #include "shizhong.h"
@@ -34,15 +34,15 @@ QFrame* fenGeXian(QWidget* parent, QFrame::Shape xingZhuang)
     return f;
 }
 
-const QString BIAO_QIAN[10] = {
-    QStringLiteral("书名"), QStringLiteral("作者"), QStringLiteral("ISBN"), QStringLiteral("页数"),
-    QStringLiteral("价格"), QStringLiteral("出版社"), QStringLiteral("出版日期"), QStringLiteral("状态"),
-    QStringLiteral("借阅人"), QStringLiteral("备注")};
+const QString BIAO_QIAN[10] = {QStringLiteral("书名"),     QStringLiteral("作者"), QStringLiteral("ISBN"),
+                               QStringLiteral("页数"),     QStringLiteral("价格"), QStringLiteral("出版社"),
+                               QStringLiteral("出版日期"), QStringLiteral("状态"), QStringLiteral("借阅人"),
+                               QStringLiteral("备注")};
 
 QStringList shiGe(const shuji::ShuJi& s)
 {
-    return {s.shuMing, s.zuoZhe, s.ISBN, s.yeShu, s.jiaGe, s.chuBanShe, s.chuBanRiQi,
-            s.zhuangTai, s.jieYueReng, s.beiZhu};
+    return {s.shuMing,   s.zuoZhe,     s.ISBN,      s.yeShu,      s.jiaGe,
+            s.chuBanShe, s.chuBanRiQi, s.zhuangTai, s.jieYueReng, s.beiZhu};
 }
 
 // The "】   label:【value" pieces of a record from field `cong` on. Values are
@@ -56,7 +56,7 @@ QString pianDuan(const shuji::ShuJi& s, int cong = 0)
     return t;
 }
 
-} // namespace
+}  // namespace
 
 shuJiGongNengLan::shuJiGongNengLan(QWidget* parent) : QGroupBox(parent)
 {
@@ -149,7 +149,6 @@ void shuJiGongNengLan::chaiChuZuoBian()
     delete qw_ShuJi_GongNengLan_Zuo;  // every form widget goes with it
     qsa_ShuJi_GongNengLan_Zuo->hide();
     zuoBianJiuXu = 0;
-
 }
 
 void shuJiGongNengLan::jianZiDuan(bool zengJia)
@@ -174,9 +173,9 @@ void shuJiGongNengLan::jianZiDuan(bool zengJia)
         {qw_ShuJi_JieYueReng, qhbl_ShuJi_JieYueReng, qlb_ShuJi_JieYueReng, "借阅人:", 50},
         {qw_ShuJi_BeiZhu, qhbl_ShuJi_BeiZhu, qlb_ShuJi_BeiZhu, "备注:", 30},
     };
-    QPointer<QLineEdit>* shuRu[] = {&qle_ShuJi_ShuMing, &qle_ShuJi_ZuoZhe, &qle_ShuJi_ISBN, &qle_ShuJi_YeShu,
-                           &qle_ShuJi_JiaGe, &qle_ShuJi_ChuBanShe, &qle_ShuJi_ChuBanRiQi, nullptr,
-                           &qle_ShuJi_JieYueReng};
+    QPointer<QLineEdit>* shuRu[] = {&qle_ShuJi_ShuMing,    &qle_ShuJi_ZuoZhe, &qle_ShuJi_ISBN,
+                                    &qle_ShuJi_YeShu,      &qle_ShuJi_JiaGe,  &qle_ShuJi_ChuBanShe,
+                                    &qle_ShuJi_ChuBanRiQi, nullptr,           &qle_ShuJi_JieYueReng};
     auto gaoDu = [zengJia](QWidget* w) {
         if (zengJia)
             w->setMinimumHeight(20);
@@ -308,7 +307,7 @@ void shuJiGongNengLan::xianShiZiBiaoDan(ZiBiaoDan z)
         buju::anShunXu({qle_ShuJi_Cha_NeiRong, qpb_ShuJi_ChaXun});
     buju::zhengLi(this);
 
-    QPushButton* anXia = z == ZiBiaoDan::Zeng  ? qpb_ShuJi_Zeng
+    QPushButton* anXia = z == ZiBiaoDan::Zeng   ? qpb_ShuJi_Zeng
                          : z == ZiBiaoDan::Shan ? qpb_ShuJi_Shan
                          : z == ZiBiaoDan::Gai  ? qpb_ShuJi_Gai
                                                 : qpb_ShuJi_Cha;
@@ -436,10 +435,22 @@ void shuJiGongNengLan::resizeEvent(QResizeEvent*)
 
 // ---- showing the forms ------------------------------------------------------------
 
-void shuJiGongNengLan::qpb_ShuJi_Zeng_onclick() { xianShiZiBiaoDan(ZiBiaoDan::Zeng); }
-void shuJiGongNengLan::qpb_ShuJi_Shan_onclick() { xianShiZiBiaoDan(ZiBiaoDan::Shan); }
-void shuJiGongNengLan::qpb_ShuJi_Gai_onclick() { xianShiZiBiaoDan(ZiBiaoDan::Gai); }
-void shuJiGongNengLan::qpb_ShuJi_Cha_onclick() { xianShiZiBiaoDan(ZiBiaoDan::Cha); }
+void shuJiGongNengLan::qpb_ShuJi_Zeng_onclick()
+{
+    xianShiZiBiaoDan(ZiBiaoDan::Zeng);
+}
+void shuJiGongNengLan::qpb_ShuJi_Shan_onclick()
+{
+    xianShiZiBiaoDan(ZiBiaoDan::Shan);
+}
+void shuJiGongNengLan::qpb_ShuJi_Gai_onclick()
+{
+    xianShiZiBiaoDan(ZiBiaoDan::Gai);
+}
+void shuJiGongNengLan::qpb_ShuJi_Cha_onclick()
+{
+    xianShiZiBiaoDan(ZiBiaoDan::Cha);
+}
 
 void shuJiGongNengLan::qpb_LieChuSuoYouShuJi_onclick()
 {
@@ -536,8 +547,8 @@ void shuJiGongNengLan::xingZengShuJi()
     const store::Id xinId = zuiDa.zhi.toLongLong() + 1;  // NULL for an empty table reads as 0
     qDebug() << xinId;
 
-    const QString wenBen = QStringLiteral("确定增加ID:【") + QString::number(xinId) + pianDuan(s)
-        + QStringLiteral("】   的书籍记录吗？");
+    const QString wenBen =
+        QStringLiteral("确定增加ID:【") + QString::number(xinId) + pianDuan(s) + QStringLiteral("】   的书籍记录吗？");
     if (!tishi::queRen(this, tishi::TI_SHI, wenBen))
         return;
 
@@ -586,8 +597,7 @@ void shuJiGongNengLan::shanChuShuJi()
     const shuji::ShuJi jiu = du.shu;
     qDebug().noquote() << jiu.shuMing;
 
-    const QString wenBen = QStringLiteral("确定删除ID:【") + id + pianDuan(jiu)
-        + QStringLiteral("】   的书籍记录吗？");
+    const QString wenBen = QStringLiteral("确定删除ID:【") + id + pianDuan(jiu) + QStringLiteral("】   的书籍记录吗？");
     if (!tishi::queRen(this, tishi::TI_SHI, wenBen))
         return;
 
@@ -647,7 +657,8 @@ void shuJiGongNengLan::xiuGaiShuJi()
     }
 
     const QString wenBen = QStringLiteral("确定要修改ID:【") + id + pianDuan(jiu) + QStringLiteral("】\n为：\n")
-        + BIAO_QIAN[0] + QStringLiteral(":【") + xin.shuMing + pianDuan(xin, 1) + QStringLiteral("】   吗？");
+                           + BIAO_QIAN[0] + QStringLiteral(":【") + xin.shuMing + pianDuan(xin, 1)
+                           + QStringLiteral("】   吗？");
     if (!tishi::queRen(this, tishi::TI_SHI, wenBen))
         return;
 

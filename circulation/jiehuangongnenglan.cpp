@@ -7,9 +7,8 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
-#include <QFontMetrics>
-#include <QScrollBar>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStringListModel>
 #include <QTableView>
@@ -41,7 +41,7 @@ QLabel* shuBiaoQian(const QString& wenBen, QWidget* parent)
     return l;
 }
 
-} // namespace
+}  // namespace
 
 JieHuanGongNengLan::JieHuanGongNengLan(QWidget* parent) : QGroupBox(parent)
 {
@@ -199,8 +199,7 @@ QWidget* JieHuanGongNengLan::xinChaXunLan(QLineEdit*& shuRu, QPushButton*& anNiu
 
 JieHuanGongNengLan::CeBian JieHuanGongNengLan::tuShuGuan()
 {
-    return {qtv_JieHuan_TuShuGuan, qsim_JieHuan_TuShuGuan, qle_JieHuan_TuShuGuan_ChaXun, &tuShuGuanId,
-            &tuShuGuanHang};
+    return {qtv_JieHuan_TuShuGuan, qsim_JieHuan_TuShuGuan, qle_JieHuan_TuShuGuan_ChaXun, &tuShuGuanId, &tuShuGuanHang};
 }
 
 JieHuanGongNengLan::CeBian JieHuanGongNengLan::jieShuReng()

@@ -1,9 +1,9 @@
 // The shelf and borrower-side searches, and the listings into the central table.
 #include "jiehuangongnenglan.h"
 
-#include "circulation.h"
 #include "biaoge.h"
 #include "cihui.h"
+#include "circulation.h"
 #include "quanju.h"
 #include "tishi.h"
 
@@ -37,8 +37,7 @@ void JieHuanGongNengLan::souSuo(const CeBian& ce, const QString& zhuangTai)
     ce.shiTu->setModel(ce.moXing);
     ce.shiTu->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     ce.shiTu->setAlternatingRowColors(true);
-    ce.shiTu->setStyleSheet(
-        QStringLiteral("alternate-background-color:white;alternate-background-color:lightGray"));
+    ce.shiTu->setStyleSheet(QStringLiteral("alternate-background-color:white;alternate-background-color:lightGray"));
     ce.shiTu->clearSelection();
 }
 

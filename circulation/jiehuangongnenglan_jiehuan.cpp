@@ -1,9 +1,9 @@
 // Lending a shelf book to a borrower and taking a lent book back.
 #include "jiehuangongnenglan.h"
 
+#include "biaoge.h"
 #include "buju.h"
 #include "circulation.h"
-#include "biaoge.h"
 #include "quanju.h"
 #include "shizhong.h"
 #include "tishi.h"
@@ -53,7 +53,7 @@ void gengXinZhongYang(int id, const QString& zhuangTai, const QString& jieYueRen
     zhengZaiTianChong = -1;
 }
 
-} // namespace
+}  // namespace
 
 void JieHuanGongNengLan::qpb_JieHuan_TuShuGuan_Jie_Onclick()
 {
@@ -99,7 +99,8 @@ void JieHuanGongNengLan::jieHuan(bool jie, const CeBian& yuan, const CeBian& mu,
     if (!tishi::queRen(this, tishi::TI_SHI, wen))
         return;
 
-    const store::JieGuo jg = jie ? jiehuan::jieChu(id, jieYueRen, shizhong::jinTian()) : jiehuan::huanHui(id, shizhong::jinTian());
+    const store::JieGuo jg =
+        jie ? jiehuan::jieChu(id, jieYueRen, shizhong::jinTian()) : jiehuan::huanHui(id, shizhong::jinTian());
     if (jg.chongTu) {
         // Another desk lent, returned or deleted the book since this one listed it.
         chongXinSouSuo(tuShuGuan(), WEI_JIE);

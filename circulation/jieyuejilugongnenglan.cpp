@@ -109,8 +109,8 @@ void jieYueJiLuGongNengLan::jieQiGaiBian()
         tishi::cuoWu(this, QStringLiteral("保存失败。error：") + jg.cuoWu);
         return;
     }
-    qlb_JiLu_ZhuangTai->setText(QStringLiteral("借期已改为%1天，此后借出的书籍按此计算应还日期。")
-                                    .arg(qsb_JiLu_JieQi->value()));
+    qlb_JiLu_ZhuangTai->setText(
+        QStringLiteral("借期已改为%1天，此后借出的书籍按此计算应还日期。").arg(qsb_JiLu_JieQi->value()));
 }
 
 void jieYueJiLuGongNengLan::shuaXinJieYueRen()

@@ -2,8 +2,8 @@
 // borrower is typed next; each step ends back in the scan field.
 #include "jieyuejilugongnenglan.h"
 
-#include "circulation.h"
 #include "cihui.h"
+#include "circulation.h"
 #include "jiehuangongnenglan.h"
 #include "quanju.h"
 #include "shizhong.h"
@@ -17,10 +17,10 @@ namespace {
 QString queRenWen(store::Id id, const QString& shuMing, const QString& isbn)
 {
     return QStringLiteral("确定要把ID:【") + QString::number(id) + QStringLiteral("】   书名:【") + shuMing
-        + QStringLiteral("】   ISBN:【") + isbn;
+           + QStringLiteral("】   ISBN:【") + isbn;
 }
 
-} // namespace
+}  // namespace
 
 void jieYueJiLuGongNengLan::huiDaoSaoMa(const QString& jieGuo)
 {
@@ -101,7 +101,8 @@ void jieYueJiLuGongNengLan::saoMaJieChu()
         return huiDaoSaoMa(QString());
     }
     if (!tishi::queRen(this, tishi::TI_SHI,
-                       queRenWen(id, shu.shuMing, shu.ISBN) + QStringLiteral("】\n借给\n") + ren + QStringLiteral("   吗？")))
+                       queRenWen(id, shu.shuMing, shu.ISBN) + QStringLiteral("】\n借给\n") + ren
+                           + QStringLiteral("   吗？")))
         return huiDaoSaoMa(QStringLiteral("已取消。"));
     const store::JieGuo jie = jiehuan::jieChu(id, ren, shizhong::jinTian());
     if (jie.chongTu) {

@@ -13,13 +13,13 @@ namespace {
 // Lock key of the statements that must see every stored title.
 const qlonglong SHU_MING_SUO = 0x73687500;
 
-const QString LIE = QStringLiteral(
-    "id, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai, jieYueReng, beiZhu");
+const QString LIE =
+    QStringLiteral("id, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai, jieYueReng, beiZhu");
 
 QVariantList shiGeZhi(const ShuJi& s)
 {
-    return {s.shuMing, s.zuoZhe, s.ISBN, s.yeShu, s.jiaGe, s.chuBanShe, s.chuBanRiQi,
-            s.zhuangTai, s.jieYueReng, s.beiZhu};
+    return {s.shuMing,   s.zuoZhe,     s.ISBN,      s.yeShu,      s.jiaGe,
+            s.chuBanShe, s.chuBanRiQi, s.zhuangTai, s.jieYueReng, s.beiZhu};
 }
 
 // The write, then the loan record brought in line, all or nothing.
@@ -30,7 +30,7 @@ JieGuo xieBingTongBu(const YuJu& xie, Id id, const QDate& jinTian)
     return store::shiWu(yuJu);
 }
 
-} // namespace
+}  // namespace
 
 YuJu suoYouYuJu()
 {
@@ -72,19 +72,19 @@ ZhiJieGuo idCunZai(Id id)
 DuShuJieGuo duQu(Id id)
 {
     DuShuJieGuo jg;
-    const store::HangJieGuo h = store::duHang(
-        {QStringLiteral("SELECT shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai,"
-                        " jieYueReng, beiZhu FROM shuJi WHERE id = ?"),
-         {id}},
-        10);
+    const store::HangJieGuo h =
+        store::duHang({QStringLiteral("SELECT shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai,"
+                                      " jieYueReng, beiZhu FROM shuJi WHERE id = ?"),
+                       {id}},
+                      10);
     jg.chengGong = h.chengGong;
     jg.cuoWu = h.cuoWu;
     jg.youHang = !h.hang.isEmpty();
     if (jg.youHang) {
         const store::Hang& r = h.hang.first();
         ShuJi& s = jg.shu;
-        QString* zhi[10] = {&s.shuMing, &s.zuoZhe, &s.ISBN, &s.yeShu, &s.jiaGe, &s.chuBanShe,
-                            &s.chuBanRiQi, &s.zhuangTai, &s.jieYueReng, &s.beiZhu};
+        QString* zhi[10] = {&s.shuMing,   &s.zuoZhe,     &s.ISBN,      &s.yeShu,      &s.jiaGe,
+                            &s.chuBanShe, &s.chuBanRiQi, &s.zhuangTai, &s.jieYueReng, &s.beiZhu};
         for (int i = 0; i < 10; ++i)
             *zhi[i] = r.at(i);
     }
@@ -113,10 +113,9 @@ store::HangJieGuo suoYouShuMing()
 JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian)
 {
     // The id is computed inside the transaction, the way the add form computes it.
-    const QString sql = QStringLiteral("INSERT INTO shuJi (") + LIE
-        + QStringLiteral(") VALUES ((SELECT ")
-        + (store::shiFuWuQi() ? QStringLiteral("COALESCE") : QStringLiteral("IFNULL"))
-        + QStringLiteral("(MAX(id), 0) + 1 FROM shuJi), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString sql = QStringLiteral("INSERT INTO shuJi (") + LIE + QStringLiteral(") VALUES ((SELECT ")
+                        + (store::shiFuWuQi() ? QStringLiteral("COALESCE") : QStringLiteral("IFNULL"))
+                        + QStringLiteral("(MAX(id), 0) + 1 FROM shuJi), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     QVector<YuJu> yuJu;
     yuJu.reserve(shu.size() + 8);
     for (const ShuJi& s : shu)
@@ -138,18 +137,17 @@ JieGuo xiuGai(Id id, const ShuJi& s, const QDate& jinTian)
     QVariantList b = shiGeZhi(s);
     b << id;
     return xieBingTongBu({QStringLiteral("UPDATE shuJi SET shuMing = ?, zuoZhe = ?, ISBN = ?, yeShu = ?, jiaGe = ?,"
-                                      " chuBanShe = ?, chuBanRiQi = ?, zhuangTai = ?, jieYueReng = ?, beiZhu = ?"
-                                      " WHERE id = ?"),
-                       b},
-                      id, jinTian);
+                                         " chuBanShe = ?, chuBanRiQi = ?, zhuangTai = ?, jieYueReng = ?, beiZhu = ?"
+                                         " WHERE id = ?"),
+                          b},
+                         id, jinTian);
 }
 
 JieGuo gengXinLie(Id id, int lie, const QString& zhi, const QDate& jinTian)
 {
     // Index = listing column; only these names ever reach the statement text.
-    static const char* const ziDuan[] = {nullptr,     "shuMing",   "zuoZhe",     "ISBN",
-                                         "yeShu",     "jiaGe",     "chuBanShe",  "chuBanRiQi",
-                                         "zhuangTai", "jieYueReng", "beiZhu"};
+    static const char* const ziDuan[] = {nullptr,     "shuMing",    "zuoZhe",    "ISBN",       "yeShu", "jiaGe",
+                                         "chuBanShe", "chuBanRiQi", "zhuangTai", "jieYueReng", "beiZhu"};
     constexpr int shu = int(sizeof(ziDuan) / sizeof(ziDuan[0]));
     if (lie < 1 || lie >= shu) {
         JieGuo jg;
@@ -162,4 +160,4 @@ JieGuo gengXinLie(Id id, int lie, const QString& zhi, const QDate& jinTian)
         id, jinTian);
 }
 
-} // namespace shuji
+}  // namespace shuji

@@ -53,4 +53,4 @@ store::JieGuo xiuGai(Id id, const ShuJi& s, const QDate& jinTian);
 // from a fixed table by number, any other column is refused without a statement.
 store::JieGuo gengXinLie(Id id, int lie, const QString& zhi, const QDate& jinTian);
 
-} // namespace shuji
+}  // namespace shuji

@@ -12,14 +12,15 @@ namespace {
 store::JieGuo gengXin(Id id, const QString& cong, const QString& zhuangTai, const QString& jieYueRen,
                       const QDate& jinTian)
 {
-    QVector<store::YuJu> yuJu{{QStringLiteral("UPDATE shuJi SET zhuangTai = ?, jieYueReng = ? WHERE id = ? AND zhuangTai = ?"),
-                               {zhuangTai, jieYueRen, id, cong},
-                               true}};
+    QVector<store::YuJu> yuJu{
+        {QStringLiteral("UPDATE shuJi SET zhuangTai = ?, jieYueReng = ? WHERE id = ? AND zhuangTai = ?"),
+         {zhuangTai, jieYueRen, id, cong},
+         true}};
     yuJu += jieyue::tongBu(id, jinTian);
     return store::shiWu(yuJu);
 }
 
-} // namespace
+}  // namespace
 
 store::HangJieGuo souSuo(const QString& t, const QString& zhuangTai)
 {
@@ -29,8 +30,8 @@ store::HangJieGuo souSuo(const QString& t, const QString& zhuangTai)
     for (int i = 0; i < 10; ++i)
         b << moShi;
     QString tiaoJian;
-    for (const char* lie : {"id", "shuMing", "zuoZhe", "ISBN", "yeShu", "jiaGe", "chuBanShe", "chuBanRiQi",
-                            "jieYueReng", "beiZhu"}) {
+    for (const char* lie :
+         {"id", "shuMing", "zuoZhe", "ISBN", "yeShu", "jiaGe", "chuBanShe", "chuBanRiQi", "jieYueReng", "beiZhu"}) {
         if (!tiaoJian.isEmpty())
             tiaoJian += QStringLiteral(" OR ");
         tiaoJian += store::fangYan::like(QLatin1String(lie));
@@ -91,4 +92,4 @@ QStringList jieYueRenMing()
     return ming;
 }
 
-} // namespace jiehuan
+}  // namespace jiehuan

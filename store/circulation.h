@@ -39,4 +39,4 @@ store::JieGuo huanHui(Id id, const QDate& jinTian);
 // Distinct non-empty borrower names stored in jieYueReng, sorted.
 QStringList jieYueRenMing();
 
-} // namespace jiehuan
+}  // namespace jiehuan

@@ -6,11 +6,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDriver>
-#include <QSqlError>
 #include <QPair>
 #include <QSet>
 #include <QSettings>
+#include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QUuid>
@@ -57,7 +57,7 @@ JieGuo cuoWuJieGuo(const QString& cuoWu)
     return jg;
 }
 
-} // namespace
+}  // namespace
 
 bool jieXiId(const QString& wenBen, Id* id)
 {
@@ -139,7 +139,7 @@ QString like(const QString& lie)
     // SQLite folds A-Z only and knows no escape character; lower() and ILIKE fold more.
     static const QString zhuan = QStringLiteral(", 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')");
     return QStringLiteral("translate(CAST(") + lie + QStringLiteral(" AS TEXT)") + zhuan
-        + QStringLiteral(" LIKE translate(CAST(? AS TEXT)") + zhuan + QStringLiteral(" ESCAPE ''");
+           + QStringLiteral(" LIKE translate(CAST(? AS TEXT)") + zhuan + QStringLiteral(" ESCAPE ''");
 }
 
 YuJu jiShuQiHuiLuo(const QString& biao)
@@ -166,7 +166,7 @@ QString idCanShu()
     return shiFuWuQi() ? QStringLiteral("CAST(? AS BIGINT)") : QStringLiteral("?");
 }
 
-} // namespace fangYan
+}  // namespace fangYan
 
 QString lianJieXuanXiang(const QString& qiTa)
 {
@@ -278,7 +278,7 @@ JieGuo shiWu(const QVector<YuJu>& yuJu)
 QString shuJuKuLuJing()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-        + QStringLiteral("/墨舟-ink-skiff-数据库文件.dat");
+           + QStringLiteral("/墨舟-ink-skiff-数据库文件.dat");
 }
 
 QStringList wenJianMoShi()
@@ -341,7 +341,7 @@ DaKaiJieGuo daKaiFuWuQi()
     return jg;
 }
 
-} // namespace
+}  // namespace
 
 DaKaiJieGuo daKai()
 {
@@ -410,7 +410,8 @@ QString moShiCuoWu(QSqlDatabase& db)
         return q.lastError().text();
     if (q.value(0).toInt() != 0)
         return QStringLiteral("trigger");
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('users', 'shuJi')"))
+    if (!q.exec(
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('users', 'shuJi')"))
         || !q.next())
         return q.lastError().text();
     if (q.value(0).toInt() != 2)
@@ -461,4 +462,4 @@ bool shiBenChengXuShuJuKu(const QString& luJing)
     return hao;
 }
 
-} // namespace store
+}  // namespace store

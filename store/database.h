@@ -75,7 +75,7 @@ YuJu jiShuQiHuiLuo(const QString& biao);
 QVector<YuJu> paiDui(qlonglong jian);
 // A bound id in a SELECT list, typed where the server cannot tell its type.
 QString idCanShu();
-} // namespace fangYan
+}  // namespace fangYan
 
 // How long every connection waits for another writer's lock before giving up.
 extern int mangDengDaiHaoMiao;
@@ -123,4 +123,4 @@ QString moShiCuoWu(QSqlDatabase& db);
 // which is removed again.
 bool shiBenChengXuShuJuKu(const QString& luJing);
 
-} // namespace store
+}  // namespace store

@@ -57,7 +57,7 @@ JieGuo hao()
 QString xuanZe(const Biao& b)
 {
     return QStringLiteral("SELECT ") + b.lie.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + b.ming
-        + (b.lie.first() == QLatin1String("id") ? QStringLiteral(" ORDER BY id") : QStringLiteral(" ORDER BY ming"));
+           + (b.lie.first() == QLatin1String("id") ? QStringLiteral(" ORDER BY id") : QStringLiteral(" ORDER BY ming"));
 }
 
 QString chaRu(const Biao& b)
@@ -65,7 +65,7 @@ QString chaRu(const Biao& b)
     QString wen = QStringLiteral("?, ").repeated(b.lie.size());
     wen.chop(2);
     return QStringLiteral("INSERT INTO ") + b.ming + QStringLiteral(" (") + b.lie.join(QStringLiteral(", "))
-        + QStringLiteral(") VALUES (") + wen + QLatin1Char(')');
+           + QStringLiteral(") VALUES (") + wen + QLatin1Char(')');
 }
 
 // A connection of its own on a database file, removed again when it goes out of scope.
@@ -109,7 +109,7 @@ QString hangWenBen(QSqlQuery& q, int lieShu)
     return h.join(QLatin1Char('\x1f'));
 }
 
-} // namespace
+}  // namespace
 
 JieGuo fuWuQiDaoChu(const QString& mu)
 {
@@ -162,7 +162,8 @@ JieGuo fuWuQiDaoChu(const QString& mu)
                 if (!cuoWu.isEmpty())
                     break;
                 // The next id on the server is the next id in the file.
-                if (!d.exec(QStringLiteral("SELECT last_value, is_called FROM %1_id_seq").arg(b.toLower())) || !d.next()) {
+                if (!d.exec(QStringLiteral("SELECT last_value, is_called FROM %1_id_seq").arg(b.toLower()))
+                    || !d.next()) {
                     cuoWu = d.lastError().text();
                     break;
                 }
@@ -272,8 +273,11 @@ JieGuo fuZhiDaoFuWuQi(const QString& wenJian, QString* baoGao)
         if (!hang.chengGong)
             return shiBai(hang.cuoWu);
         // A schema made by the program's first connection holds only the built-in administrator.
-        const bool zhiGuanLiYuan = b.ming == QLatin1String("users") && hang.zhi.toLongLong() == 1
-            && duZhi({QStringLiteral("SELECT count(*) FROM users WHERE id = 1 AND \"user\" = 'admin'"), {}}).zhi.toLongLong() == 1;
+        const bool zhiGuanLiYuan =
+            b.ming == QLatin1String("users") && hang.zhi.toLongLong() == 1
+            && duZhi({QStringLiteral("SELECT count(*) FROM users WHERE id = 1 AND \"user\" = 'admin'"), {}})
+                       .zhi.toLongLong()
+                   == 1;
         if (hang.zhi.toLongLong() != 0 && !zhiGuanLiYuan)
             return shiBai(QStringLiteral("the server database is not empty (table %1)").arg(b.ming));
     }
@@ -295,7 +299,8 @@ JieGuo fuZhiDaoFuWuQi(const QString& wenJian, QString* baoGao)
         return shiBai(QStringLiteral("check failed: ") + buTong);
     QStringList shu;
     for (const Biao& b : biaoJi())
-        shu << QStringLiteral("%1 %2").arg(b.ming).arg(duZhi({QStringLiteral("SELECT count(*) FROM ") + b.ming, {}}).zhi.toLongLong());
+        shu << QStringLiteral("%1 %2").arg(b.ming).arg(
+            duZhi({QStringLiteral("SELECT count(*) FROM ") + b.ming, {}}).zhi.toLongLong());
     if (baoGao)
         *baoGao = shu.join(QStringLiteral(", "));
     return hao();
@@ -340,4 +345,4 @@ QString fuWuQiHeWenJianBuTong(const QString& lu)
     return QString();
 }
 
-} // namespace store
+}  // namespace store

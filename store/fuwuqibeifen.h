@@ -22,4 +22,4 @@ JieGuo fuZhiDaoFuWuQi(const QString& wenJian, QString* baoGao);
 // equal. Empty when they are, else the first difference.
 QString fuWuQiHeWenJianBuTong(const QString& lu);
 
-} // namespace store
+}  // namespace store

@@ -73,7 +73,7 @@ QString zhuanHuiGun(QSqlDatabase& db)
     return QString();
 }
 
-} // namespace
+}  // namespace
 
 LinShiWenJian::LinShiWenJian(const QString& muLu)
     : f_(muLu + QLatin1Char('/') + LIN_SHI_QIAN_ZHUI + QStringLiteral("XXXXXX.tmp"))
@@ -264,4 +264,4 @@ QString zhunBeiShangXian(const QString& lu)
     return cuoWu;
 }
 
-} // namespace store
+}  // namespace store

@@ -57,4 +57,4 @@ bool sunHuai(const QString& lu);
 // rollback-journal mode. Empty when it may go live, else the reason.
 QString zhunBeiShangXian(const QString& lu);
 
-} // namespace store
+}  // namespace store

@@ -19,9 +19,9 @@ QString lie()
 {
     return QStringLiteral("SELECT shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi, guiHuanRiQi,"
                           " CASE WHEN guiHuan = 0 AND yingHuanRiQi IS NOT NULL AND yingHuanRiQi < ? THEN ")
-        + (store::shiFuWuQi() ? QStringLiteral("CAST(? AS DATE) - CAST(yingHuanRiQi AS DATE)")
-                              : QStringLiteral("CAST(julianday(?) - julianday(yingHuanRiQi) AS INTEGER)"))
-        + QStringLiteral(" END, guiHuan, shuYiShanChu FROM jieYueJiLu ");
+           + (store::shiFuWuQi() ? QStringLiteral("CAST(? AS DATE) - CAST(yingHuanRiQi AS DATE)")
+                                 : QStringLiteral("CAST(julianday(?) - julianday(yingHuanRiQi) AS INTEGER)"))
+           + QStringLiteral(" END, guiHuan, shuYiShanChu FROM jieYueJiLu ");
 }
 
 // "Differs, NULL included".
@@ -37,7 +37,7 @@ QVector<YuJu> biaoZai()
     return store::shiFuWuQi() ? QVector<YuJu>() : jianBiao();
 }
 
-} // namespace
+}  // namespace
 
 QVector<YuJu> jianBiao()
 {
@@ -75,21 +75,26 @@ QVector<YuJu> wenJianJianBiao()
 
 store::JieGuo zhunBei()
 {
-    return store::shiWu(biaoZai() + QVector<YuJu>{
-        // Lent before records were kept: since when and until when is unknown.
-        {QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen)"
-                        " SELECT id, shuMing, ISBN, jieYueReng FROM shuJi s WHERE zhuangTai = ?"
-                        " AND NOT EXISTS (SELECT 1 FROM jieYueJiLu j WHERE j.shuId = s.id AND j.guiHuan = 0)"),
-         {YI_JIE}},
-        // Returned, or deleted, by a program that keeps no records: the day is unknown.
-        {QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1 WHERE guiHuan = 0 AND NOT EXISTS"
-                        " (SELECT 1 FROM shuJi s WHERE s.id = jieYueJiLu.shuId AND s.zhuangTai = ?)"),
-         {YI_JIE}},
-        {QStringLiteral("UPDATE jieYueJiLu SET jieYueRen = (SELECT jieYueReng FROM shuJi s WHERE s.id = jieYueJiLu.shuId)"
-                        " WHERE guiHuan = 0 AND jieYueRen ") + buTong() + QStringLiteral(" (SELECT jieYueReng FROM shuJi s"
-                        " WHERE s.id = jieYueJiLu.shuId)"),
-         {}},
-    });
+    return store::shiWu(
+        biaoZai()
+        + QVector<YuJu>{
+            // Lent before records were kept: since when and until when is unknown.
+            {QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen)"
+                            " SELECT id, shuMing, ISBN, jieYueReng FROM shuJi s WHERE zhuangTai = ?"
+                            " AND NOT EXISTS (SELECT 1 FROM jieYueJiLu j WHERE j.shuId = s.id AND j.guiHuan = 0)"),
+             {YI_JIE}},
+            // Returned, or deleted, by a program that keeps no records: the day is unknown.
+            {QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1 WHERE guiHuan = 0 AND NOT EXISTS"
+                            " (SELECT 1 FROM shuJi s WHERE s.id = jieYueJiLu.shuId AND s.zhuangTai = ?)"),
+             {YI_JIE}},
+            {QStringLiteral(
+                 "UPDATE jieYueJiLu SET jieYueRen = (SELECT jieYueReng FROM shuJi s WHERE s.id = jieYueJiLu.shuId)"
+                 " WHERE guiHuan = 0 AND jieYueRen ")
+                 + buTong()
+                 + QStringLiteral(" (SELECT jieYueReng FROM shuJi s"
+                                  " WHERE s.id = jieYueJiLu.shuId)"),
+             {}},
+        });
 }
 
 int jieQi()
@@ -110,7 +115,7 @@ store::JieGuo sheZhiJieQi(int tian)
         return jg;
     }
     return store::xie({store::shiFuWuQi() ? QStringLiteral("INSERT INTO sheZhi (ming, zhi) VALUES (?, ?)"
-                                                          " ON CONFLICT (ming) DO UPDATE SET zhi = EXCLUDED.zhi")
+                                                           " ON CONFLICT (ming) DO UPDATE SET zhi = EXCLUDED.zhi")
                                           : QStringLiteral("INSERT OR REPLACE INTO sheZhi (ming, zhi) VALUES (?, ?)"),
                        {JIE_QI_MING, QString::number(tian)}});
 }
@@ -119,35 +124,39 @@ QVector<YuJu> tongBu(Id shuId, const QDate& jinTian)
 {
     const QString jin = riQi(jinTian);
     const QString yingHuan = riQi(jinTian.addDays(jieQi()));
-    return biaoZai() + QVector<YuJu>{
-        {QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1, guiHuanRiQi = ? WHERE shuId = ? AND guiHuan = 0"
-                        " AND NOT EXISTS (SELECT 1 FROM shuJi WHERE id = ? AND zhuangTai = ?)"),
-         {jin, shuId, shuId, YI_JIE}},
-        {QStringLiteral("UPDATE jieYueJiLu SET jieYueRen = (SELECT jieYueReng FROM shuJi WHERE id = ?)"
-                        " WHERE shuId = ? AND guiHuan = 0"
-                        " AND jieYueRen ") + buTong() + QStringLiteral(" (SELECT jieYueReng FROM shuJi WHERE id = ?)"),
-         {shuId, shuId, shuId}},
-        {QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi)"
-                        " SELECT id, shuMing, ISBN, jieYueReng, ?, ? FROM shuJi WHERE id = ? AND zhuangTai = ?"
-                        " AND NOT EXISTS (SELECT 1 FROM jieYueJiLu WHERE shuId = ? AND guiHuan = 0)"),
-         {jin, yingHuan, shuId, YI_JIE, shuId}},
-    };
+    return biaoZai()
+           + QVector<YuJu>{
+               {QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1, guiHuanRiQi = ? WHERE shuId = ? AND guiHuan = 0"
+                               " AND NOT EXISTS (SELECT 1 FROM shuJi WHERE id = ? AND zhuangTai = ?)"),
+                {jin, shuId, shuId, YI_JIE}},
+               {QStringLiteral("UPDATE jieYueJiLu SET jieYueRen = (SELECT jieYueReng FROM shuJi WHERE id = ?)"
+                               " WHERE shuId = ? AND guiHuan = 0"
+                               " AND jieYueRen ")
+                    + buTong() + QStringLiteral(" (SELECT jieYueReng FROM shuJi WHERE id = ?)"),
+                {shuId, shuId, shuId}},
+               {QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi)"
+                               " SELECT id, shuMing, ISBN, jieYueReng, ?, ? FROM shuJi WHERE id = ? AND zhuangTai = ?"
+                               " AND NOT EXISTS (SELECT 1 FROM jieYueJiLu WHERE shuId = ? AND guiHuan = 0)"),
+                {jin, yingHuan, shuId, YI_JIE, shuId}},
+           };
 }
 
 QVector<YuJu> kaiQiQueShao(const QDate& jinTian)
 {
-    return biaoZai() + QVector<YuJu>{
-        {QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi)"
-                        " SELECT id, shuMing, ISBN, jieYueReng, ?, ? FROM shuJi s WHERE zhuangTai = ?"
-                        " AND NOT EXISTS (SELECT 1 FROM jieYueJiLu j WHERE j.shuId = s.id AND j.guiHuan = 0)"),
-         {riQi(jinTian), riQi(jinTian.addDays(jieQi())), YI_JIE}}};
+    return biaoZai()
+           + QVector<YuJu>{
+               {QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi)"
+                               " SELECT id, shuMing, ISBN, jieYueReng, ?, ? FROM shuJi s WHERE zhuangTai = ?"
+                               " AND NOT EXISTS (SELECT 1 FROM jieYueJiLu j WHERE j.shuId = s.id AND j.guiHuan = 0)"),
+                {riQi(jinTian), riQi(jinTian.addDays(jieQi())), YI_JIE}}};
 }
 
 QVector<YuJu> shanChuShu(Id shuId, const QDate& jinTian)
 {
-    return biaoZai() + QVector<YuJu>{{QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1, guiHuanRiQi = ?,"
-                                                      " shuYiShanChu = 1 WHERE shuId = ? AND guiHuan = 0"),
-                                       {riQi(jinTian), shuId}}};
+    return biaoZai()
+           + QVector<YuJu>{{QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1, guiHuanRiQi = ?,"
+                                           " shuYiShanChu = 1 WHERE shuId = ? AND guiHuan = 0"),
+                            {riQi(jinTian), shuId}}};
 }
 
 QVector<YuJu> qingKong()
@@ -216,8 +225,8 @@ store::HangJieGuo lieChu(LieBiao lb, const QDate& jinTian, const QString& souSuo
 
 store::ZhiJieGuo yuQiShu(const QDate& jinTian)
 {
-    return store::duZhi({QStringLiteral("SELECT count(*) FROM jieYueJiLu WHERE guiHuan = 0 AND yingHuanRiQi < ?"),
-                         {riQi(jinTian)}});
+    return store::duZhi(
+        {QStringLiteral("SELECT count(*) FROM jieYueJiLu WHERE guiHuan = 0 AND yingHuanRiQi < ?"), {riQi(jinTian)}});
 }
 
-} // namespace jieyue
+}  // namespace jieyue

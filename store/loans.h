@@ -58,4 +58,4 @@ store::ZhiJieGuo yuQiShu(const QDate& jinTian);
 inline const QString WEI_ZHI = QStringLiteral("未知");
 inline const QString YI_SHAN_CHU = QStringLiteral("（书已删除）");
 
-} // namespace jieyue
+}  // namespace jieyue

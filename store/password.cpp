@@ -15,8 +15,8 @@ QString haXi(const QString& mingWen)
     const QByteArray p = mingWen.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, p.constData(), static_cast<unsigned long long>(p.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
         return QString();
     return QString::fromLatin1(out);
 }
@@ -33,8 +33,7 @@ bool yanZheng(const QString& cunChu, const QString& shuRu)
         return cunChu == shuRu;
     const QByteArray h = cunChu.toLatin1();
     const QByteArray p = shuRu.toUtf8();
-    return crypto_pwhash_str_verify(h.constData(), p.constData(),
-                                    static_cast<unsigned long long>(p.size())) == 0;
+    return crypto_pwhash_str_verify(h.constData(), p.constData(), static_cast<unsigned long long>(p.size())) == 0;
 }
 
 void kongYanZheng(const QString& shuRu)
@@ -42,8 +41,7 @@ void kongYanZheng(const QString& shuRu)
     // Made once with the parameters of every stored hash, so both paths cost the same.
     static const QByteArray jia = haXi(QStringLiteral("ink-skiff")).toLatin1();
     const QByteArray p = shuRu.toUtf8();
-    if (!jia.isEmpty())
-    {
+    if (!jia.isEmpty()) {
         // Only the time it takes counts; the answer is always "no such account".
         const bool piPei =
             crypto_pwhash_str_verify(jia.constData(), p.constData(), static_cast<unsigned long long>(p.size())) == 0;
@@ -77,4 +75,4 @@ bool chuShiMiMaShiMoRen()
     return chuShiMiMa() == MO_REN_MI_MA;
 }
 
-} // namespace mima
+}  // namespace mima

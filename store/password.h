@@ -5,9 +5,9 @@
 // from an older file and is compared unchanged.
 namespace mima {
 
-bool chuShiHua();                       // sodium_init; false when the library cannot start
-QString haXi(const QString& mingWen);   // stored form; empty when hashing failed
-bool shiHaXi(const QString& cunChu);    // is this a stored hash (not a clear value)?
+bool chuShiHua();                      // sodium_init; false when the library cannot start
+QString haXi(const QString& mingWen);  // stored form; empty when hashing failed
+bool shiHaXi(const QString& cunChu);   // is this a stored hash (not a clear value)?
 bool yanZheng(const QString& cunChu, const QString& shuRu);
 // The cost of one yanZheng against a hash, for a name that has no account: the answer
 // must not tell which names exist.
@@ -19,8 +19,8 @@ bool jianPanZiFu(const QString& s);
 // Initial password of the built-in administrator: INKSKIFF_INITIAL_PASSWORD, else the
 // key "initialPassword" of the settings file, else "tulip".
 QString chuShiMiMa();
-bool chuShiMiMaShiMoRen();              // true while the setting is the built-in default
+bool chuShiMiMaShiMoRen();  // true while the setting is the built-in default
 inline const QString MO_REN_MI_MA = QStringLiteral("tulip");
 inline const QString YAN_MA = QStringLiteral("******");  // shown wherever a password would be
 
-} // namespace mima
+}  // namespace mima

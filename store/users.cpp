@@ -25,7 +25,7 @@ bool haXi(const QString& miMa, QString* cunChu)
 
 const QString JIA_MI_SHI_BAI = QStringLiteral("密码加密失败。");
 
-} // namespace
+}  // namespace
 
 DengLuJieGuo dengLu(const QString& ming, const QString& miMa)
 {
@@ -148,4 +148,4 @@ JieGuo gengXinLie(Id id, int lie, const QString& zhi)
     }
 }
 
-} // namespace yonghu
+}  // namespace yonghu

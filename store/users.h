@@ -48,4 +48,4 @@ store::JieGuo xiuGaiChaoJiMiMa(const QString& miMa);
 // 3 leiXing. Any other column is refused without a statement.
 store::JieGuo gengXinLie(Id id, int lie, const QString& zhi);
 
-} // namespace yonghu
+}  // namespace yonghu

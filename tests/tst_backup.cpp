@@ -1,9 +1,9 @@
 // Export of the database file and import of a backup over it.
 #include "beifenggongnenglan.h"
+#include "biaoge.h"
 #include "ceshi.h"
 #include "database.h"
 #include "filecopy.h"
-#include "biaoge.h"
 #include "mainwindow.h"
 #include "quanju.h"
 #include "wenjianduihua.h"
@@ -168,7 +168,7 @@ QStringList wenDangLiDe(const JiaYuan& jia)
     return QDir(jia.wenDang()).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
-} // namespace
+}  // namespace
 
 class tst_backup : public QObject
 {
@@ -253,8 +253,7 @@ void tst_backup::roundTripThroughRealDialogs()
     QCOMPARE(tishi.wenBen(), (QStringList{QStringLiteral("打开数据库成功。"),
                                           QStringLiteral("确定要导入数据库文件      ") + beiFen
                                               + QStringLiteral("      吗？（会替换原文件）"),
-                                          QStringLiteral("导入数据库文件成功。"),
-                                          QStringLiteral("打开数据库成功。")}));
+                                          QStringLiteral("导入数据库文件成功。"), QStringLiteral("打开数据库成功。")}));
     QCOMPARE(haXi(jia.shuJuKu()), haXi(beiFen));
     QCOMPARE(QFile::permissions(jia.shuJuKu()), quanXian);
     QCOMPARE(haXi(jia.wenDang() + QLatin1Char('/') + BAO_LIU_MING), jiaShuHou);
@@ -270,10 +269,14 @@ void tst_backup::suffixRule_data()
 {
     QTest::addColumn<QString>("xuan");
     QTest::addColumn<QString>("mu");
-    QTest::newRow("no suffix") << "beifen" << "beifen.dat";
-    QTest::newRow("capital suffix") << "beifen.DAT" << "beifen.DAT.dat";
-    QTest::newRow("other suffix") << "beifen.db" << "beifen.db.dat";
-    QTest::newRow("suffix present") << "beifen.dat" << "beifen.dat";
+    QTest::newRow("no suffix") << "beifen"
+                               << "beifen.dat";
+    QTest::newRow("capital suffix") << "beifen.DAT"
+                                    << "beifen.DAT.dat";
+    QTest::newRow("other suffix") << "beifen.db"
+                                  << "beifen.db.dat";
+    QTest::newRow("suffix present") << "beifen.dat"
+                                    << "beifen.dat";
 }
 
 void tst_backup::suffixRule()
@@ -373,9 +376,9 @@ void tst_backup::exportRefusesLiveFile()
 
 void tst_backup::exportFailureKeepsTarget_data()
 {
-    QTest::addColumn<QString>("mu");          // relative to the home folder
-    QTest::addColumn<bool>("youJiu");         // an older backup sits at the target
-    QTest::addColumn<bool>("shanHuo");        // the live file is gone
+    QTest::addColumn<QString>("mu");    // relative to the home folder
+    QTest::addColumn<bool>("youJiu");   // an older backup sits at the target
+    QTest::addColumn<bool>("shanHuo");  // the live file is gone
     // Tests run as root, for whom a read-only folder is still writable, so an unwritable
     // folder is made by putting the target below a regular file.
     QTest::newRow("folder is a file") << "wenjian/x.dat" << false << false;
@@ -452,7 +455,8 @@ void tst_backup::cancelOrDeclineChangesNothing()
         tishi.qingKong();
         w->qpb_DaoRuShuJuKu->click();
         if (!quXiao)
-            qiWang << QStringLiteral("确定要导入数据库文件      ") + beiFen + QStringLiteral("      吗？（会替换原文件）");
+            qiWang << QStringLiteral("确定要导入数据库文件      ") + beiFen
+                          + QStringLiteral("      吗？（会替换原文件）");
         qiWang << QStringLiteral("打开数据库成功。");
     } else {
         dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
@@ -520,7 +524,8 @@ void tst_backup::badImportLeavesLiveFile()
         QVERIFY(jianKu(lu, {QStringLiteral("CREATE TABLE books (id INTEGER, title TEXT)"),
                             QStringLiteral("INSERT INTO books VALUES (1, 'x')")}));
     } else if (zhong == QLatin1String("nobooks")) {
-        QVERIFY(jianKu(lu, {QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT,user VARCHAR(10) NOT NULL,password VARCHAR(10),leiXing VARCHAR(10))")}));
+        QVERIFY(jianKu(lu, {QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT,user VARCHAR(10) "
+                                           "NOT NULL,password VARCHAR(10),leiXing VARCHAR(10))")}));
     } else if (zhong == QLatin1String("fifo")) {
         QCOMPARE(::mkfifo(QFile::encodeName(lu).constData(), 0600), 0);
     } else if (zhong == QLatin1String("mode000")) {
@@ -537,7 +542,8 @@ void tst_backup::badImportLeavesLiveFile()
     tishi.daFu(QStringLiteral("确定"));
     w->qpb_DaoRuShuJuKu->click();
     QCOMPARE(tishi.jiLu.size(), 3);
-    QCOMPARE(tishi.jiLu[0].wenBen, QStringLiteral("确定要导入数据库文件      ") + lu + QStringLiteral("      吗？（会替换原文件）"));
+    QCOMPARE(tishi.jiLu[0].wenBen,
+             QStringLiteral("确定要导入数据库文件      ") + lu + QStringLiteral("      吗？（会替换原文件）"));
     QCOMPARE(tishi.jiLu[1].biaoTi, QStringLiteral("失败"));
     QCOMPARE(tishi.jiLu[1].wenBen, QStringLiteral("导入数据库文件失败。"));
     QCOMPARE(tishi.jiLu[2].wenBen, QStringLiteral("打开数据库成功。"));
@@ -587,8 +593,8 @@ void tst_backup::importOfLiveFileItself()
     daAn << lu;
     tishi.daFu(QStringLiteral("确定"));
     w->qpb_DaoRuShuJuKu->click();
-    QCOMPARE(tishi.wenBen().mid(1), (QStringList{QStringLiteral("导入数据库文件成功。"),
-                                                 QStringLiteral("打开数据库成功。")}));
+    QCOMPARE(tishi.wenBen().mid(1),
+             (QStringList{QStringLiteral("导入数据库文件成功。"), QStringLiteral("打开数据库成功。")}));
     QCOMPARE(haXi(jia.shuJuKu()), qian);
     QCOMPARE(haXi(baoLiu), baoLiuQian);
     QVERIFY(!QFileInfo(jia.shuJuKu()).isSymLink());

@@ -1,6 +1,6 @@
 // Books: the panel and its forms, the book listing and fuzzy search, add, delete, modify.
-#include "ceshi.h"
 #include "biaoge.h"
+#include "ceshi.h"
 #include "mainwindow.h"
 #include "quanju.h"
 #include "shujigongnenglan.h"
@@ -23,10 +23,10 @@ using namespace ceshi;
 
 namespace {
 
-const QStringList BIAO_TOU = {
-    QStringLiteral("ID"), QStringLiteral("书名"), QStringLiteral("作者"), QStringLiteral("ISBN"),
-    QStringLiteral("页数"), QStringLiteral("价格"), QStringLiteral("出版社"), QStringLiteral("出版日期"),
-    QStringLiteral("状态"), QStringLiteral("借阅人"), QStringLiteral("备注")};
+const QStringList BIAO_TOU = {QStringLiteral("ID"),     QStringLiteral("书名"),     QStringLiteral("作者"),
+                              QStringLiteral("ISBN"),   QStringLiteral("页数"),     QStringLiteral("价格"),
+                              QStringLiteral("出版社"), QStringLiteral("出版日期"), QStringLiteral("状态"),
+                              QStringLiteral("借阅人"), QStringLiteral("备注")};
 
 // A book put straight into the file: its id and up to ten columns from the title on;
 // a null text is stored as NULL, missing columns too.
@@ -69,13 +69,14 @@ QStringList idLie()
 // No column of the book is NULL.
 bool meiYouNull(int id)
 {
-    return ceshi::zhi(QStringLiteral("SELECT count(*) FROM shuJi WHERE id = ? AND shuMing IS NOT NULL AND zuoZhe IS NOT NULL"
-                                     " AND ISBN IS NOT NULL AND yeShu IS NOT NULL AND jiaGe IS NOT NULL"
-                                     " AND chuBanShe IS NOT NULL AND chuBanRiQi IS NOT NULL AND zhuangTai IS NOT NULL"
-                                     " AND jieYueReng IS NOT NULL AND beiZhu IS NOT NULL"),
-                      {id})
+    return ceshi::zhi(
+               QStringLiteral("SELECT count(*) FROM shuJi WHERE id = ? AND shuMing IS NOT NULL AND zuoZhe IS NOT NULL"
+                              " AND ISBN IS NOT NULL AND yeShu IS NOT NULL AND jiaGe IS NOT NULL"
+                              " AND chuBanShe IS NOT NULL AND chuBanRiQi IS NOT NULL AND zhuangTai IS NOT NULL"
+                              " AND jieYueReng IS NOT NULL AND beiZhu IS NOT NULL"),
+               {id})
                .toInt()
-        == 1;
+           == 1;
 }
 
 int xuLie()
@@ -129,8 +130,8 @@ QString queRenWenBen(const TiShi& t)
 }
 
 // The ten labels of the add and modify forms, in field order.
-const char* const ZI_DUAN[10] = {"书名:", "作者:", "ISBN:", "页数:", "价格:", "出版社:", "出版日期:",
-                                 "状态:", "借阅人:", "备注:"};
+const char* const ZI_DUAN[10] = {
+    "书名:", "作者:", "ISBN:", "页数:", "价格:", "出版社:", "出版日期:", "状态:", "借阅人:", "备注:"};
 
 // Types the ten values into the add or modify form (status by its text).
 void tianBiaoDan(QWidget* p, const QStringList& zhi)
@@ -222,13 +223,13 @@ struct HuanJing {
 const QList<Shu> SOU_SUO = {
     {1, {"红楼梦", "曹雪芹", "978-7-020", "1606", "59.70", "人民文学出版社", "1996-12", "未借", "", QString()}},
     {2, {"Dune", "Frank Herbert", "978-0-440", "604", "9.99", "Ace Books", "2005-08", "已借", "张伟", ""}},
-    {3, {"O'Reilly 指南", "Tim  O'Reilly", "978-0-596", "320", "39.00", "O'Reilly Media", "2008-06", "未借", "",
-         "第1版"}},
+    {3,
+     {"O'Reilly 指南", "Tim  O'Reilly", "978-0-596", "320", "39.00", "O'Reilly Media", "2008-06", "未借", "", "第1版"}},
     {10, {"a_b 手册", "佚名", "978-7-300", "200", "20.00", "作家出版社", "2020-02", "未借", "", "50% off"}},
     {21, {"数据库 SELECT 指南", "Codd", "978-7-111", "480", "88.00", "机械工业出版社", "2019-03", "未借", "", ""}},
 };
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(Shu)
 Q_DECLARE_METATYPE(QStandardItem*)
@@ -332,10 +333,11 @@ void tst_books::subForms_data()
 {
     QTest::addColumn<QString>("anNiu");
     QTest::addColumn<QStringList>("biaoQian");
-    QTest::addColumn<int>("shuiPing");   // scroll bar policies
+    QTest::addColumn<int>("shuiPing");  // scroll bar policies
     QTest::addColumn<int>("chuiZhi");
-    QTest::addColumn<int>("gaoDu");      // fixed height of the inner widget; -10 = scroll area height minus 10
-    const QStringList shi = {"书名:", "作者:", "ISBN:", "页数:", "价格:", "出版社:", "出版日期:", "状态:", "借阅人:", "备注:"};
+    QTest::addColumn<int>("gaoDu");  // fixed height of the inner widget; -10 = scroll area height minus 10
+    const QStringList shi = {
+        "书名:", "作者:", "ISBN:", "页数:", "价格:", "出版社:", "出版日期:", "状态:", "借阅人:", "备注:"};
     QTest::newRow("add") << "新增书籍记录" << shi << int(Qt::ScrollBarAlwaysOff) << int(Qt::ScrollBarAlwaysOn) << 300;
     QTest::newRow("modify") << "修改书籍记录" << (QStringList{"要修改的用户ID：", "修改为："} + shi)
                             << int(Qt::ScrollBarAlwaysOff) << int(Qt::ScrollBarAlwaysOn) << 451;
@@ -406,9 +408,9 @@ void tst_books::formMembersFollowTheShownForm()
         {"cha", [p] { return p->qle_ShuJi_Cha_NeiRong.data(); }},
         {"cha", [p] { return p->qpb_ShuJi_ChaXun.data(); }},
     };
-    const QList<QPair<QString, QString>> shunXu = {
-        {"新增书籍记录", "zeng"}, {"修改书籍记录", "gai"}, {"删除书籍记录", "shan"},
-        {"查询书籍记录", "cha"},  {"新增书籍记录", "zeng"}, {"列出所有书籍", "-"}};
+    const QList<QPair<QString, QString>> shunXu = {{"新增书籍记录", "zeng"}, {"修改书籍记录", "gai"},
+                                                   {"删除书籍记录", "shan"}, {"查询书籍记录", "cha"},
+                                                   {"新增书籍记录", "zeng"}, {"列出所有书籍", "-"}};
     for (const auto& bu : shunXu) {
         QVERIFY(h.dian(bu.first));
         for (int i = 0; i < chengYuan.size(); ++i) {
@@ -472,13 +474,15 @@ void tst_books::listAll_data()
     QTest::addColumn<QList<QStringList>>("hangJi");
     QTest::newRow("empty table") << QList<Shu>{} << QList<QStringList>{};
     QTest::newRow("several, NULLs, stored out of order")
-        << QList<Shu>{{9, {"三体", "刘慈欣", "978-7-5366", "302", "23.00", "重庆出版社", "2008-01", "已借", "王芳", "精装"}},
+        << QList<Shu>{{9,
+                       {"三体", "刘慈欣", "978-7-5366", "302", "23.00", "重庆出版社", "2008-01", "已借", "王芳",
+                        "精装"}},
                       {2, {"Dune"}},
                       {5, {"O'Reilly", "", "", "", "", "", "", "未借", "", ""}}}
-        << QList<QStringList>{{"2", "Dune", "", "", "", "", "", "", "", "", ""},
-                              {"5", "O'Reilly", "", "", "", "", "", "", "未借", "", ""},
-                              {"9", "三体", "刘慈欣", "978-7-5366", "302", "23.00", "重庆出版社", "2008-01", "已借", "王芳",
-                               "精装"}};
+        << QList<QStringList>{
+               {"2", "Dune", "", "", "", "", "", "", "", "", ""},
+               {"5", "O'Reilly", "", "", "", "", "", "", "未借", "", ""},
+               {"9", "三体", "刘慈欣", "978-7-5366", "302", "23.00", "重庆出版社", "2008-01", "已借", "王芳", "精装"}};
 }
 
 void tst_books::listAll()
@@ -562,8 +566,8 @@ void tst_books::listAllRefusedWhenFileMissing()
 void tst_books::fuzzySearch_data()
 {
     QTest::addColumn<QString>("t");
-    QTest::addColumn<QStringList>("id");     // expected rows; empty when refused
-    QTest::addColumn<QString>("tiShi");      // the refusal, if any
+    QTest::addColumn<QStringList>("id");  // expected rows; empty when refused
+    QTest::addColumn<QString>("tiShi");   // the refusal, if any
     const QString kong = QStringLiteral("要查询的内容不能为空。");
     const QString wu = QStringLiteral("没有符合查询条件的记录。");
     const QStringList quan = {"1", "2", "3", "10", "21"};
@@ -670,8 +674,8 @@ void tst_books::addStoresTextsExactly()
     tianBiaoDan(h.p, zhi);
     h.tishi.daFu(QStringLiteral("确定"));
     QVERIFY(h.dian(QStringLiteral("新增书籍")));
-    QVERIFY(queRenWenBen(h.tishi).contains(QStringLiteral("】   书名:【") + shuMing + QStringLiteral("】   作者:【") + shuMing
-                                           + QStringLiteral("作者】")));
+    QVERIFY(queRenWenBen(h.tishi).contains(QStringLiteral("】   书名:【") + shuMing + QStringLiteral("】   作者:【")
+                                           + shuMing + QStringLiteral("作者】")));
     QCOMPARE(cunDe(2), QStringList{"2"} + zhi);
     QCOMPARE(idLie(), (QStringList{"1", "2"}));
 
@@ -685,13 +689,16 @@ void tst_books::addStoresTextsExactly()
 void tst_books::addRefused_data()
 {
     QTest::addColumn<QString>("shuMing");
-    QTest::addColumn<QString>("daFu");       // answer to the confirmation, if one comes
+    QTest::addColumn<QString>("daFu");  // answer to the confirmation, if one comes
     QTest::addColumn<QStringList>("tiShi");
     QTest::newRow("empty title") << "" << QString() << QStringList{"puTong:错误:书名不能为空。"};
     QTest::newRow("title already stored") << "Dune" << QString() << QStringList{"puTong:信息:存在相同书名，无法增加。"};
-    QTest::newRow("cancelled") << "新书" << "取消" << QStringList{"queRen:提示"};
-    QTest::newRow("Esc") << "新书" << "Esc" << QStringList{"queRen:提示"};
-    QTest::newRow("closed") << "新书" << "X" << QStringList{"queRen:提示"};
+    QTest::newRow("cancelled") << "新书"
+                               << "取消" << QStringList{"queRen:提示"};
+    QTest::newRow("Esc") << "新书"
+                         << "Esc" << QStringList{"queRen:提示"};
+    QTest::newRow("closed") << "新书"
+                            << "X" << QStringList{"queRen:提示"};
 }
 
 void tst_books::addRefused()
@@ -724,13 +731,15 @@ void tst_books::addConfirmationAndResult_data()
     QTest::addColumn<QStringList>("zhi");
     QTest::addColumn<QString>("queRen");
     QTest::newRow("every field")
-        << QStringList{"三体", "刘慈欣", "978-7-5366", "302", "23.00", "重庆出版社", "2008-01", "已借", "王芳", "精装\n第二行"}
+        << QStringList{"三体",       "刘慈欣",  "978-7-5366", "302",  "23.00",
+                       "重庆出版社", "2008-01", "已借",       "王芳", "精装\n第二行"}
         << "确定增加ID:【8】   书名:【三体】   作者:【刘慈欣】   ISBN:【978-7-5366】   页数:【302】   价格:【23.00】   "
-           "出版社:【重庆出版社】   出版日期:【2008-01】   状态:【已借】   借阅人:【王芳】   备注:【精装\n第二行】   的书籍记录吗？";
-    QTest::newRow("title only")
-        << QStringList{"活着", "", "", "", "", "", "", "未借", "", ""}
-        << "确定增加ID:【8】   书名:【活着】   作者:【】   ISBN:【】   页数:【】   价格:【】   出版社:【】   出版日期:【】   "
-           "状态:【未借】   借阅人:【】   备注:【】   的书籍记录吗？";
+           "出版社:【重庆出版社】   出版日期:【2008-01】   状态:【已借】   借阅人:【王芳】   备注:【精装\n第二行】   "
+           "的书籍记录吗？";
+    QTest::newRow("title only") << QStringList{"活着", "", "", "", "", "", "", "未借", "", ""}
+                                << "确定增加ID:【8】   书名:【活着】   作者:【】   ISBN:【】   页数:【】   价格:【】   "
+                                   "出版社:【】   出版日期:【】   "
+                                   "状态:【未借】   借阅人:【】   备注:【】   的书籍记录吗？";
 }
 
 void tst_books::addConfirmationAndResult()
@@ -811,9 +820,10 @@ void tst_books::deleteBookAndSequence()
     QVERIFY(h.dian(QStringLiteral("删除书籍")));
     QCOMPARE(miaoShu(h.tishi), (QStringList{"queRen:提示", "xinXi:提示:删除成功。"}));
     QCOMPARE(queRenWenBen(h.tishi),
-             QStringLiteral("确定删除ID:【7】   书名:【Dune】   作者:【Frank Herbert】   ISBN:【978-0-440】   页数:【604】   "
-                            "价格:【9.99】   出版社:【Ace】   出版日期:【2005】   状态:【已借】   借阅人:【张伟】   备注:【】   "
-                            "的书籍记录吗？"));
+             QStringLiteral(
+                 "确定删除ID:【7】   书名:【Dune】   作者:【Frank Herbert】   ISBN:【978-0-440】   页数:【604】   "
+                 "价格:【9.99】   出版社:【Ace】   出版日期:【2005】   状态:【已借】   借阅人:【张伟】   备注:【】   "
+                 "的书籍记录吗？"));
     QCOMPARE(idLie(), (QStringList{"3", "9"}));
     QCOMPARE(xuLie(), 9);
     QCOMPARE(e->text(), QString());
@@ -868,13 +878,20 @@ void tst_books::modifyRefused_data()
     QTest::addColumn<QString>("shuMing");
     QTest::addColumn<QString>("daFu");
     QTest::addColumn<QStringList>("tiShi");
-    QTest::newRow("empty id") << "" << "新" << QString() << QStringList{"xinXi:提示:要修改的书籍ID不能为空。"};
-    QTest::newRow("no such id") << "5" << "新" << QString() << QStringList{"xinXi:提示:要修改的书籍ID不存在。"};
-    QTest::newRow("id with letters") << "4a" << "新" << QString() << QStringList{"xinXi:提示:要修改的书籍ID不存在。"};
-    QTest::newRow("empty title") << "4" << "" << QString() << QStringList{"moTai:提示:修改后的书名不能为空。"};
-    QTest::newRow("another book's title") << "4" << "Dune" << QString()
-                                          << QStringList{"moTai:提示:修改后的书名数据库里有重复存在。"};
-    QTest::newRow("cancelled") << "4" << "新" << "取消" << QStringList{"queRen:提示"};
+    QTest::newRow("empty id") << ""
+                              << "新" << QString() << QStringList{"xinXi:提示:要修改的书籍ID不能为空。"};
+    QTest::newRow("no such id") << "5"
+                                << "新" << QString() << QStringList{"xinXi:提示:要修改的书籍ID不存在。"};
+    QTest::newRow("id with letters") << "4a"
+                                     << "新" << QString() << QStringList{"xinXi:提示:要修改的书籍ID不存在。"};
+    QTest::newRow("empty title") << "4"
+                                 << "" << QString() << QStringList{"moTai:提示:修改后的书名不能为空。"};
+    QTest::newRow("another book's title")
+        << "4"
+        << "Dune" << QString() << QStringList{"moTai:提示:修改后的书名数据库里有重复存在。"};
+    QTest::newRow("cancelled") << "4"
+                               << "新"
+                               << "取消" << QStringList{"queRen:提示"};
 }
 
 void tst_books::modifyRefused()
@@ -907,14 +924,17 @@ void tst_books::modifyBook_data()
     QTest::addColumn<QStringList>("zhi");
     QTest::addColumn<QString>("queRen");
     QTest::newRow("keep the title, change the rest")
-        << 4 << QStringList{"红楼梦", "曹雪芹 著", "978-7-020", "1606", "59.70", "人民文学出版社", "1996-12", "已借", "张伟", "新备注"}
-        << "确定要修改ID:【4】   书名:【红楼梦】   作者:【曹雪芹】   ISBN:【】   页数:【】   价格:【30.00】   出版社:【】   "
+        << 4 << QStringList{"红楼梦",         "曹雪芹 著", "978-7-020", "1606", "59.70",
+                            "人民文学出版社", "1996-12",   "已借",      "张伟", "新备注"}
+        << "确定要修改ID:【4】   书名:【红楼梦】   作者:【曹雪芹】   ISBN:【】   页数:【】   价格:【30.00】   "
+           "出版社:【】   "
            "出版日期:【】   状态:【未借】   借阅人:【】   备注:【旧】\n为：\n书名:【红楼梦】   作者:【曹雪芹 著】   "
            "ISBN:【978-7-020】   页数:【1606】   价格:【59.70】   出版社:【人民文学出版社】   出版日期:【1996-12】   "
            "状态:【已借】   借阅人:【张伟】   备注:【新备注】   吗？";
     QTest::newRow("title only in letter case, the rest emptied")
         << 8 << QStringList{"dune", "", "", "", "", "", "", "未借", "", ""}
-        << "确定要修改ID:【8】   书名:【Dune】   作者:【Frank Herbert】   ISBN:【】   页数:【】   价格:【】   出版社:【】   "
+        << "确定要修改ID:【8】   书名:【Dune】   作者:【Frank Herbert】   ISBN:【】   页数:【】   价格:【】   "
+           "出版社:【】   "
            "出版日期:【】   状态:【已借】   借阅人:【王芳】   备注:【】\n为：\n书名:【dune】   作者:【】   ISBN:【】   "
            "页数:【】   价格:【】   出版社:【】   出版日期:【】   状态:【未借】   借阅人:【】   备注:【】   吗？";
 }
@@ -949,9 +969,15 @@ void tst_books::writeFailure_data()
     QTest::addColumn<QString>("caoZuo");
     QTest::addColumn<QString>("shiBai");
     QTest::addColumn<QString>("chengGong");
-    QTest::newRow("add") << "INSERT" << "添加失败。error：" << "添加成功。";
-    QTest::newRow("delete") << "DELETE" << "删除失败。error：" << "删除成功。";
-    QTest::newRow("modify") << "UPDATE" << "修改失败。error：" << "修改成功。";
+    QTest::newRow("add") << "INSERT"
+                         << "添加失败。error："
+                         << "添加成功。";
+    QTest::newRow("delete") << "DELETE"
+                            << "删除失败。error："
+                            << "删除成功。";
+    QTest::newRow("modify") << "UPDATE"
+                            << "修改失败。error："
+                            << "修改成功。";
 }
 
 void tst_books::writeFailure()
@@ -1024,16 +1050,18 @@ void tst_books::writeFailure()
 void tst_books::remarkLimit_data()
 {
     QTest::addColumn<QString>("biaoDan");
-    QTest::addColumn<QString>("tie");      // pasted text
-    QTest::addColumn<QString>("liu");      // what remains
+    QTest::addColumn<QString>("tie");  // pasted text
+    QTest::addColumn<QString>("liu");  // what remains
     const QString han = QString(250, QChar(0x4E66));
-    QTest::newRow("250 pasted into add") << "新增书籍记录" << QString(250, QLatin1Char('a')) << QString(200, QLatin1Char('a'));
+    QTest::newRow("250 pasted into add") << "新增书籍记录" << QString(250, QLatin1Char('a'))
+                                         << QString(200, QLatin1Char('a'));
     QTest::newRow("250 Chinese into modify") << "修改书籍记录" << han << han.left(200);
     QTest::newRow("exactly 200") << "新增书籍记录" << QString(200, QLatin1Char('y')) << QString(200, QLatin1Char('y'));
     QTest::newRow("a pair of surrogates across the limit")
         << "新增书籍记录" << QString(199, QLatin1Char('x')) + QString::fromUcs4(U"\U0001F4DA")
         << QString(199, QLatin1Char('x'));
-    QTest::newRow("lines") << "新增书籍记录" << (QString(150, QLatin1Char('b')) + QStringLiteral("\n") + QString(99, QLatin1Char('c')))
+    QTest::newRow("lines") << "新增书籍记录"
+                           << (QString(150, QLatin1Char('b')) + QStringLiteral("\n") + QString(99, QLatin1Char('c')))
                            << (QString(150, QLatin1Char('b')) + QStringLiteral("\n") + QString(49, QLatin1Char('c')));
 }
 
@@ -1119,7 +1147,8 @@ void tst_books::fillGuard()
     // and the table edit handler makes no change of its own.
     QObject::disconnect(qsim_BiaoGe, nullptr, h.w.get(), nullptr);
     qsim_BiaoGe->item(0, 1)->setText(QStringLiteral("改过"));
-    connect(qsim_BiaoGe, SIGNAL(itemChanged(QStandardItem*)), h.w.get(), SLOT(qsim_YongHu_XiuGaiWanShuJu(QStandardItem*)));
+    connect(qsim_BiaoGe, SIGNAL(itemChanged(QStandardItem*)), h.w.get(),
+            SLOT(qsim_YongHu_XiuGaiWanShuJu(QStandardItem*)));
     shouDao.clear();
     QVERIFY(h.dian(QStringLiteral("列出所有书籍")));
     QVERIFY(shouDao.contains(1));
@@ -1143,7 +1172,7 @@ void tst_books::listedCellsEditLikePlainItems()
     QSignalSpy shi(qsim_BiaoGe, &QStandardItemModel::itemChanged);
     QSignalSpy kao(&canKao, &QStandardItemModel::itemChanged);
     auto bianJi = [](QStandardItem* x) {
-        x->setText(QStringLiteral("Dune"));            // unchanged
+        x->setText(QStringLiteral("Dune"));  // unchanged
         x->setData(QStringLiteral("Dune 2"), Qt::EditRole);
         x->setToolTip(QStringLiteral("提示"));
         x->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);

@@ -94,7 +94,7 @@ void souSuo(JieHuanGongNengLan* p, bool tuShuGuan, const QString& t)
 
 const QStringList SAN_LIE = {QStringLiteral("ID"), QStringLiteral("书名"), QStringLiteral("ISBN")};
 
-} // namespace
+}  // namespace
 
 class tst_circulation : public QObject
 {
@@ -131,15 +131,23 @@ void tst_circulation::panelLayoutAndTables()
     QCOMPARE(p->title(), QString());
     QCOMPARE(p->minimumSize(), QSize(740, 130));
 
-    struct Wei { QWidget* w; int r, c, rs, cs; };
-    const QList<Wei> wei = {
-        {p->qlb_JieHuan_TuShuGuan, 0, 0, 8, 1},         {p->qtv_JieHuan_TuShuGuan, 0, 1, 8, 7},
-        {p->qw_JieHuan_TuShuGuan_ChaXun, 9, 1, 2, 7},   {p->qpb_JieHuan_TuShuGuan_Jie, 0, 8, 1, 2},
-        {p->qw_JieHuan_JieYueReng, 3, 8, 1, 2},          {p->qpb_JieHuan_JieShuReng_Huan, 7, 8, 1, 2},
-        {p->qtv_JieHuan_JieShuReng, 0, 10, 8, 7},        {p->qw_JieHuan_JieShuReng_ChaXun, 9, 10, 2, 7},
-        {p->qlb_JieHuan_JieShuReng, 0, 17, 8, 1},       {p->qf_JieHuan_FenGeXian, 0, 18, 10, 1},
-        {p->qpb_JieHuan_LieChuSuoYouShuJi, 0, 19, 10, 1}, {p->qte_JieHuan_ChaXun, 0, 21, 10, 1},
-        {p->qpb_JieHuan_ChaXun, 0, 22, 10, 1}};
+    struct Wei {
+        QWidget* w;
+        int r, c, rs, cs;
+    };
+    const QList<Wei> wei = {{p->qlb_JieHuan_TuShuGuan, 0, 0, 8, 1},
+                            {p->qtv_JieHuan_TuShuGuan, 0, 1, 8, 7},
+                            {p->qw_JieHuan_TuShuGuan_ChaXun, 9, 1, 2, 7},
+                            {p->qpb_JieHuan_TuShuGuan_Jie, 0, 8, 1, 2},
+                            {p->qw_JieHuan_JieYueReng, 3, 8, 1, 2},
+                            {p->qpb_JieHuan_JieShuReng_Huan, 7, 8, 1, 2},
+                            {p->qtv_JieHuan_JieShuReng, 0, 10, 8, 7},
+                            {p->qw_JieHuan_JieShuReng_ChaXun, 9, 10, 2, 7},
+                            {p->qlb_JieHuan_JieShuReng, 0, 17, 8, 1},
+                            {p->qf_JieHuan_FenGeXian, 0, 18, 10, 1},
+                            {p->qpb_JieHuan_LieChuSuoYouShuJi, 0, 19, 10, 1},
+                            {p->qte_JieHuan_ChaXun, 0, 21, 10, 1},
+                            {p->qpb_JieHuan_ChaXun, 0, 22, 10, 1}};
     for (const Wei& x : wei) {
         int r, col, rs, cs;
         const int i = p->qgl_JieHuan->indexOf(x.w);
@@ -150,8 +158,8 @@ void tst_circulation::panelLayoutAndTables()
     QList<int> laShen;
     for (int col = 0; col <= 22; ++col)
         laShen << p->qgl_JieHuan->columnStretch(col);
-    QCOMPARE(laShen, QList<int>({19, 18, 37, 37, 37, 37, 37, 37, 37, 37, 37, 37, 37, 37, 37, 37, 18, 19, 1, 37, 37,
-                                 37, 37}));
+    QCOMPARE(laShen,
+             QList<int>({19, 18, 37, 37, 37, 37, 37, 37, 37, 37, 37, 37, 37, 37, 37, 37, 18, 19, 1, 37, 37, 37, 37}));
     for (int r = 0; r <= 9; ++r)
         QCOMPARE(p->qgl_JieHuan->rowStretch(r), 1);
 
@@ -242,9 +250,9 @@ void tst_circulation::lendAndReturnEndToEnd()
                               + QStringLiteral("】   书名:【三国演义】   ISBN:【978-2】\n还给图书馆吗？"),
                           QStringLiteral("还回书籍成功。")}));
     QCOMPARE(zhi(QStringLiteral("SELECT zhuangTai FROM shuJi WHERE id = ?"), {b}).toString(), WEI);
-    QCOMPARE(zhi(QStringLiteral("SELECT jieYueReng IS NOT NULL AND jieYueReng = '' FROM shuJi WHERE id = ?"), {b})
-                 .toInt(),
-             1);
+    QCOMPARE(
+        zhi(QStringLiteral("SELECT jieYueReng IS NOT NULL AND jieYueReng = '' FROM shuJi WHERE id = ?"), {b}).toInt(),
+        1);
     QCOMPARE(lie(p->qsim_JieHuan_TuShuGuan), QStringList({QString::number(a), QString::number(b)}));
     QCOMPARE(lie(p->qsim_JieHuan_JieShuReng), QStringList({QString::number(d)}));
     QCOMPARE(p->jieShuRengId, 0);
@@ -254,12 +262,12 @@ void tst_circulation::lendAndReturnEndToEnd()
 
 void tst_circulation::refusalsChangeNothing_data()
 {
-    QTest::addColumn<bool>("jie");          // lend, else return
-    QTest::addColumn<bool>("dianJi");       // a row was clicked first
-    QTest::addColumn<QString>("ren");       // borrower field
-    QTest::addColumn<bool>("shanChu");      // record deleted through another connection after the click
-    QTest::addColumn<QString>("daAn");      // answer to the confirmation, empty when none is expected
-    QTest::addColumn<QString>("tiShi");     // the prompt shown last
+    QTest::addColumn<bool>("jie");       // lend, else return
+    QTest::addColumn<bool>("dianJi");    // a row was clicked first
+    QTest::addColumn<QString>("ren");    // borrower field
+    QTest::addColumn<bool>("shanChu");   // record deleted through another connection after the click
+    QTest::addColumn<QString>("daAn");   // answer to the confirmation, empty when none is expected
+    QTest::addColumn<QString>("tiShi");  // the prompt shown last
 
     const QString meiXuan = QStringLiteral("没有选择图书馆书籍。");
     const QString meiHuan = QStringLiteral("没有选择要还的书籍。");
@@ -269,12 +277,16 @@ void tst_circulation::refusalsChangeNothing_data()
     QTest::newRow("lend: no choice, no borrower") << true << false << "" << false << "" << meiXuan;
     QTest::newRow("lend: choice, no borrower") << true << true << "" << false << "" << kong;
     QTest::newRow("lend: choice, record deleted") << true << true << "钱七" << true << "" << meiYou;
-    QTest::newRow("lend: cancelled") << true << true << "钱七" << false << "取消" << "";
-    QTest::newRow("lend: Esc") << true << true << "钱七" << false << "Esc" << "";
-    QTest::newRow("lend: closed") << true << true << "钱七" << false << "X" << "";
+    QTest::newRow("lend: cancelled") << true << true << "钱七" << false << "取消"
+                                     << "";
+    QTest::newRow("lend: Esc") << true << true << "钱七" << false << "Esc"
+                               << "";
+    QTest::newRow("lend: closed") << true << true << "钱七" << false << "X"
+                                  << "";
     QTest::newRow("return: no choice") << false << false << "钱七" << false << "" << meiHuan;
     QTest::newRow("return: record deleted") << false << true << "" << true << "" << meiYou;
-    QTest::newRow("return: cancelled") << false << true << "钱七" << false << "取消" << "";
+    QTest::newRow("return: cancelled") << false << true << "钱七" << false << "取消"
+                                       << "";
 }
 
 void tst_circulation::refusalsChangeNothing()
@@ -432,9 +444,11 @@ void tst_circulation::onlyAdminMayLendAndReturn()
     QCOMPARE(p->qpb_JieHuan_JieShuReng_Huan->isEnabled(), keJie);
     QCOMPARE(p->qlb_JieHuan_JieYueReng->isEnabled(), keJie);
     QCOMPARE(p->qle_JieHuan_JieYueReng->isEnabled(), keJie);
-    for (QWidget* x : {static_cast<QWidget*>(p->qpb_JieHuan_TuShuGuan_ChaXun), static_cast<QWidget*>(p->qpb_JieHuan_JieShuReng_ChaXun),
-                       static_cast<QWidget*>(p->qpb_JieHuan_LieChuSuoYouShuJi), static_cast<QWidget*>(p->qpb_JieHuan_ChaXun),
-                       static_cast<QWidget*>(p->qle_JieHuan_TuShuGuan_ChaXun), static_cast<QWidget*>(p->qte_JieHuan_ChaXun)})
+    for (QWidget* x :
+         {static_cast<QWidget*>(p->qpb_JieHuan_TuShuGuan_ChaXun),
+          static_cast<QWidget*>(p->qpb_JieHuan_JieShuReng_ChaXun),
+          static_cast<QWidget*>(p->qpb_JieHuan_LieChuSuoYouShuJi), static_cast<QWidget*>(p->qpb_JieHuan_ChaXun),
+          static_cast<QWidget*>(p->qle_JieHuan_TuShuGuan_ChaXun), static_cast<QWidget*>(p->qte_JieHuan_ChaXun)})
         QVERIFY(x->isEnabled());
 
     // Searching works for everyone; a disabled button cannot be pressed by the mouse.
@@ -494,7 +508,8 @@ void tst_circulation::sideSearches()
     QCOMPARE(qsim_BiaoGe->rowCount(), 6);
     c.tishi.qingKong();
 
-    const QString juJue = t.isEmpty() ? QStringLiteral("要查询的内容不能为空。") : QStringLiteral("没有符合查询条件的记录。");
+    const QString juJue =
+        t.isEmpty() ? QStringLiteral("要查询的内容不能为空。") : QStringLiteral("没有符合查询条件的记录。");
     for (const bool zuoBian : {true, false}) {
         const QStringList yao = zuoBian ? zuo : you;
         QStandardItemModel* m = zuoBian ? p->qsim_JieHuan_TuShuGuan : p->qsim_JieHuan_JieShuReng;
@@ -520,7 +535,8 @@ void tst_circulation::sideSearches()
                 QCOMPARE(m->item(r, 1)->text(), h[0][0].toString());
                 QCOMPARE(m->item(r, 2)->text(), h[0][1].toString());
             }
-            QVERIFY(!(zuoBian ? p->qtv_JieHuan_TuShuGuan : p->qtv_JieHuan_JieShuReng)->selectionModel()->hasSelection());
+            QVERIFY(
+                !(zuoBian ? p->qtv_JieHuan_TuShuGuan : p->qtv_JieHuan_JieShuReng)->selectionModel()->hasSelection());
         }
         QCOMPARE(lie(ling), lingQian);
         QCOMPARE(zuoBian ? p->jieShuRengId : p->tuShuGuanId, lingId);
@@ -612,12 +628,14 @@ void tst_circulation::anotherDeskWasFirst_data()
     QTest::addColumn<QString>("taiBie");   // what the other desk wrote between listing and click
     QTest::addColumn<QStringList>("zai");  // the shelf side afterwards
     QTest::addColumn<QStringList>("jieChu");
-    QTest::newRow("lent meanwhile")
-        << true << QStringLiteral("UPDATE shuJi SET zhuangTai = '已借', jieYueReng = '荀' WHERE id = 1") << QStringList()
-        << QStringList({"1", "2"});
-    QTest::newRow("returned meanwhile")
-        << false << QStringLiteral("UPDATE shuJi SET zhuangTai = '未借', jieYueReng = '' WHERE id = 2")
-        << QStringList({"1", "2"}) << QStringList();
+    QTest::newRow("lent meanwhile") << true
+                                    << QStringLiteral(
+                                           "UPDATE shuJi SET zhuangTai = '已借', jieYueReng = '荀' WHERE id = 1")
+                                    << QStringList() << QStringList({"1", "2"});
+    QTest::newRow("returned meanwhile") << false
+                                        << QStringLiteral(
+                                               "UPDATE shuJi SET zhuangTai = '未借', jieYueReng = '' WHERE id = 2")
+                                        << QStringList({"1", "2"}) << QStringList();
 }
 
 void tst_circulation::anotherDeskWasFirst()

@@ -1,6 +1,6 @@
 // The database file, its schema, the password rule and the prompt kinds.
-#include "ceshi.h"
 #include "biaoge.h"
+#include "ceshi.h"
 #include "database.h"
 #include "mainwindow.h"
 #include "password.h"
@@ -49,7 +49,8 @@ void tst_database::firstStartCreatesSchemaAndHashedAdmin()
     QCOMPARE(tishi.jiLu[0].wenBen, QStringLiteral("打开数据库成功。"));
     QCOMPARE(tishi.jiLu[0].moTai, Qt::NonModal);
 
-    const auto tables = hang(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name IN ('users','shuJi') ORDER BY name"));
+    const auto tables = hang(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type='table' AND name IN ('users','shuJi') ORDER BY name"));
     QCOMPARE(tables.size(), 2);
     const auto users = hang(QStringLiteral("SELECT id, user, password, leiXing FROM users"));
     QCOMPARE(users.size(), 1);
@@ -62,14 +63,18 @@ void tst_database::firstStartCreatesSchemaAndHashedAdmin()
     QVERIFY(!mima::yanZheng(stored, QStringLiteral("tulip ")));
     QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM shuJi")).toInt(), 0);
     // The exact schema statements.
-    QVERIFY(zhi(QStringLiteral("SELECT sql FROM sqlite_master WHERE name='shuJi'")).toString().contains(QStringLiteral("beiZhu VARCHAR(200)")));
+    QVERIFY(zhi(QStringLiteral("SELECT sql FROM sqlite_master WHERE name='shuJi'"))
+                .toString()
+                .contains(QStringLiteral("beiZhu VARCHAR(200)")));
 }
 
 void tst_database::secondStartRunsNoSchemaStatement()
 {
     JiaYuan jia;
     TiShi tishi;
-    { auto w = xinChuangKou(); }
+    {
+        auto w = xinChuangKou();
+    }
     // A marker row would be duplicated, and the admin re-hashed, if the schema ran again.
     QVERIFY(zhiXing(QStringLiteral("UPDATE users SET password = 'clear1' WHERE id = 1")));
     QVERIFY(zhiXing(QStringLiteral("DROP TABLE shuJi")));
@@ -117,9 +122,12 @@ void tst_database::passwordRule_data()
     QTest::newRow("hash, right") << h << "s3cret!" << true;
     QTest::newRow("hash, wrong") << h << "s3cret" << false;
     QTest::newRow("hash typed as clear text") << h << h << false;
-    QTest::newRow("legacy clear, right") << "abc" << "abc" << true;
-    QTest::newRow("legacy clear, case differs") << "abc" << "ABC" << false;
-    QTest::newRow("legacy empty") << "" << "" << true;
+    QTest::newRow("legacy clear, right") << "abc"
+                                         << "abc" << true;
+    QTest::newRow("legacy clear, case differs") << "abc"
+                                                << "ABC" << false;
+    QTest::newRow("legacy empty") << ""
+                                  << "" << true;
     QTest::newRow("hash of empty") << mima::haXi(QString()) << "" << true;
 }
 
@@ -246,8 +254,13 @@ void tst_database::confirmationCountsEscAndCloseAsCancel()
 
 void tst_database::yesNoPrompt()
 {
-    const struct { const char* answer; tishi::DaAn expected; } cases[] = {
-        {"是", tishi::DaAn::Shi}, {"否", tishi::DaAn::Fou}, {"取消", tishi::DaAn::QuXiao}, {"Esc", tishi::DaAn::QuXiao}};
+    const struct {
+        const char* answer;
+        tishi::DaAn expected;
+    } cases[] = {{"是", tishi::DaAn::Shi},
+                 {"否", tishi::DaAn::Fou},
+                 {"取消", tishi::DaAn::QuXiao},
+                 {"Esc", tishi::DaAn::QuXiao}};
     for (const auto& c : cases) {
         TiShi tishi;
         tishi.daFu(QString::fromUtf8(c.answer));

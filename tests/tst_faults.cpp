@@ -3,9 +3,9 @@
 // temporary files, id texts SQLite would bend, login timing and old clear passwords, the
 // copy before a reset and the dated automatic backups.
 #include "ceshi.h"
+#include "chongzhianniu.h"
 #include "database.h"
 #include "filecopy.h"
-#include "chongzhianniu.h"
 #include "jiehuangongnenglan.h"
 #include "mainwindow.h"
 #include "password.h"
@@ -23,13 +23,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
-#include <QSettings>
 #include <QPushButton>
-#include <QStandardItemModel>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
 #include <QThread>
@@ -72,10 +72,12 @@ int xieZhe(int argc, char** argv)
         return 2;
     QSqlQuery q(db);
     if (moShi == QLatin1String("wal")) {
-        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")))
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
+            || !q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")))
             return 3;
         for (int i = 0; i < 5; ++i)
-            q.exec(QStringLiteral("INSERT INTO shuJi (shuMing, zhuangTai, jieYueReng) VALUES ('wal-%1', '未借', '')").arg(i));
+            q.exec(QStringLiteral("INSERT INTO shuJi (shuMing, zhuangTai, jieYueReng) VALUES ('wal-%1', '未借', '')")
+                       .arg(i));
     }
     // A tiny cache spills the transaction into the file before the commit.
     q.exec(QStringLiteral("PRAGMA cache_size=1"));
@@ -288,7 +290,7 @@ QStringList huoShuMing()
     return t;
 }
 
-} // namespace
+}  // namespace
 
 class tst_faults : public QObject
 {
@@ -367,14 +369,16 @@ void tst_faults::startAfterCrash()
 void tst_faults::importAfterCrash_data()
 {
     QTest::addColumn<QString>("moShi");
-    QTest::addColumn<QString>("banShengWenJian");   // what the killed writer leaves
-    QTest::addColumn<QStringList>("huiFuHou");      // books SQLite recovers from the live file
+    QTest::addColumn<QString>("banShengWenJian");  // what the killed writer leaves
+    QTest::addColumn<QStringList>("huiFuHou");     // books SQLite recovers from the live file
     const QStringList jiu{QStringLiteral("旧书1"), QStringLiteral("旧书2"), QStringLiteral("旧书3")};
-    QTest::newRow("hot journal") << "kill" << "-journal" << jiu;
+    QTest::newRow("hot journal") << "kill"
+                                 << "-journal" << jiu;
     QStringList wal = jiu;
     for (int i = 0; i < 5; ++i)
         wal << QStringLiteral("wal-%1").arg(i);
-    QTest::newRow("wal") << "wal" << "-wal" << wal;
+    QTest::newRow("wal") << "wal"
+                         << "-wal" << wal;
 }
 
 void tst_faults::importAfterCrash()
@@ -390,8 +394,9 @@ void tst_faults::importAfterCrash()
         QVERIFY(tianShu(QString::fromUtf8(m)));
     const QString beiFen = jia.lu() + QStringLiteral("/yesterday.dat");
     QVERIFY(QFile::copy(huo, beiFen));
-    QVERIFY(jianKu(beiFen, {QStringLiteral("DELETE FROM shuJi WHERE shuMing = '旧书2'"),
-                            QStringLiteral("INSERT INTO shuJi (shuMing, zhuangTai, jieYueReng) VALUES ('备份书', '未借', '')")}));
+    QVERIFY(jianKu(
+        beiFen, {QStringLiteral("DELETE FROM shuJi WHERE shuMing = '旧书2'"),
+                 QStringLiteral("INSERT INTO shuJi (shuMing, zhuangTai, jieYueReng) VALUES ('备份书', '未借', '')")}));
 
     {
         XieZhe x;
@@ -401,7 +406,8 @@ void tst_faults::importAfterCrash()
     QVERIFY2(QFileInfo::exists(huo + banShengWenJian), "the killed writer left no companion file");
 
     daoRu(*w, tishi, beiFen);
-    QCOMPARE(miaoShu(tishi), (QStringList{"queRen:提示", "xinXi:提示:导入数据库文件成功。", "xinXi:提示:打开数据库成功。"}));
+    QCOMPARE(miaoShu(tishi),
+             (QStringList{"queRen:提示", "xinXi:提示:导入数据库文件成功。", "xinXi:提示:打开数据库成功。"}));
     QCOMPARE(zhengTi(huo), QStringLiteral("ok"));
     QCOMPARE(shuMing(huo), (QStringList{"旧书1", "旧书3", "备份书"}));
     QCOMPARE(huoShuMing(), (QStringList{"旧书1", "旧书3", "备份书"}));
@@ -425,9 +431,10 @@ void tst_faults::walImportKeepsLaterWrites()
     JiaYuan jia;
     TiShi tishi;
     const QString beiFen = jia.lu() + QStringLiteral("/wal.dat");
-    QVERIFY(jianKu(beiFen, {QStringLiteral("PRAGMA journal_mode=WAL"), YONG_HU_BIAO, SHU_JI_BIAO,
-                            QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('admin', 'tulip', 'admin')"),
-                            QStringLiteral("INSERT INTO shuJi (shuMing, zhuangTai, jieYueReng) VALUES ('WAL书', '未借', '')")}));
+    QVERIFY(jianKu(
+        beiFen, {QStringLiteral("PRAGMA journal_mode=WAL"), YONG_HU_BIAO, SHU_JI_BIAO,
+                 QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('admin', 'tulip', 'admin')"),
+                 QStringLiteral("INSERT INTO shuJi (shuMing, zhuangTai, jieYueReng) VALUES ('WAL书', '未借', '')")}));
     QCOMPARE(riZhiMoShi(beiFen), 2);
     auto w = xinChuangKou();
     daoRu(*w, tishi, beiFen);
@@ -455,21 +462,22 @@ void tst_faults::walImportKeepsLaterWrites()
 void tst_faults::importRefusesForeignSchema_data()
 {
     QTest::addColumn<QStringList>("yuJu");
-    const QString admin = QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('admin', 'tulip', 'admin')");
+    const QString admin =
+        QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('admin', 'tulip', 'admin')");
     QTest::newRow("trigger emptying users")
         << QStringList{YONG_HU_BIAO, SHU_JI_BIAO, admin,
                        QStringLiteral("CREATE TRIGGER qing AFTER UPDATE ON shuJi BEGIN DELETE FROM users; END")};
     QTest::newRow("users without leiXing")
-        << QStringList{QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY, user TEXT, password TEXT)"), SHU_JI_BIAO,
-                       QStringLiteral("INSERT INTO users (user, password) VALUES ('admin', 'tulip')")};
-    QTest::newRow("shuJi without beiZhu")
-        << QStringList{YONG_HU_BIAO, admin,
-                       QStringLiteral("CREATE TABLE shuJi (id INTEGER PRIMARY KEY, shuMing TEXT, zuoZhe TEXT, ISBN TEXT,"
-                                      " yeShu TEXT, jiaGe TEXT, chuBanShe TEXT, chuBanRiQi TEXT, zhuangTai TEXT,"
-                                      " jieYueReng TEXT)")};
-    QTest::newRow("users is a view")
-        << QStringList{QStringLiteral("CREATE TABLE u (id INTEGER PRIMARY KEY, user TEXT, password TEXT, leiXing TEXT)"),
-                       QStringLiteral("CREATE VIEW users AS SELECT * FROM u"), SHU_JI_BIAO};
+        << QStringList{QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY, user TEXT, password TEXT)"),
+                       SHU_JI_BIAO, QStringLiteral("INSERT INTO users (user, password) VALUES ('admin', 'tulip')")};
+    QTest::newRow("shuJi without beiZhu") << QStringList{
+        YONG_HU_BIAO, admin,
+        QStringLiteral("CREATE TABLE shuJi (id INTEGER PRIMARY KEY, shuMing TEXT, zuoZhe TEXT, ISBN TEXT,"
+                       " yeShu TEXT, jiaGe TEXT, chuBanShe TEXT, chuBanRiQi TEXT, zhuangTai TEXT,"
+                       " jieYueReng TEXT)")};
+    QTest::newRow("users is a view") << QStringList{
+        QStringLiteral("CREATE TABLE u (id INTEGER PRIMARY KEY, user TEXT, password TEXT, leiXing TEXT)"),
+        QStringLiteral("CREATE VIEW users AS SELECT * FROM u"), SHU_JI_BIAO};
 }
 
 void tst_faults::importRefusesForeignSchema()
@@ -483,7 +491,8 @@ void tst_faults::importRefusesForeignSchema()
     QVERIFY(tianShu(QStringLiteral("原有的书")));
     const QByteArray qian = haXi(jia.shuJuKu());
     daoRu(*w, tishi, beiFen);
-    QCOMPARE(miaoShu(tishi), (QStringList{"queRen:提示", "xinXi:失败:导入数据库文件失败。", "xinXi:提示:打开数据库成功。"}));
+    QCOMPARE(miaoShu(tishi),
+             (QStringList{"queRen:提示", "xinXi:失败:导入数据库文件失败。", "xinXi:提示:打开数据库成功。"}));
     QCOMPARE(haXi(jia.shuJuKu()), qian);
     QVERIFY(!QFileInfo::exists(beifen::baoLiuLuJing()));
     QCOMPARE(linShi(jia.wenDang()), QStringList());
@@ -493,7 +502,7 @@ void tst_faults::importRefusesForeignSchema()
 
 void tst_faults::exportWhileWriting_data()
 {
-    QTest::addColumn<int>("haoMiao");     // how long the writer holds its lock
+    QTest::addColumn<int>("haoMiao");  // how long the writer holds its lock
     QTest::addColumn<bool>("chengGong");
     QTest::newRow("writer commits while the export waits") << 300 << true;
     QTest::newRow("writer holds past the wait") << 30000 << false;
@@ -558,7 +567,8 @@ void tst_faults::lockedReadIsAFailure()
         QCOMPARE(p->qsim_JieHuan_TuShuGuan->rowCount(), 1);
         QTableView* v = p->qtv_JieHuan_TuShuGuan;
         QTRY_VERIFY(v->viewport()->rect().contains(v->visualRect(v->model()->index(0, 1)).center()));
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(v->model()->index(0, 1)).center());
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          v->visualRect(v->model()->index(0, 1)).center());
         QCOMPARE(p->tuShuGuanId, 1);
         p->qle_JieHuan_JieYueReng->setText(QStringLiteral("老王"));
         dong = [p] { p->qpb_JieHuan_TuShuGuan_Jie->click(); };
@@ -635,7 +645,9 @@ void tst_faults::foreignFileAtStart()
         const QString quan = jia.lu() + QStringLiteral("/full.dat");
         QStringList yuJu{YONG_HU_BIAO, SHU_JI_BIAO};
         for (int i = 0; i < 300; ++i)
-            yuJu << QStringLiteral("INSERT INTO shuJi (shuMing, beiZhu) VALUES ('书%1', '%2')").arg(i).arg(QString(400, QLatin1Char('y')));
+            yuJu << QStringLiteral("INSERT INTO shuJi (shuMing, beiZhu) VALUES ('书%1', '%2')")
+                        .arg(i)
+                        .arg(QString(400, QLatin1Char('y')));
         QVERIFY(jianKu(quan, yuJu));
         QFile f(quan);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -702,8 +714,12 @@ void tst_faults::bookIdTexts_data()
         QTest::addRow("delete '%s'", id) << "delete" << QString::fromUtf8(id) << wuShan;
         QTest::addRow("modify '%s'", id) << "modify" << QString::fromUtf8(id) << wuGai;
     }
-    QTest::newRow("delete 03") << "delete" << "03" << "queRen:提示";
-    QTest::newRow("modify 03") << "modify" << "03" << "queRen:提示";
+    QTest::newRow("delete 03") << "delete"
+                               << "03"
+                               << "queRen:提示";
+    QTest::newRow("modify 03") << "modify"
+                               << "03"
+                               << "queRen:提示";
 }
 
 void tst_faults::bookIdTexts()
@@ -737,7 +753,8 @@ void tst_faults::bookIdTexts()
     anNiu(p, biaoDan == QLatin1String("delete") ? QStringLiteral("删除书籍") : QStringLiteral("修改书籍"))->click();
     QCOMPARE(miaoShu(tishi), QStringList{tiShi});
     if (queRen)  // "03" is book 3
-        QVERIFY2(tishi.jiLu.first().wenBen.contains(QStringLiteral("书名:【三】")), qPrintable(tishi.jiLu.first().wenBen));
+        QVERIFY2(tishi.jiLu.first().wenBen.contains(QStringLiteral("书名:【三】")),
+                 qPrintable(tishi.jiLu.first().wenBen));
     QCOMPARE(huoShuMing(), (QStringList{"一", "二", "三", "四", "五"}));
 }
 
@@ -784,7 +801,8 @@ void tst_faults::clearPasswordIsHashedAtLogin()
     auto w = xinChuangKou();
     QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('li', 'abc123', 'normal')")));
     if (xieShiBai)
-        QVERIFY(zhiXing(QStringLiteral("CREATE TRIGGER ju BEFORE UPDATE ON users BEGIN SELECT RAISE(ABORT, 'no'); END")));
+        QVERIFY(
+            zhiXing(QStringLiteral("CREATE TRIGGER ju BEFORE UPDATE ON users BEGIN SELECT RAISE(ABORT, 'no'); END")));
     tishi.qingKong();
     dengLu(*w, QStringLiteral("li"), QStringLiteral("abc123"), false);
     QCOMPARE(w->yiDengLu, 1);
@@ -857,8 +875,15 @@ void tst_faults::dailyBackupKeepsNewest()
     JiaYuan jia;
     TiShi tishi;
     struct SheZhi {
-        SheZhi() { QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).setValue(QStringLiteral("keepBackups"), 3); }
-        ~SheZhi() { QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).remove(QStringLiteral("keepBackups")); }
+        SheZhi()
+        {
+            QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff"))
+                .setValue(QStringLiteral("keepBackups"), 3);
+        }
+        ~SheZhi()
+        {
+            QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).remove(QStringLiteral("keepBackups"));
+        }
     } sheZhi;
     QCOMPARE(beifen::baoLiuShu(), 3);
     const QString muLu = beifen::beiFenMuLu();
@@ -867,14 +892,16 @@ void tst_faults::dailyBackupKeepsNewest()
         QFile f(muLu + QStringLiteral("/墨舟-ink-skiff-2020-01-0%1-120000.dat").arg(i));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    const QString jinTian = QStringLiteral("墨舟-ink-skiff-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString jinTian =
+        QStringLiteral("墨舟-ink-skiff-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     {
         auto w = xinChuangKou();
         QVERIFY(tianShu(QStringLiteral("甲")));
         dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
         const QStringList you = QDir(muLu).entryList(QDir::Files, QDir::Name);
         QCOMPARE(you.size(), 3);
-        QCOMPARE(you.mid(0, 2), (QStringList{"墨舟-ink-skiff-2020-01-03-120000.dat", "墨舟-ink-skiff-2020-01-04-120000.dat"}));
+        QCOMPARE(you.mid(0, 2),
+                 (QStringList{"墨舟-ink-skiff-2020-01-03-120000.dat", "墨舟-ink-skiff-2020-01-04-120000.dat"}));
         QVERIFY2(you.at(2).startsWith(jinTian) && you.at(2).size() == jinTian.size() + 11, qPrintable(you.at(2)));
         QCOMPARE(zhengTi(muLu + QLatin1Char('/') + you.at(2)), QStringLiteral("ok"));
         QCOMPARE(shuMing(muLu + QLatin1Char('/') + you.at(2)), QStringList{"甲"});

@@ -55,8 +55,7 @@ void daKai(MainWindow& w, const MianBan& m)
 
 QString ming(QWidget* w, const QString& wenBen)
 {
-    return QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" \"") + wenBen
-        + QStringLiteral("\"");
+    return QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" \"") + wenBen + QStringLiteral("\"");
 }
 
 // The room a control gives its text, and the text it must show whole.
@@ -149,7 +148,8 @@ QStringList queXian(QWidget* chuang)
             continue;
         const QSize xuYao = w->fontMetrics().size(Qt::TextShowMnemonic, wenBen);
         if (neiRong.width() < xuYao.width())
-            cuo << ming(w, wenBen) + QStringLiteral(": text %1 px wide in %2 px").arg(xuYao.width()).arg(neiRong.width());
+            cuo << ming(w, wenBen)
+                       + QStringLiteral(": text %1 px wide in %2 px").arg(xuYao.width()).arg(neiRong.width());
         const int gao = qMax(hangGao, wenBen.isEmpty() ? hangGao : xuYao.height());
         if (neiRong.height() < gao)
             cuo << ming(w, wenBen) + QStringLiteral(": %1 px tall, text needs %2 px").arg(neiRong.height()).arg(gao);
@@ -181,7 +181,7 @@ QWidget* jiaoDian()
     return QApplication::focusWidget();
 }
 
-} // namespace
+}  // namespace
 
 class tst_layout : public QObject
 {
@@ -207,7 +207,8 @@ void tst_layout::openingSizeCoversEveryPanel()
     auto w = xinChuangKou();
     const QSize chiCun = w->kaiChuangChiCun();
     const QSize keYong = QGuiApplication::primaryScreen()->availableGeometry().size();
-    QVERIFY2(chiCun.width() >= 800 && chiCun.height() >= 550, qPrintable(QStringLiteral("%1x%2").arg(chiCun.width()).arg(chiCun.height())));
+    QVERIFY2(chiCun.width() >= 800 && chiCun.height() >= 550,
+             qPrintable(QStringLiteral("%1x%2").arg(chiCun.width()).arg(chiCun.height())));
     QVERIFY(chiCun.width() <= qMax(800, keYong.width()) && chiCun.height() <= qMax(550, keYong.height()));
     // The book modify form alone (451 px of fields) does not fit 550 px: the size grew.
     QVERIFY(chiCun.height() > 550 || keYong.height() <= 550);
@@ -260,24 +261,38 @@ void tst_layout::tabFollowsTheForm_data()
     QTest::newRow("login") << 0 << QString()
                            << QStringList{"qle_YongHuMing", "qle_MiMa", "qpb_DengLu", "qpb_DaoRuShuJuKu"};
     QTest::newRow("user add") << 1 << QStringLiteral("增加用户")
-                              << QStringList{"qle_Zeng_YongHuMing", "qle_Zeng_MiMa", "qcb_Zeng_LeiXing", "qpb_Zeng_ZengJia"};
+                              << QStringList{"qle_Zeng_YongHuMing", "qle_Zeng_MiMa", "qcb_Zeng_LeiXing",
+                                             "qpb_Zeng_ZengJia"};
     QTest::newRow("user delete") << 1 << QStringLiteral("删除用户") << QStringList{"qle_Shan_ID", "qpb_Shan_ShanChu"};
     QTest::newRow("user modify") << 1 << QStringLiteral("修改用户")
-                                 << QStringList{"qle_Gai_ID", "qle_Gai_YongHuMing", "qle_Gai_MiMa", "qcb_Gai_LeiXing", "qpb_Gai_XiuGai"};
+                                 << QStringList{"qle_Gai_ID", "qle_Gai_YongHuMing", "qle_Gai_MiMa", "qcb_Gai_LeiXing",
+                                                "qpb_Gai_XiuGai"};
     QTest::newRow("user query") << 1 << QStringLiteral("查询用户") << QStringList{"qle_Cha_NeiRong", "qpb_Cha_ChaXun"};
-    const QStringList ziDuan = {"qle_ShuJi_ShuMing", "qle_ShuJi_ZuoZhe", "qle_ShuJi_ISBN", "qle_ShuJi_YeShu",
-                                "qle_ShuJi_JiaGe", "qle_ShuJi_ChuBanShe", "qle_ShuJi_ChuBanRiQi", "qcb_ShuJi_ZhuangTai",
+    const QStringList ziDuan = {"qle_ShuJi_ShuMing",    "qle_ShuJi_ZuoZhe",
+                                "qle_ShuJi_ISBN",       "qle_ShuJi_YeShu",
+                                "qle_ShuJi_JiaGe",      "qle_ShuJi_ChuBanShe",
+                                "qle_ShuJi_ChuBanRiQi", "qcb_ShuJi_ZhuangTai",
                                 "qle_ShuJi_JieYueReng", "qte_ShuJi_GongNengLan_Zuo_BeiZhu"};
     QTest::newRow("book add") << 2 << QStringLiteral("新增书籍记录") << ziDuan + QStringList{"qpb_ShuJi_XinZeng"};
     QTest::newRow("book modify") << 2 << QStringLiteral("修改书籍记录")
                                  << QStringList{"qle_ShuJi_Gai_ID"} + ziDuan + QStringList{"qpb_ShuJi_XiuGai"};
-    QTest::newRow("book delete") << 2 << QStringLiteral("删除书籍记录") << QStringList{"qle_ShuJi_Shan_ID", "qpb_ShuJi_ShanChu"};
-    QTest::newRow("book query") << 2 << QStringLiteral("查询书籍记录") << QStringList{"qle_ShuJi_Cha_NeiRong", "qpb_ShuJi_ChaXun"};
+    QTest::newRow("book delete") << 2 << QStringLiteral("删除书籍记录")
+                                 << QStringList{"qle_ShuJi_Shan_ID", "qpb_ShuJi_ShanChu"};
+    QTest::newRow("book query") << 2 << QStringLiteral("查询书籍记录")
+                                << QStringList{"qle_ShuJi_Cha_NeiRong", "qpb_ShuJi_ChaXun"};
     QTest::newRow("lending") << 3 << QString()
-                             << QStringList{"qtv_JieHuan_TuShuGuan", "qle_JieHuan_TuShuGuan_ChaXun", "qpb_JieHuan_TuShuGuan_ChaXun",
-                                            "qpb_JieHuan_TuShuGuan_Jie", "qle_JieHuan_JieYueReng", "qpb_JieHuan_JieShuReng_Huan",
-                                            "qtv_JieHuan_JieShuReng", "qle_JieHuan_JieShuReng_ChaXun", "qpb_JieHuan_JieShuReng_ChaXun",
-                                            "qpb_JieHuan_LieChuSuoYouShuJi", "qte_JieHuan_ChaXun", "qpb_JieHuan_ChaXun"};
+                             << QStringList{"qtv_JieHuan_TuShuGuan",
+                                            "qle_JieHuan_TuShuGuan_ChaXun",
+                                            "qpb_JieHuan_TuShuGuan_ChaXun",
+                                            "qpb_JieHuan_TuShuGuan_Jie",
+                                            "qle_JieHuan_JieYueReng",
+                                            "qpb_JieHuan_JieShuReng_Huan",
+                                            "qtv_JieHuan_JieShuReng",
+                                            "qle_JieHuan_JieShuReng_ChaXun",
+                                            "qpb_JieHuan_JieShuReng_ChaXun",
+                                            "qpb_JieHuan_LieChuSuoYouShuJi",
+                                            "qte_JieHuan_ChaXun",
+                                            "qpb_JieHuan_ChaXun"};
 }
 
 void tst_layout::tabFollowsTheForm()
@@ -295,27 +310,42 @@ void tst_layout::tabFollowsTheForm()
     daKai(*w, {gongNeng, anNiu});
 
     // Name every member the rows refer to, wherever it lives.
-    QMap<QString, QWidget*> mingZi{{"qle_YongHuMing", w->qle_YongHuMing}, {"qle_MiMa", w->qle_MiMa},
-                                   {"qpb_DengLu", w->qpb_DengLu}, {"qpb_DaoRuShuJuKu", w->qpb_DaoRuShuJuKu}};
+    QMap<QString, QWidget*> mingZi{{"qle_YongHuMing", w->qle_YongHuMing},
+                                   {"qle_MiMa", w->qle_MiMa},
+                                   {"qpb_DengLu", w->qpb_DengLu},
+                                   {"qpb_DaoRuShuJuKu", w->qpb_DaoRuShuJuKu}};
     if (auto* f = w->dangQianZiBiaoDan) {
-        mingZi.insert({{"qle_Zeng_YongHuMing", f->qle_Zeng_YongHuMing}, {"qle_Zeng_MiMa", f->qle_Zeng_MiMa},
-                       {"qcb_Zeng_LeiXing", f->qcb_Zeng_LeiXing}, {"qpb_Zeng_ZengJia", f->qpb_Zeng_ZengJia},
-                       {"qle_Shan_ID", f->qle_Shan_ID}, {"qpb_Shan_ShanChu", f->qpb_Shan_ShanChu},
-                       {"qle_Gai_ID", f->qle_Gai_ID}, {"qle_Gai_YongHuMing", f->qle_Gai_YongHuMing},
-                       {"qle_Gai_MiMa", f->qle_Gai_MiMa}, {"qcb_Gai_LeiXing", f->qcb_Gai_LeiXing},
-                       {"qpb_Gai_XiuGai", f->qpb_Gai_XiuGai}, {"qle_Cha_NeiRong", f->qle_Cha_NeiRong},
+        mingZi.insert({{"qle_Zeng_YongHuMing", f->qle_Zeng_YongHuMing},
+                       {"qle_Zeng_MiMa", f->qle_Zeng_MiMa},
+                       {"qcb_Zeng_LeiXing", f->qcb_Zeng_LeiXing},
+                       {"qpb_Zeng_ZengJia", f->qpb_Zeng_ZengJia},
+                       {"qle_Shan_ID", f->qle_Shan_ID},
+                       {"qpb_Shan_ShanChu", f->qpb_Shan_ShanChu},
+                       {"qle_Gai_ID", f->qle_Gai_ID},
+                       {"qle_Gai_YongHuMing", f->qle_Gai_YongHuMing},
+                       {"qle_Gai_MiMa", f->qle_Gai_MiMa},
+                       {"qcb_Gai_LeiXing", f->qcb_Gai_LeiXing},
+                       {"qpb_Gai_XiuGai", f->qpb_Gai_XiuGai},
+                       {"qle_Cha_NeiRong", f->qle_Cha_NeiRong},
                        {"qpb_Cha_ChaXun", f->qpb_Cha_ChaXun}});
     }
     if (auto* p = qobject_cast<shuJiGongNengLan*>(w->qgb_GongNengMianBan)) {
-        mingZi.insert({{"qle_ShuJi_ShuMing", p->qle_ShuJi_ShuMing}, {"qle_ShuJi_ZuoZhe", p->qle_ShuJi_ZuoZhe},
-                       {"qle_ShuJi_ISBN", p->qle_ShuJi_ISBN}, {"qle_ShuJi_YeShu", p->qle_ShuJi_YeShu},
-                       {"qle_ShuJi_JiaGe", p->qle_ShuJi_JiaGe}, {"qle_ShuJi_ChuBanShe", p->qle_ShuJi_ChuBanShe},
-                       {"qle_ShuJi_ChuBanRiQi", p->qle_ShuJi_ChuBanRiQi}, {"qcb_ShuJi_ZhuangTai", p->qcb_ShuJi_ZhuangTai},
+        mingZi.insert({{"qle_ShuJi_ShuMing", p->qle_ShuJi_ShuMing},
+                       {"qle_ShuJi_ZuoZhe", p->qle_ShuJi_ZuoZhe},
+                       {"qle_ShuJi_ISBN", p->qle_ShuJi_ISBN},
+                       {"qle_ShuJi_YeShu", p->qle_ShuJi_YeShu},
+                       {"qle_ShuJi_JiaGe", p->qle_ShuJi_JiaGe},
+                       {"qle_ShuJi_ChuBanShe", p->qle_ShuJi_ChuBanShe},
+                       {"qle_ShuJi_ChuBanRiQi", p->qle_ShuJi_ChuBanRiQi},
+                       {"qcb_ShuJi_ZhuangTai", p->qcb_ShuJi_ZhuangTai},
                        {"qle_ShuJi_JieYueReng", p->qle_ShuJi_JieYueReng},
                        {"qte_ShuJi_GongNengLan_Zuo_BeiZhu", p->qte_ShuJi_GongNengLan_Zuo_BeiZhu},
-                       {"qpb_ShuJi_XinZeng", p->qpb_ShuJi_XinZeng}, {"qpb_ShuJi_XiuGai", p->qpb_ShuJi_XiuGai},
-                       {"qle_ShuJi_Gai_ID", p->qle_ShuJi_Gai_ID}, {"qle_ShuJi_Shan_ID", p->qle_ShuJi_Shan_ID},
-                       {"qpb_ShuJi_ShanChu", p->qpb_ShuJi_ShanChu}, {"qle_ShuJi_Cha_NeiRong", p->qle_ShuJi_Cha_NeiRong},
+                       {"qpb_ShuJi_XinZeng", p->qpb_ShuJi_XinZeng},
+                       {"qpb_ShuJi_XiuGai", p->qpb_ShuJi_XiuGai},
+                       {"qle_ShuJi_Gai_ID", p->qle_ShuJi_Gai_ID},
+                       {"qle_ShuJi_Shan_ID", p->qle_ShuJi_Shan_ID},
+                       {"qpb_ShuJi_ShanChu", p->qpb_ShuJi_ShanChu},
+                       {"qle_ShuJi_Cha_NeiRong", p->qle_ShuJi_Cha_NeiRong},
                        {"qpb_ShuJi_ChaXun", p->qpb_ShuJi_ChaXun}});
     }
     if (auto* p = qobject_cast<JieHuanGongNengLan*>(w->qgb_GongNengMianBan)) {
@@ -329,7 +359,8 @@ void tst_layout::tabFollowsTheForm()
                        {"qle_JieHuan_JieShuReng_ChaXun", p->qle_JieHuan_JieShuReng_ChaXun},
                        {"qpb_JieHuan_JieShuReng_ChaXun", p->qpb_JieHuan_JieShuReng_ChaXun},
                        {"qpb_JieHuan_LieChuSuoYouShuJi", p->qpb_JieHuan_LieChuSuoYouShuJi},
-                       {"qte_JieHuan_ChaXun", p->qte_JieHuan_ChaXun}, {"qpb_JieHuan_ChaXun", p->qpb_JieHuan_ChaXun}});
+                       {"qte_JieHuan_ChaXun", p->qte_JieHuan_ChaXun},
+                       {"qpb_JieHuan_ChaXun", p->qpb_JieHuan_ChaXun}});
     }
     auto mingOf = [&](QWidget* x) {
         for (auto it = mingZi.cbegin(); it != mingZi.cend(); ++it)
@@ -365,8 +396,13 @@ void tst_layout::pictureButtonsTakeNoFocus()
     QApplication::setActiveWindow(w.get());
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
-    const QList<QWidget*> tuPian = {static_cast<QWidget*>(w->qpb_ChongZhi), w->qpb_BangZhu, w->qpb_YongHu, w->qpb_ShuJi,
-                                    w->qpb_JieHuan, w->qpb_BeiFeng, w->qpb_YinCangXianShi};
+    const QList<QWidget*> tuPian = {static_cast<QWidget*>(w->qpb_ChongZhi),
+                                    w->qpb_BangZhu,
+                                    w->qpb_YongHu,
+                                    w->qpb_ShuJi,
+                                    w->qpb_JieHuan,
+                                    w->qpb_BeiFeng,
+                                    w->qpb_YinCangXianShi};
     for (QWidget* b : tuPian)
         QCOMPARE(b->focusPolicy(), Qt::NoFocus);
     // Choosing a function by click leaves no focus frame on another function button, and

@@ -12,9 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
-#include <QLabel>
 #include <QHash>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -122,8 +122,8 @@ QByteArray duWenJian(const QString& lu)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-const QString SHU_LIE = QStringLiteral(
-    "id, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai, jieYueReng, beiZhu");
+const QString SHU_LIE =
+    QStringLiteral("id, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai, jieYueReng, beiZhu");
 
 bool tianShu(const QVariantList& shiYiGe)
 {
@@ -134,12 +134,13 @@ bool tianShu(const QVariantList& shiYiGe)
 // `n` books 测试书籍0001... in one statement.
 bool tianHenDuoShu(int n)
 {
-    return zhiXing(QStringLiteral("INSERT INTO shuJi (") + SHU_LIE
-                       + QStringLiteral(") WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?)"
-                                        " SELECT i, printf('测试书籍%04d：一部关于小城图书馆的长篇小说', i), '作者' || i,"
-                                        " '978711100' || printf('%04d', i), i % 500 + 100, '35.5', '人民文学出版社',"
-                                        " '2020-01', '未借', '', '馆藏第二书库三层东侧书架' FROM k"),
-                   {n});
+    return zhiXing(
+        QStringLiteral("INSERT INTO shuJi (") + SHU_LIE
+            + QStringLiteral(") WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?)"
+                             " SELECT i, printf('测试书籍%04d：一部关于小城图书馆的长篇小说', i), '作者' || i,"
+                             " '978711100' || printf('%04d', i), i % 500 + 100, '35.5', '人民文学出版社',"
+                             " '2020-01', '未借', '', '馆藏第二书库三层东侧书架' FROM k"),
+        {n});
 }
 
 QList<QVariantList> suoYouShu()
@@ -264,7 +265,7 @@ Xlsx duXlsx(const QString& lu)
         const QXmlStreamAttributes a = r.attributes();
         if (r.name() == QLatin1String("pane")) {
             x.dongJie = a.value(QLatin1String("state")).toString() + QLatin1Char(':')
-                + a.value(QLatin1String("ySplit")).toString();
+                        + a.value(QLatin1String("ySplit")).toString();
         } else if (r.name() == QLatin1String("col")) {
             x.lieKuan[a.value(QLatin1String("min")).toInt()] = a.value(QLatin1String("width")).toDouble();
         } else if (r.name() == QLatin1String("c")) {
@@ -293,8 +294,8 @@ QString geMing(int hangHao, int lie)
 
 int pdfYeShu(const QString& lu)
 {
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                                          .match(yunXing(QStringLiteral("pdfinfo"), {lu}));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(yunXing(QStringLiteral("pdfinfo"), {lu}));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -304,7 +305,7 @@ QString pdfYe(const QString& lu, int ye)
                                                  QString::number(ye), lu, QStringLiteral("-")});
 }
 
-} // namespace
+}  // namespace
 
 class tst_lists : public QObject
 {
@@ -450,7 +451,7 @@ void tst_lists::usersExportWithoutPasswords()
 
 void tst_lists::exportReplacesOrFails_data()
 {
-    QTest::addColumn<QString>("name");   // below the temporary home
+    QTest::addColumn<QString>("name");  // below the temporary home
     QTest::addColumn<bool>("ok");
     QTest::newRow("csv over an old file") << "old.csv" << true;
     QTest::newRow("xlsx over an old file") << "old.xlsx" << true;
@@ -508,11 +509,10 @@ void tst_lists::importEncodings()
     JiaDuiHua jd;
     auto w = dengLuHou();
     // Columns in another order, an ignored ID column, a quoted field with a comma.
-    const QString wen = QStringLiteral(
-        "出版社,书名,ID,作者,价格\r\n"
-        "人民文学出版社,红楼梦,99,曹雪芹,59.70\r\n"
-        "\"中华书局,北京\",史记,,司马迁,\r\n"
-        "译林出版社,鲁滨逊漂流记（插图本）,,笛福,25\r\n");
+    const QString wen = QStringLiteral("出版社,书名,ID,作者,价格\r\n"
+                                       "人民文学出版社,红楼梦,99,曹雪芹,59.70\r\n"
+                                       "\"中华书局,北京\",史记,,司马迁,\r\n"
+                                       "译林出版社,鲁滨逊漂流记（插图本）,,笛福,25\r\n");
     QByteArray nei = QTextCodec::codecForName(codec)->fromUnicode(wen);
     if (bom)
         nei.prepend("\xEF\xBB\xBF");
@@ -546,19 +546,18 @@ void tst_lists::previewShowsEveryProblem()
     auto w = dengLuHou();
     QVERIFY(tianShu({5, "已有的书", "", "", "", "", "", "", "未借", "", ""}));
     const QString chang100 = QString(100, QChar(0x4E66));  // 书
-    const QByteArray wen = QStringLiteral(
-                               "ID,作者,书名,备注,状态\n"
-                               "9,张三,好书,,\n"                     // 2 fine
-                               ",李四,,,\n"                          // 3 empty title
-                               "1,王五,已有的书,,\n"                 // 4 already stored
-                               ",赵六,好书,,\n"                      // 5 twice in the file
-                               ",,%1长,,\n"                          // 6 title over 100
-                               ",,备注长书,%2%2长,\n"                // 7 remark over 200
-                               ",,刚好,%2%2,已借\n"                  // 8 fine: 100 and 200 exactly
-                               ",,多列书,,,多余\n"                   // 9 one field too many
-                               ",,状态错,,丢了\n"                    // 10 status
-                               ",,引号\"错,,\n"                      // 11 broken line
-                               ",,读不到,,\n")                       // 12 after the broken line
+    const QByteArray wen = QStringLiteral("ID,作者,书名,备注,状态\n"
+                                          "9,张三,好书,,\n"       // 2 fine
+                                          ",李四,,,\n"            // 3 empty title
+                                          "1,王五,已有的书,,\n"   // 4 already stored
+                                          ",赵六,好书,,\n"        // 5 twice in the file
+                                          ",,%1长,,\n"            // 6 title over 100
+                                          ",,备注长书,%2%2长,\n"  // 7 remark over 200
+                                          ",,刚好,%2%2,已借\n"    // 8 fine: 100 and 200 exactly
+                                          ",,多列书,,,多余\n"     // 9 one field too many
+                                          ",,状态错,,丢了\n"      // 10 status
+                                          ",,引号\"错,,\n"        // 11 broken line
+                                          ",,读不到,,\n")         // 12 after the broken line
                                .arg(chang100, chang100)
                                .toUtf8();
     const QString lu = jia.lu() + QStringLiteral("/problems.csv");
@@ -568,15 +567,9 @@ void tst_lists::previewShowsEveryProblem()
         const char* hangHao;
         const char* wenTi;
     };
-    const Qi qi[] = {{"2", "可导入"},
-                     {"3", "书名为空"},
-                     {"4", "书名已在书籍表中"},
-                     {"5", "书名与第2行重复"},
-                     {"6", "书名超过100个字"},
-                     {"7", "备注超过200个字"},
-                     {"8", "可导入"},
-                     {"9", "列数为6，表头为5列"},
-                     {"10", "状态只能为<未借>或<已借>"},
+    const Qi qi[] = {{"2", "可导入"},          {"3", "书名为空"},           {"4", "书名已在书籍表中"},
+                     {"5", "书名与第2行重复"}, {"6", "书名超过100个字"},    {"7", "备注超过200个字"},
+                     {"8", "可导入"},          {"9", "列数为6，表头为5列"}, {"10", "状态只能为<未借>或<已借>"},
                      {"11", "第11行格式错误"}};
     const auto jianCha = [&](const QList<YuLanHang>& jian) {
         QCOMPARE(jian.size(), int(sizeof(qi) / sizeof(qi[0])));
@@ -632,7 +625,8 @@ void tst_lists::importOnlyForAdministrators()
     TiShi tishi;
     {
         auto w = dengLuHou();
-        QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('bob', 'oldb', 'normal')")));
+        QVERIFY(
+            zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('bob', 'oldb', 'normal')")));
         QVERIFY(beiFengAnNiu(*w, DAO_RU));
     }
     auto w = dengLuHou(QStringLiteral("bob"), QStringLiteral("oldb"));
@@ -669,7 +663,8 @@ void tst_lists::printedListPages()
         hangShu = 1000;
         QVERIFY(tianHenDuoShu(hangShu));
         lieChuShu(*w);
-        biaoTou = QStringList{"ID", "书名", "作者", "ISBN", "页数", "价格", "出版社", "出版日期", "状态", "借阅人", "备注"};
+        biaoTou =
+            QStringList{"ID", "书名", "作者", "ISBN", "页数", "价格", "出版社", "出版日期", "状态", "借阅人", "备注"};
     } else {
         w->qpb_YongHu->click();
         anNiu(w.get(), QStringLiteral("列出所有用户"))->click();
@@ -684,7 +679,8 @@ void tst_lists::printedListPages()
     if (books)
         QVERIFY(ye > 10);
     const QString info = yunXing(QStringLiteral("pdfinfo"), {pdfLu});
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(info);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(info);
     QVERIFY(m.hasMatch());
     QCOMPARE(m.captured(1).toDouble() > m.captured(2).toDouble(), landscape);
 
@@ -692,7 +688,8 @@ void tst_lists::printedListPages()
     QStringList kanJian;
     for (int i = 1; i <= ye; ++i) {
         const QString t = pdfYe(pdfLu, i);
-        QVERIFY2(t.contains(books ? QStringLiteral("墨舟 书籍列表") : QStringLiteral("墨舟 用户列表")), qPrintable(t.left(200)));
+        QVERIFY2(t.contains(books ? QStringLiteral("墨舟 书籍列表") : QStringLiteral("墨舟 用户列表")),
+                 qPrintable(t.left(200)));
         QVERIFY(t.contains(QStringLiteral("打印日期：") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
         for (const QString& tou : biaoTou)
             QVERIFY2(t.contains(tou), qPrintable(QStringLiteral("page %1 lacks %2").arg(i).arg(tou)));
@@ -716,8 +713,8 @@ void tst_lists::labelBarcodesScanToIds()
     auto w = dengLuHou();
     const QList<int> id = {3, 4, 10, 11, 12345};
     for (int i : id)
-        QVERIFY(tianShu({i, QStringLiteral("一本很长很长很长很长很长很长很长很长很长很长的书名第%1号").arg(i), "", "", "", "", "",
-                         "", "未借", "", ""}));
+        QVERIFY(tianShu({i, QStringLiteral("一本很长很长很长很长很长很长很长很长很长很长的书名第%1号").arg(i), "", "",
+                         "", "", "", "", "未借", "", ""}));
     lieChuShu(*w);
     pdfLu = jia.lu() + QStringLiteral("/labels.pdf");
     // Start at position 22 of a half-used sheet: three labels fit, two go to a new sheet.
@@ -734,7 +731,8 @@ void tst_lists::labelBarcodesScanToIds()
         yunXing(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-gray"),
                                              QStringLiteral("-f"), QString::number(ye), QStringLiteral("-l"),
                                              QString::number(ye), QStringLiteral("-singlefile"), pdfLu, tu});
-        QStringList ma = yunXing(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), tu + QStringLiteral(".pgm")})
+        QStringList ma = yunXing(QStringLiteral("zbarimg"),
+                                 {QStringLiteral("-q"), QStringLiteral("--raw"), tu + QStringLiteral(".pgm")})
                              .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ma.sort();
         QCOMPARE(ma, yeMa[ye - 1]);

@@ -94,7 +94,7 @@ struct Chang {
     }
 };
 
-} // namespace
+}  // namespace
 
 class tst_loanrecords : public QObject
 {
@@ -193,10 +193,14 @@ void tst_loanrecords::scannerRefusals_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("prompt");
-    QTest::newRow("unknown") << "12345" << "没有与条码【12345】对应的书籍。";
-    QTest::newRow("blank around an id is still no ISBN") << "x1" << "没有与条码【x1】对应的书籍。";
-    QTest::newRow("id of one, ISBN of another") << "2" << "条码【2】对应多本书籍，请在借还功能中办理。";
-    QTest::newRow("same ISBN twice") << "978-7" << "条码【978-7】对应多本书籍，请在借还功能中办理。";
+    QTest::newRow("unknown") << "12345"
+                             << "没有与条码【12345】对应的书籍。";
+    QTest::newRow("blank around an id is still no ISBN") << "x1"
+                                                         << "没有与条码【x1】对应的书籍。";
+    QTest::newRow("id of one, ISBN of another") << "2"
+                                                << "条码【2】对应多本书籍，请在借还功能中办理。";
+    QTest::newRow("same ISBN twice") << "978-7"
+                                     << "条码【978-7】对应多本书籍，请在借还功能中办理。";
 }
 
 void tst_loanrecords::scannerRefusals()

@@ -1,17 +1,17 @@
 // The catalogue on a PostgreSQL server: choosing it in the settings file, the open step's
 // prompts, the schema on first connection and the status bar.
+#include "books.h"
 #include "ceshi.h"
+#include "cihui.h"
+#include "circulation.h"
 #include "database.h"
 #include "mainwindow.h"
 #include "store/pgceshi.h"
-#include "books.h"
-#include "circulation.h"
-#include "cihui.h"
 #include "users.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QLabel>
+#include <QProcess>
 #include <QSettings>
 #include <QStatusBar>
 #include <QtTest>
@@ -40,7 +40,7 @@ struct SheZhi {
 
 using HangJiDui = QPair<store::HangJi, store::HangJi>;
 
-} // namespace
+}  // namespace
 
 class tst_server : public QObject
 {
@@ -71,10 +71,10 @@ void tst_server::unreachableServerIsReported_data()
     QTest::addColumn<QString>("ku");
     QTest::addColumn<QString>("yuanYin");  // part of the driver's reason
     QTest::newRow("no server at the socket") << QStringLiteral("/nonexistent-inkskiff") << QStringLiteral("x")
-                                            << QStringLiteral("/nonexistent-inkskiff/.s.PGSQL");
+                                             << QStringLiteral("/nonexistent-inkskiff/.s.PGSQL");
     if (pgceshi::kaiQi())
-        QTest::newRow("no such database") << pgceshi::muLu() << QStringLiteral("meiyouzhegeku")
-                                         << QStringLiteral("meiyouzhegeku");
+        QTest::newRow("no such database")
+            << pgceshi::muLu() << QStringLiteral("meiyouzhegeku") << QStringLiteral("meiyouzhegeku");
 }
 
 void tst_server::unreachableServerIsReported()
@@ -124,8 +124,9 @@ void tst_server::firstConnectionCreatesTheSchema()
     QCOMPARE(yonghu::suoYou().hang.size(), 1);
     QVERIFY(yonghu::dengLu(QStringLiteral("admin"), QStringLiteral("changed")).tongGuo);
     for (const char* b : {"users", "shuji", "jieyuejilu", "shezhi"})
-        QVERIFY2(store::duZhi({QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {QString::fromLatin1(b)}}).zhi.toBool(),
-                 b);
+        QVERIFY2(
+            store::duZhi({QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {QString::fromLatin1(b)}}).zhi.toBool(),
+            b);
     pgceshi::qingChuSheZhi();
 }
 
@@ -157,10 +158,11 @@ void tst_server::copyToServerMovesALibrary()
     QProcess p;
     // This process keeps its first settings file for good; the program reads the same one.
     QProcessEnvironment huanJing = QProcessEnvironment::systemEnvironment();
-    huanJing.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                    QFileInfo(QFileInfo(QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).fileName())
-                                  .absolutePath())
-                        .absolutePath());
+    huanJing.insert(
+        QStringLiteral("XDG_CONFIG_HOME"),
+        QFileInfo(
+            QFileInfo(QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).fileName()).absolutePath())
+            .absolutePath());
     p.setProcessEnvironment(huanJing);
     p.start(exe, {QStringLiteral("--copy-to-server")});
     QVERIFY(p.waitForFinished(60000));

@@ -39,7 +39,7 @@ void runReset(MainWindow& w)
     QTest::mouseDClick(w.qpb_ChongZhi, Qt::LeftButton);
 }
 
-} // namespace
+}  // namespace
 
 class tst_shell : public QObject
 {
@@ -120,12 +120,24 @@ void tst_shell::loginRefusals_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("prompt");
-    QTest::newRow("empty name") << "" << "tulip" << "用户名不能为空。";
-    QTest::newRow("empty name and password") << "" << "" << "用户名不能为空。";
-    QTest::newRow("wrong password") << "admin" << "tulip2" << "账号或密码错误。";
-    QTest::newRow("name case differs") << "Admin" << "tulip" << "账号或密码错误。";
-    QTest::newRow("trailing space") << "admin " << "tulip" << "账号或密码错误。";
-    QTest::newRow("quote in name") << "' OR 1=1 -" << "x" << "账号或密码错误。";
+    QTest::newRow("empty name") << ""
+                                << "tulip"
+                                << "用户名不能为空。";
+    QTest::newRow("empty name and password") << ""
+                                             << ""
+                                             << "用户名不能为空。";
+    QTest::newRow("wrong password") << "admin"
+                                    << "tulip2"
+                                    << "账号或密码错误。";
+    QTest::newRow("name case differs") << "Admin"
+                                       << "tulip"
+                                       << "账号或密码错误。";
+    QTest::newRow("trailing space") << "admin "
+                                    << "tulip"
+                                    << "账号或密码错误。";
+    QTest::newRow("quote in name") << "' OR 1=1 -"
+                                   << "x"
+                                   << "账号或密码错误。";
 }
 
 void tst_shell::loginRefusals()
@@ -181,7 +193,9 @@ void tst_shell::legacyClearPasswordLogin()
 {
     JiaYuan jia;
     TiShi tishi;
-    { auto w = xinChuangKou(); }
+    {
+        auto w = xinChuangKou();
+    }
     QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('old', 'pw1', 'normal')")));
     auto w = xianShiChuangKou();
     tishi.qingKong();
@@ -215,7 +229,8 @@ void tst_shell::fadeInSequence()
     QCOMPARE(w->qtm_DengLuHou->interval(), 100);
     w->qtm_DengLuHou->stop();  // drive the steps by hand
     QPushButton* b[4] = {w->qpb_YongHu, w->qpb_ShuJi, w->qpb_JieHuan, w->qpb_BeiFeng};
-    const QString zu[4] = {QStringLiteral("用户"), QStringLiteral("书籍"), QStringLiteral("借还"), QStringLiteral("备份")};
+    const QString zu[4] = {QStringLiteral("用户"), QStringLiteral("书籍"), QStringLiteral("借还"),
+                           QStringLiteral("备份")};
     for (int step = 0; step <= 10; ++step) {
         QMetaObject::invokeMethod(w.get(), "dengLuHou");
         QCOMPARE(w->dengLuHouBuShu, (step + 1) * 100);
@@ -223,7 +238,9 @@ void tst_shell::fadeInSequence()
             const int frame = step - 2 * i;
             QCOMPARE(b[i]->isVisible(), frame >= 0);
             if (frame >= 0 && frame < 4)
-                QCOMPARE(b[i]->styleSheet(), QStringLiteral("QPushButton{border-image: url(:/res/%1/%1-禁用%2.png)}").arg(zu[i]).arg((frame + 1) * 20));
+                QCOMPARE(b[i]->styleSheet(), QStringLiteral("QPushButton{border-image: url(:/res/%1/%1-禁用%2.png)}")
+                                                 .arg(zu[i])
+                                                 .arg((frame + 1) * 20));
             if (frame >= 4)
                 QCOMPARE(b[i]->styleSheet(), gongNengAnNiuYangShi(zu[i]));
         }
@@ -251,7 +268,9 @@ void tst_shell::userBarLayouts()
     QFETCH(QStringList, visibleButtons);
     JiaYuan jia;
     TiShi tishi;
-    { auto w = xinChuangKou(); }
+    {
+        auto w = xinChuangKou();
+    }
     QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('u', 'p', ?)"), {type}));
     auto w = xianShiChuangKou();
     dengLu(*w, QStringLiteral("u"), QStringLiteral("p"));
@@ -279,11 +298,14 @@ void tst_shell::switchingFunctions()
     TiShi tishi;
     auto w = xianShiChuangKou();
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
-    const struct { QPushButton* button; int k; const char* caption; const char* title; } steps[] = {
-        {w->qpb_YongHu, 1, "用户", "【用户】功能"},
-        {w->qpb_ShuJi, 2, "书籍", "【书籍】功能"},
-        {w->qpb_JieHuan, 3, "书籍", "【借还】功能"},
-        {w->qpb_BeiFeng, 4, "", "【备份】功能"},
+    const struct {
+        QPushButton* button;
+        int k;
+        const char* caption;
+        const char* title;
+    } steps[] = {
+        {w->qpb_YongHu, 1, "用户", "【用户】功能"},  {w->qpb_ShuJi, 2, "书籍", "【书籍】功能"},
+        {w->qpb_JieHuan, 3, "书籍", "【借还】功能"}, {w->qpb_BeiFeng, 4, "", "【备份】功能"},
         {w->qpb_YongHu, 1, "用户", "【用户】功能"},
     };
     QPushButton* all[4] = {w->qpb_YongHu, w->qpb_ShuJi, w->qpb_JieHuan, w->qpb_BeiFeng};
@@ -322,7 +344,8 @@ void tst_shell::hideAndShowBar()
     QCOMPARE(w->qgl_ZhongYang->rowStretch(1), 60);
     QCOMPARE(w->qgl_ZhongYang->rowStretch(2), 0);
     QCOMPARE(w->qpb_YinCangXianShi->toolTip(), QStringLiteral("显示功能栏"));
-    QVERIFY(w->qpb_YinCangXianShi->styleSheet().startsWith(QStringLiteral("QPushButton{border-image: url(:/res/上拉按钮.png)}")));
+    QVERIFY(w->qpb_YinCangXianShi->styleSheet().startsWith(
+        QStringLiteral("QPushButton{border-image: url(:/res/上拉按钮.png)}")));
     for (QGroupBox* b : qgb_GongNengLan)
         QCOMPARE(b->maximumHeight(), 0);
     QVERIFY(!w->qpb_YongHu->isVisible());
@@ -341,8 +364,8 @@ void tst_shell::helpSets_data()
 {
     QTest::addColumn<int>("function");
     QTest::addColumn<bool>("loggedIn");
-    QTest::addColumn<QString>("screen");     // the sentence the header adds, empty for none
-    QTest::addColumn<int>("lines");          // numbered lines
+    QTest::addColumn<QString>("screen");  // the sentence the header adds, empty for none
+    QTest::addColumn<int>("lines");       // numbered lines
     QTest::addColumn<QString>("lastLine");
     QTest::newRow("logged out") << 0 << false << "" << 12
                                 << "11.数据库文件保存在<文档>目录下。\n\n"
@@ -352,8 +375,9 @@ void tst_shell::helpSets_data()
     QTest::newRow("users") << 1 << true << "此界面为用户功能界面。" << 13 << "13.数据库文件保存在<文档>目录下。\n\n";
     QTest::newRow("books") << 2 << true << "此界面为书籍功能界面。" << 13 << "13.数据库文件保存在<文档>目录下。\n\n";
     QTest::newRow("lending") << 3 << true << "此界面为借还功能界面。" << 16 << "16.数据库文件保存在<文档>目录下。\n\n";
-    QTest::newRow("backup") << 4 << true << "此界面为备份功能界面。" << 17
-                            << "17.点击打印标签按钮可以为表格中列出的书籍打印条码标签（A4标签纸3×8个，可选择起始位置）。\n\n";
+    QTest::newRow("backup")
+        << 4 << true << "此界面为备份功能界面。" << 17
+        << "17.点击打印标签按钮可以为表格中列出的书籍打印条码标签（A4标签纸3×8个，可选择起始位置）。\n\n";
 }
 
 void tst_shell::helpSets()
@@ -378,12 +402,17 @@ void tst_shell::helpSets()
     const QString t = tishi.jiLu[0].wenBen;
     QCOMPARE(tishi.jiLu[0].biaoTi, QStringLiteral("提示"));
     QCOMPARE(tishi.jiLu[0].moTai, Qt::NonModal);
-    const QString header = QStringLiteral(
-        "欢迎使用墨舟 <V1.04> ！\n<V1.04>修复的问题：修复书籍功能增加、修改界面备注栏不随窗口大小改变而改变。修改借阅人字体大小。"
-        "修改备份功能栏下部框样式。\n\n数据库用的是一万级小数据库sqlite，支持最小分辨率800X600，支持导入导出数据库文件。")
+    const QString header =
+        QStringLiteral(
+            "欢迎使用墨舟 <V1.04> "
+            "！\n<V1.04>修复的问题：修复书籍功能增加、修改界面备注栏不随窗口大小改变而改变。修改借阅人字体大小。"
+            "修改备份功能栏下部框样式。\n\n数据库用的是一万级小数据库sqlite，支持最小分辨率800X600，支持导入导出数据库"
+            "文件。")
         + screen + QStringLiteral("\n\n");
-    QVERIFY2(t.startsWith(header + QStringLiteral("1.双击左上角感叹号按钮为重置软件和数据库（谨慎使用）（可以选择是否清空书籍记录)。\n\n"
-                                                  "2.点击右上角问号按钮为帮助提示。\n\n")),
+    QVERIFY2(t.startsWith(header
+                          + QStringLiteral(
+                              "1.双击左上角感叹号按钮为重置软件和数据库（谨慎使用）（可以选择是否清空书籍记录)。\n\n"
+                              "2.点击右上角问号按钮为帮助提示。\n\n")),
              qPrintable(t.left(300)));
     QVERIFY(t.endsWith(lastLine));
     // Numbered lines follow each other without a gap.
@@ -395,10 +424,12 @@ void tst_shell::helpSets()
     QCOMPARE(n, lines);
     QVERIFY(!body.contains(QStringLiteral("\n\n%1.").arg(lines + 1)));
     if (!loggedIn) {
-        QVERIFY(t.contains(QStringLiteral("7.在功能栏中间用户名输入框和密码输入框输入用户名和密码再点击登录按钮登录系统（")));
+        QVERIFY(t.contains(
+            QStringLiteral("7.在功能栏中间用户名输入框和密码输入框输入用户名和密码再点击登录按钮登录系统（")));
         QVERIFY(t.contains(QStringLiteral("admin")));
         QVERIFY(t.contains(QStringLiteral("tulip")));
-        QVERIFY(t.contains(QStringLiteral("8.点击左下角导入数据库按钮可以导入以前备份的dat数据库文件（覆盖当前数据库文件，谨慎操作）。\n\n")));
+        QVERIFY(t.contains(QStringLiteral(
+            "8.点击左下角导入数据库按钮可以导入以前备份的dat数据库文件（覆盖当前数据库文件，谨慎操作）。\n\n")));
     }
     if (function == 3)
         QVERIFY(t.contains(QStringLiteral("点击  >>>>借>>>>  按钮，按提示操作即可。\n\n13.如何还书：")));
@@ -432,8 +463,11 @@ void tst_shell::resetKeepsOrClearsBooks_data()
     QTest::addColumn<QString>("thirdText");
     QTest::addColumn<int>("booksLeft");
     QTest::addColumn<QString>("done");
-    QTest::newRow("clear books") << "是" << "请再次确定要重置软件和数据库文件吗（清空书籍记录）？" << 0 << "重置成功";
-    QTest::newRow("keep books") << "否" << "请再次确定要重置软件和数据库文件吗（保留书籍记录）？" << 2 << "重置成功（保留书籍记录）";
+    QTest::newRow("clear books") << "是"
+                                 << "请再次确定要重置软件和数据库文件吗（清空书籍记录）？" << 0 << "重置成功";
+    QTest::newRow("keep books") << "否"
+                                << "请再次确定要重置软件和数据库文件吗（保留书籍记录）？" << 2
+                                << "重置成功（保留书籍记录）";
 }
 
 void tst_shell::resetKeepsOrClearsBooks()
@@ -445,7 +479,8 @@ void tst_shell::resetKeepsOrClearsBooks()
     JiaYuan jia;
     TiShi tishi;
     auto w = xianShiChuangKou();
-    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('a', 'x', 'normal'), ('b', 'y', 'admin')")));
+    QVERIFY(zhiXing(QStringLiteral(
+        "INSERT INTO users (user, password, leiXing) VALUES ('a', 'x', 'normal'), ('b', 'y', 'admin')")));
     QVERIFY(zhiXing(QStringLiteral("INSERT INTO shuJi (shuMing, zhuangTai) VALUES ('T1', '未借'), ('T2', '已借')")));
     const QString adminPw = zhi(QStringLiteral("SELECT password FROM users WHERE id = 1")).toString();
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
@@ -535,7 +570,8 @@ void tst_shell::resetFailureIsReported()
     auto w = xianShiChuangKou();
     QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('a', 'x', 'normal')")));
     // The books delete fails, so the users delete must be undone too.
-    QVERIFY(zhiXing(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON shuJi BEGIN SELECT RAISE(ABORT, 'books are locked'); END")));
+    QVERIFY(zhiXing(QStringLiteral(
+        "CREATE TRIGGER keep BEFORE DELETE ON shuJi BEGIN SELECT RAISE(ABORT, 'books are locked'); END")));
     QVERIFY(zhiXing(QStringLiteral("INSERT INTO shuJi (shuMing) VALUES ('T1')")));
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
     tishi.qingKong();
@@ -546,7 +582,8 @@ void tst_shell::resetFailureIsReported()
     QVERIFY(!tishi.wenBen().contains(QStringLiteral("重置成功")));
     const JiLu err = tishi.jiLu.value(3);
     QCOMPARE(err.biaoTi, QStringLiteral("错误"));
-    QVERIFY2(err.wenBen.startsWith(QStringLiteral("重置失败。error：")) && err.wenBen.contains(QStringLiteral("books are locked")),
+    QVERIFY2(err.wenBen.startsWith(QStringLiteral("重置失败。error："))
+                 && err.wenBen.contains(QStringLiteral("books are locked")),
              qPrintable(err.wenBen));
     QCOMPARE(tishi.jiLu.value(4).wenBen, QStringLiteral("打开数据库成功。"));
     QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM users")).toInt(), 2);

@@ -1,7 +1,7 @@
 // Editing single values in the central table: who may open an editor, the checks on the
 // typed value, the confirmation, and what reaches the database.
-#include "ceshi.h"
 #include "biaoge.h"
+#include "ceshi.h"
 #include "mainwindow.h"
 #include "password.h"
 #include "quanju.h"
@@ -21,7 +21,7 @@ namespace {
 QString queRen(const QString& jiu, const QString& xin)
 {
     return QStringLiteral("确定要把数据 【'") + jiu + QStringLiteral("'】 更改为： 【'") + xin
-        + QStringLiteral("'】 吗？");
+           + QStringLiteral("'】 吗？");
 }
 
 const QString YI_BAO_CUN = QStringLiteral("已保存。");
@@ -33,7 +33,7 @@ const QString JIAN_PAN = QStringLiteral("无法修改为有中文或者有非键
 const QString ID_LIE = QStringLiteral("ID列不能编辑。");
 const QString ZHI_KAN = QStringLiteral("普通用户只能查看，不能编辑。");
 
-const char* const SHU_JI_ZI_DUAN[] = {"id", "shuMing", "zuoZhe", "ISBN", "yeShu", "jiaGe",
+const char* const SHU_JI_ZI_DUAN[] = {"id",        "shuMing",    "zuoZhe",    "ISBN",       "yeShu", "jiaGe",
                                       "chuBanShe", "chuBanRiQi", "zhuangTai", "jieYueReng", "beiZhu"};
 
 QString chongFu(const QString& s, int n)
@@ -41,7 +41,7 @@ QString chongFu(const QString& s, int n)
     return s.repeated(n);
 }
 
-} // namespace
+}  // namespace
 
 class tst_tableedit : public QObject
 {
@@ -84,17 +84,17 @@ void tst_tableedit::init()
     tishi_ = std::make_unique<TiShi>();
     w_ = xianShiChuangKou();
     const QString yongHu = QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES (?, ?, ?)");
-    QVERIFY(zhiXing(yongHu, {"bob", "clear1", "normal"}));      // id 2
-    QVERIFY(zhiXing(yongHu, {"carol", "clear2", "admin"}));     // id 3
-    QVERIFY(zhiXing(yongHu, {"gus", "clear3", "guest"}));       // id 4
-    QVERIFY(zhiXing(yongHu, {"ann", "clear4", "Admin"}));       // id 5
-    const QString shu = QStringLiteral(
-        "INSERT INTO shuJi (shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai,"
-        " jieYueReng, beiZhu) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    QVERIFY(zhiXing(shu, {"红楼梦", "曹雪芹", "9787020002207", "1606", "59.70", "人民文学出版社",
-                          "1996-12", "未借", "", "首版"}));
-    QVERIFY(zhiXing(shu, {"西游记", "吴承恩", "9787020008735", "1200", "47.20", "人民文学出版社",
-                          "1980-05", "已借", "张三", ""}));
+    QVERIFY(zhiXing(yongHu, {"bob", "clear1", "normal"}));   // id 2
+    QVERIFY(zhiXing(yongHu, {"carol", "clear2", "admin"}));  // id 3
+    QVERIFY(zhiXing(yongHu, {"gus", "clear3", "guest"}));    // id 4
+    QVERIFY(zhiXing(yongHu, {"ann", "clear4", "Admin"}));    // id 5
+    const QString shu =
+        QStringLiteral("INSERT INTO shuJi (shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai,"
+                       " jieYueReng, beiZhu) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QVERIFY(zhiXing(
+        shu, {"红楼梦", "曹雪芹", "9787020002207", "1606", "59.70", "人民文学出版社", "1996-12", "未借", "", "首版"}));
+    QVERIFY(zhiXing(
+        shu, {"西游记", "吴承恩", "9787020008735", "1200", "47.20", "人民文学出版社", "1980-05", "已借", "张三", ""}));
 }
 
 void tst_tableedit::cleanup()
@@ -187,7 +187,7 @@ void tst_tableedit::jianChaTiShi(const QStringList& yuQi)
 QList<QVariantList> tst_tableedit::kuaiZhao() const
 {
     return hang(QStringLiteral("SELECT * FROM users ORDER BY id"))
-        + hang(QStringLiteral("SELECT * FROM shuJi ORDER BY id"));
+           + hang(QStringLiteral("SELECT * FROM shuJi ORDER BY id"));
 }
 
 void tst_tableedit::doubleClickRefusals_data()
@@ -199,24 +199,38 @@ void tst_tableedit::doubleClickRefusals_data()
     QTest::addColumn<int>("lie");
     QTest::addColumn<QString>("tiShi");  // empty: the editor opens
 
-    QTest::newRow("admin, users ID") << "admin" << "tulip" << 1 << 1 << 0 << ID_LIE;
-    QTest::newRow("admin, books ID") << "admin" << "tulip" << 2 << 0 << 0 << ID_LIE;
-    QTest::newRow("normal, ID comes first") << "bob" << "clear1" << 1 << 1 << 0 << ID_LIE;
-    QTest::newRow("normal, user name") << "bob" << "clear1" << 1 << 1 << 1 << ZHI_KAN;
-    QTest::newRow("normal, user type") << "bob" << "clear1" << 1 << 0 << 2 << ZHI_KAN;
-    QTest::newRow("normal, book title") << "bob" << "clear1" << 2 << 0 << 1 << ZHI_KAN;
-    QTest::newRow("normal, lending listing") << "bob" << "clear1" << 3 << 1 << 10 << ZHI_KAN;
-    QTest::newRow("guest type, book title") << "gus" << "clear3" << 2 << 0 << 1 << ZHI_KAN;
-    QTest::newRow("guest type, ID") << "gus" << "clear3" << 2 << 0 << 0 << ID_LIE;
-    QTest::newRow("Admin type, book author") << "ann" << "clear4" << 3 << 1 << 2 << ZHI_KAN;
-    QTest::newRow("super admin name") << "admin" << "tulip" << 1 << 0 << 1
-                                      << QStringLiteral("超级用户无法更改用户名。");
-    QTest::newRow("super admin type") << "admin" << "tulip" << 1 << 0 << 3
-                                      << QStringLiteral("超级用户无法更改用户类型。");
-    QTest::newRow("super admin password") << "admin" << "tulip" << 1 << 0 << 2 << QString();
-    QTest::newRow("other admin's name") << "carol" << "clear2" << 1 << 2 << 1 << QString();
-    QTest::newRow("book with ID 1") << "admin" << "tulip" << 2 << 0 << 1 << QString();
-    QTest::newRow("lending listing, remark") << "admin" << "tulip" << 3 << 1 << 10 << QString();
+    QTest::newRow("admin, users ID") << "admin"
+                                     << "tulip" << 1 << 1 << 0 << ID_LIE;
+    QTest::newRow("admin, books ID") << "admin"
+                                     << "tulip" << 2 << 0 << 0 << ID_LIE;
+    QTest::newRow("normal, ID comes first") << "bob"
+                                            << "clear1" << 1 << 1 << 0 << ID_LIE;
+    QTest::newRow("normal, user name") << "bob"
+                                       << "clear1" << 1 << 1 << 1 << ZHI_KAN;
+    QTest::newRow("normal, user type") << "bob"
+                                       << "clear1" << 1 << 0 << 2 << ZHI_KAN;
+    QTest::newRow("normal, book title") << "bob"
+                                        << "clear1" << 2 << 0 << 1 << ZHI_KAN;
+    QTest::newRow("normal, lending listing") << "bob"
+                                             << "clear1" << 3 << 1 << 10 << ZHI_KAN;
+    QTest::newRow("guest type, book title") << "gus"
+                                            << "clear3" << 2 << 0 << 1 << ZHI_KAN;
+    QTest::newRow("guest type, ID") << "gus"
+                                    << "clear3" << 2 << 0 << 0 << ID_LIE;
+    QTest::newRow("Admin type, book author") << "ann"
+                                             << "clear4" << 3 << 1 << 2 << ZHI_KAN;
+    QTest::newRow("super admin name") << "admin"
+                                      << "tulip" << 1 << 0 << 1 << QStringLiteral("超级用户无法更改用户名。");
+    QTest::newRow("super admin type") << "admin"
+                                      << "tulip" << 1 << 0 << 3 << QStringLiteral("超级用户无法更改用户类型。");
+    QTest::newRow("super admin password") << "admin"
+                                          << "tulip" << 1 << 0 << 2 << QString();
+    QTest::newRow("other admin's name") << "carol"
+                                        << "clear2" << 1 << 2 << 1 << QString();
+    QTest::newRow("book with ID 1") << "admin"
+                                    << "tulip" << 2 << 0 << 1 << QString();
+    QTest::newRow("lending listing, remark") << "admin"
+                                             << "tulip" << 3 << 1 << 10 << QString();
 }
 
 void tst_tableedit::doubleClickRefusals()
@@ -255,11 +269,16 @@ void tst_tableedit::editKeyOpensNoEditor_data()
     QTest::addColumn<QString>("ming");
     QTest::addColumn<QString>("miMa");
     QTest::addColumn<int>("gongNeng");
-    QTest::newRow("admin, users") << "admin" << "tulip" << 1;
-    QTest::newRow("admin, books") << "admin" << "tulip" << 2;
-    QTest::newRow("normal, users") << "bob" << "clear1" << 1;
-    QTest::newRow("normal, books") << "bob" << "clear1" << 2;
-    QTest::newRow("guest, lending") << "gus" << "clear3" << 3;
+    QTest::newRow("admin, users") << "admin"
+                                  << "tulip" << 1;
+    QTest::newRow("admin, books") << "admin"
+                                  << "tulip" << 2;
+    QTest::newRow("normal, users") << "bob"
+                                   << "clear1" << 1;
+    QTest::newRow("normal, books") << "bob"
+                                   << "clear1" << 2;
+    QTest::newRow("guest, lending") << "gus"
+                                    << "clear3" << 3;
 }
 
 void tst_tableedit::editKeyOpensNoEditor()
@@ -297,37 +316,58 @@ void tst_tableedit::usersRules_data()
     const QString b = QStringLiteral("bob");
     const QString n = QStringLiteral("normal");
     const QString leiXing = QStringLiteral("用户类型只能为 \"admin\" 或 \"normal\" 。");
-    QTest::newRow("rename") << 1 << 1 << "bobby" << "确定" << QStringList{queRen(b, "bobby"), YI_BAO_CUN} << "bobby";
-    QTest::newRow("ten characters") << 1 << 1 << "abcdefghij" << "确定"
-                                    << QStringList{queRen(b, "abcdefghij"), YI_BAO_CUN} << "abcdefghij";
-    QTest::newRow("eleven characters") << 1 << 1 << "abcdefghijk" << "" << QStringList{CHANG_10} << b;
-    QTest::newRow("eleven UTF-16 units") << 1 << 1 << QString::fromUtf8("😀😀😀😀😀a") << ""
-                                         << QStringList{CHANG_10} << b;
-    QTest::newRow("ten UTF-16 units, not keyboard") << 1 << 1 << QString::fromUtf8("😀😀😀😀😀") << "确定"
-                                                    << QStringList{queRen(b, QString::fromUtf8("😀😀😀😀😀")), JIAN_PAN} << b;
-    QTest::newRow("empty name") << 1 << 1 << "" << "" << QStringList{QStringLiteral("用户名不能为空。")} << b;
-    QTest::newRow("Chinese refused after confirming") << 1 << 1 << "张三" << "确定"
-                                                      << QStringList{queRen(b, "张三"), JIAN_PAN} << b;
-    QTest::newRow("another account's name") << 1 << 1 << "carol" << "确定"
-                                            << QStringList{queRen(b, "carol"), QStringLiteral("存在相同用户名，无法保存。")} << b;
-    QTest::newRow("super admin's name") << 2 << 1 << "admin" << "确定"
-                                        << QStringList{queRen("carol", "admin"), QStringLiteral("存在相同用户名，无法保存。")} << "carol";
-    QTest::newRow("name differs by case") << 1 << 1 << "Carol" << "确定"
-                                          << QStringList{queRen(b, "Carol"), YI_BAO_CUN} << "Carol";
-    QTest::newRow("placeholders stay literal") << 1 << 1 << "%2x%1" << "确定"
-                                               << QStringList{QStringLiteral("确定要把数据 【'bob'】 更改为： 【'%2x%1'】 吗？"), YI_BAO_CUN} << "%2x%1";
-    QTest::newRow("quote and blank") << 1 << 1 << "o'b r" << "确定" << QStringList{queRen(b, "o'b r"), YI_BAO_CUN} << "o'b r";
-    QTest::newRow("cancel") << 1 << 1 << "bobby" << "取消" << QStringList{queRen(b, "bobby"), QU_XIAO} << b;
-    QTest::newRow("Esc") << 1 << 1 << "bobby" << "Esc" << QStringList{queRen(b, "bobby"), QU_XIAO} << b;
-    QTest::newRow("unchanged text") << 1 << 1 << "bob" << "" << QStringList{} << b;
-    QTest::newRow("type admin") << 1 << 3 << "admin" << "确定" << QStringList{queRen(n, "admin"), YI_BAO_CUN} << "admin";
-    QTest::newRow("type normal") << 2 << 3 << "normal" << "确定" << QStringList{queRen("admin", n), YI_BAO_CUN} << n;
-    QTest::newRow("type Admin") << 1 << 3 << "Admin" << "确定" << QStringList{queRen(n, "Admin"), leiXing} << n;
-    QTest::newRow("type guest") << 1 << 3 << "guest" << "确定" << QStringList{queRen(n, "guest"), leiXing} << n;
-    QTest::newRow("type empty") << 1 << 3 << "" << "确定" << QStringList{queRen(n, ""), leiXing} << n;
-    QTest::newRow("type Chinese") << 1 << 3 << "管理员" << "确定" << QStringList{queRen(n, "管理员"), JIAN_PAN} << n;
-    QTest::newRow("type too long") << 1 << 3 << "normalnorma" << "" << QStringList{CHANG_10} << n;
-    QTest::newRow("type cancelled") << 1 << 3 << "admin" << "取消" << QStringList{queRen(n, "admin"), QU_XIAO} << n;
+    QTest::newRow("rename") << 1 << 1 << "bobby"
+                            << "确定" << QStringList{queRen(b, "bobby"), YI_BAO_CUN} << "bobby";
+    QTest::newRow("ten characters") << 1 << 1 << "abcdefghij"
+                                    << "确定" << QStringList{queRen(b, "abcdefghij"), YI_BAO_CUN} << "abcdefghij";
+    QTest::newRow("eleven characters") << 1 << 1 << "abcdefghijk"
+                                       << "" << QStringList{CHANG_10} << b;
+    QTest::newRow("eleven UTF-16 units") << 1 << 1 << QString::fromUtf8("😀😀😀😀😀a") << "" << QStringList{CHANG_10} << b;
+    QTest::newRow("ten UTF-16 units, not keyboard")
+        << 1 << 1 << QString::fromUtf8("😀😀😀😀😀") << "确定"
+        << QStringList{queRen(b, QString::fromUtf8("😀😀😀😀😀")), JIAN_PAN} << b;
+    QTest::newRow("empty name") << 1 << 1 << ""
+                                << "" << QStringList{QStringLiteral("用户名不能为空。")} << b;
+    QTest::newRow("Chinese refused after confirming") << 1 << 1 << "张三"
+                                                      << "确定" << QStringList{queRen(b, "张三"), JIAN_PAN} << b;
+    QTest::newRow("another account's name")
+        << 1 << 1 << "carol"
+        << "确定" << QStringList{queRen(b, "carol"), QStringLiteral("存在相同用户名，无法保存。")} << b;
+    QTest::newRow("super admin's name") << 2 << 1 << "admin"
+                                        << "确定"
+                                        << QStringList{queRen("carol", "admin"),
+                                                       QStringLiteral("存在相同用户名，无法保存。")}
+                                        << "carol";
+    QTest::newRow("name differs by case") << 1 << 1 << "Carol"
+                                          << "确定" << QStringList{queRen(b, "Carol"), YI_BAO_CUN} << "Carol";
+    QTest::newRow("placeholders stay literal")
+        << 1 << 1 << "%2x%1"
+        << "确定" << QStringList{QStringLiteral("确定要把数据 【'bob'】 更改为： 【'%2x%1'】 吗？"), YI_BAO_CUN}
+        << "%2x%1";
+    QTest::newRow("quote and blank") << 1 << 1 << "o'b r"
+                                     << "确定" << QStringList{queRen(b, "o'b r"), YI_BAO_CUN} << "o'b r";
+    QTest::newRow("cancel") << 1 << 1 << "bobby"
+                            << "取消" << QStringList{queRen(b, "bobby"), QU_XIAO} << b;
+    QTest::newRow("Esc") << 1 << 1 << "bobby"
+                         << "Esc" << QStringList{queRen(b, "bobby"), QU_XIAO} << b;
+    QTest::newRow("unchanged text") << 1 << 1 << "bob"
+                                    << "" << QStringList{} << b;
+    QTest::newRow("type admin") << 1 << 3 << "admin"
+                                << "确定" << QStringList{queRen(n, "admin"), YI_BAO_CUN} << "admin";
+    QTest::newRow("type normal") << 2 << 3 << "normal"
+                                 << "确定" << QStringList{queRen("admin", n), YI_BAO_CUN} << n;
+    QTest::newRow("type Admin") << 1 << 3 << "Admin"
+                                << "确定" << QStringList{queRen(n, "Admin"), leiXing} << n;
+    QTest::newRow("type guest") << 1 << 3 << "guest"
+                                << "确定" << QStringList{queRen(n, "guest"), leiXing} << n;
+    QTest::newRow("type empty") << 1 << 3 << ""
+                                << "确定" << QStringList{queRen(n, ""), leiXing} << n;
+    QTest::newRow("type Chinese") << 1 << 3 << "管理员"
+                                  << "确定" << QStringList{queRen(n, "管理员"), JIAN_PAN} << n;
+    QTest::newRow("type too long") << 1 << 3 << "normalnorma"
+                                   << "" << QStringList{CHANG_10} << n;
+    QTest::newRow("type cancelled") << 1 << 3 << "admin"
+                                    << "取消" << QStringList{queRen(n, "admin"), QU_XIAO} << n;
 }
 
 void tst_tableedit::usersRules()
@@ -351,7 +391,8 @@ void tst_tableedit::usersRules()
     if (QTest::currentTestFailed())
         return;
     jianChaTiShi(tiShi);
-    QCOMPARE(zhi(QStringLiteral("SELECT ") + ziDuan + QStringLiteral(" FROM users WHERE id = ?"), {id}).toString(), cunChu);
+    QCOMPARE(zhi(QStringLiteral("SELECT ") + ziDuan + QStringLiteral(" FROM users WHERE id = ?"), {id}).toString(),
+             cunChu);
     QCOMPARE(qsim_BiaoGe->index(hang, lie).data().toString(), cunChu);
     // One column of one row, nothing else.
     QCOMPARE(zhi(QStringLiteral("SELECT password FROM users WHERE id = ?"), {id}), miMa);
@@ -369,12 +410,18 @@ void tst_tableedit::passwordCell_data()
     QTest::addColumn<bool>("baoCun");
 
     const QString yan = QStringLiteral("******");
-    QTest::newRow("super admin") << 0 << "newpw1" << "确定" << QStringList{queRen(yan, yan), YI_BAO_CUN} << true;
-    QTest::newRow("other account") << 1 << "s3cr%1t!" << "确定" << QStringList{queRen(yan, yan), YI_BAO_CUN} << true;
-    QTest::newRow("empty password") << 1 << "" << "确定" << QStringList{queRen(yan, yan), YI_BAO_CUN} << true;
-    QTest::newRow("cancel") << 1 << "abc" << "取消" << QStringList{queRen(yan, yan), QU_XIAO} << false;
-    QTest::newRow("Chinese") << 1 << "密码" << "确定" << QStringList{queRen(yan, yan), JIAN_PAN} << false;
-    QTest::newRow("eleven characters") << 0 << "abcdefghijk" << "" << QStringList{CHANG_10} << false;
+    QTest::newRow("super admin") << 0 << "newpw1"
+                                 << "确定" << QStringList{queRen(yan, yan), YI_BAO_CUN} << true;
+    QTest::newRow("other account") << 1 << "s3cr%1t!"
+                                   << "确定" << QStringList{queRen(yan, yan), YI_BAO_CUN} << true;
+    QTest::newRow("empty password") << 1 << ""
+                                    << "确定" << QStringList{queRen(yan, yan), YI_BAO_CUN} << true;
+    QTest::newRow("cancel") << 1 << "abc"
+                            << "取消" << QStringList{queRen(yan, yan), QU_XIAO} << false;
+    QTest::newRow("Chinese") << 1 << "密码"
+                             << "确定" << QStringList{queRen(yan, yan), JIAN_PAN} << false;
+    QTest::newRow("eleven characters") << 0 << "abcdefghijk"
+                                       << "" << QStringList{CHANG_10} << false;
 }
 
 void tst_tableedit::passwordCell()
@@ -426,35 +473,62 @@ void tst_tableedit::bookRules_data()
     const QString a150 = chongFu(QStringLiteral("a"), 150);
     const QString a200 = chongFu(QStringLiteral("a"), 200);
     const QString sql = QStringLiteral("1'; DROP TABLE shuJi; --");
-    QTest::newRow("title") << 2 << 0 << 1 << "石头记" << "确定" << QStringList{queRen(hlm, "石头记"), YI_BAO_CUN} << "石头记";
-    QTest::newRow("title of another book") << 2 << 0 << 1 << "西游记" << "确定"
-                                           << QStringList{queRen(hlm, "西游记"), QStringLiteral("存在相同书名，无法保存。")} << hlm;
-    QTest::newRow("title empty") << 2 << 0 << 1 << "" << "" << QStringList{QStringLiteral("书名不能为空。")} << hlm;
-    QTest::newRow("title 100 CJK") << 2 << 0 << 1 << shu100 << "确定" << QStringList{queRen(hlm, shu100), YI_BAO_CUN} << shu100;
-    QTest::newRow("title 101 CJK") << 2 << 0 << 1 << shu100 + "书" << "" << QStringList{CHANG_100} << hlm;
-    QTest::newRow("title 100 UTF-16 units") << 2 << 0 << 1 << emoji50 << "确定" << QStringList{queRen(hlm, emoji50), YI_BAO_CUN} << emoji50;
-    QTest::newRow("title 101 UTF-16 units") << 2 << 0 << 1 << emoji50 + "a" << "" << QStringList{CHANG_100} << hlm;
-    QTest::newRow("author cleared") << 2 << 0 << 2 << "" << "确定" << QStringList{queRen("曹雪芹", ""), YI_BAO_CUN} << "";
-    QTest::newRow("ISBN quote kept") << 2 << 0 << 3 << sql << "确定" << QStringList{queRen("9787020002207", sql), YI_BAO_CUN} << sql;
-    QTest::newRow("pages Chinese") << 2 << 0 << 4 << "一千六百" << "确定" << QStringList{queRen("1606", "一千六百"), YI_BAO_CUN} << "一千六百";
+    QTest::newRow("title") << 2 << 0 << 1 << "石头记"
+                           << "确定" << QStringList{queRen(hlm, "石头记"), YI_BAO_CUN} << "石头记";
+    QTest::newRow("title of another book")
+        << 2 << 0 << 1 << "西游记"
+        << "确定" << QStringList{queRen(hlm, "西游记"), QStringLiteral("存在相同书名，无法保存。")} << hlm;
+    QTest::newRow("title empty") << 2 << 0 << 1 << ""
+                                 << "" << QStringList{QStringLiteral("书名不能为空。")} << hlm;
+    QTest::newRow("title 100 CJK") << 2 << 0 << 1 << shu100 << "确定" << QStringList{queRen(hlm, shu100), YI_BAO_CUN}
+                                   << shu100;
+    QTest::newRow("title 101 CJK") << 2 << 0 << 1 << shu100 + "书"
+                                   << "" << QStringList{CHANG_100} << hlm;
+    QTest::newRow("title 100 UTF-16 units")
+        << 2 << 0 << 1 << emoji50 << "确定" << QStringList{queRen(hlm, emoji50), YI_BAO_CUN} << emoji50;
+    QTest::newRow("title 101 UTF-16 units") << 2 << 0 << 1 << emoji50 + "a"
+                                            << "" << QStringList{CHANG_100} << hlm;
+    QTest::newRow("author cleared") << 2 << 0 << 2 << ""
+                                    << "确定" << QStringList{queRen("曹雪芹", ""), YI_BAO_CUN} << "";
+    QTest::newRow("ISBN quote kept") << 2 << 0 << 3 << sql << "确定"
+                                     << QStringList{queRen("9787020002207", sql), YI_BAO_CUN} << sql;
+    QTest::newRow("pages Chinese") << 2 << 0 << 4 << "一千六百"
+                                   << "确定" << QStringList{queRen("1606", "一千六百"), YI_BAO_CUN} << "一千六百";
     QTest::newRow("price 101") << 2 << 0 << 5 << chongFu("9", 101) << "" << QStringList{CHANG_100} << "59.70";
-    QTest::newRow("publisher cancel") << 2 << 0 << 6 << "中华书局" << "取消" << QStringList{queRen("人民文学出版社", "中华书局"), QU_XIAO} << "人民文学出版社";
-    QTest::newRow("date Esc") << 2 << 0 << 7 << "1997" << "Esc" << QStringList{queRen("1996-12", "1997"), QU_XIAO} << "1996-12";
-    QTest::newRow("status lent, no borrower") << 2 << 0 << 8 << "已借" << "确定" << QStringList{queRen("未借", "已借"), YI_BAO_CUN} << "已借";
-    QTest::newRow("status 借出") << 2 << 0 << 8 << "借出" << "确定" << QStringList{queRen("未借", "借出"), zhuangTai} << "未借";
-    QTest::newRow("status unchanged") << 2 << 0 << 8 << "未借" << "" << QStringList{} << "未借";
-    QTest::newRow("borrower 100") << 2 << 0 << 9 << shu100 << "确定" << QStringList{queRen("", shu100), YI_BAO_CUN} << shu100;
-    QTest::newRow("remark 150") << 2 << 0 << 10 << a150 << "确定" << QStringList{queRen("首版", a150), YI_BAO_CUN} << a150;
-    QTest::newRow("remark 200") << 2 << 0 << 10 << a200 << "确定" << QStringList{queRen("首版", a200), YI_BAO_CUN} << a200;
-    QTest::newRow("remark 201") << 2 << 0 << 10 << a200 + "a" << "" << QStringList{CHANG_200} << "首版";
-    QTest::newRow("remark 200 UTF-16 units") << 2 << 0 << 10 << emoji100 << "确定" << QStringList{queRen("首版", emoji100), YI_BAO_CUN} << emoji100;
-    QTest::newRow("remark 201 UTF-16 units") << 2 << 0 << 10 << emoji100 + "a" << "" << QStringList{CHANG_200} << "首版";
-    QTest::newRow("lending: author") << 3 << 1 << 2 << "吴承恩 著" << "确定" << QStringList{queRen("吴承恩", "吴承恩 著"), YI_BAO_CUN} << "吴承恩 著";
-    QTest::newRow("lending: title of another book") << 3 << 1 << 1 << hlm << "确定"
-                                                    << QStringList{queRen("西游记", hlm), QStringLiteral("存在相同书名，无法保存。")} << "西游记";
-    QTest::newRow("lending: status back") << 3 << 1 << 8 << "未借" << "确定" << QStringList{queRen("已借", "未借"), YI_BAO_CUN} << "未借";
-    QTest::newRow("lending: status refused") << 3 << 1 << 8 << "在架" << "确定" << QStringList{queRen("已借", "在架"), zhuangTai} << "已借";
-    QTest::newRow("lending: cancel") << 3 << 1 << 9 << "李四" << "取消" << QStringList{queRen("张三", "李四"), QU_XIAO} << "张三";
+    QTest::newRow("publisher cancel") << 2 << 0 << 6 << "中华书局"
+                                      << "取消" << QStringList{queRen("人民文学出版社", "中华书局"), QU_XIAO}
+                                      << "人民文学出版社";
+    QTest::newRow("date Esc") << 2 << 0 << 7 << "1997"
+                              << "Esc" << QStringList{queRen("1996-12", "1997"), QU_XIAO} << "1996-12";
+    QTest::newRow("status lent, no borrower") << 2 << 0 << 8 << "已借"
+                                              << "确定" << QStringList{queRen("未借", "已借"), YI_BAO_CUN} << "已借";
+    QTest::newRow("status 借出") << 2 << 0 << 8 << "借出"
+                                 << "确定" << QStringList{queRen("未借", "借出"), zhuangTai} << "未借";
+    QTest::newRow("status unchanged") << 2 << 0 << 8 << "未借"
+                                      << "" << QStringList{} << "未借";
+    QTest::newRow("borrower 100") << 2 << 0 << 9 << shu100 << "确定" << QStringList{queRen("", shu100), YI_BAO_CUN}
+                                  << shu100;
+    QTest::newRow("remark 150") << 2 << 0 << 10 << a150 << "确定" << QStringList{queRen("首版", a150), YI_BAO_CUN}
+                                << a150;
+    QTest::newRow("remark 200") << 2 << 0 << 10 << a200 << "确定" << QStringList{queRen("首版", a200), YI_BAO_CUN}
+                                << a200;
+    QTest::newRow("remark 201") << 2 << 0 << 10 << a200 + "a"
+                                << "" << QStringList{CHANG_200} << "首版";
+    QTest::newRow("remark 200 UTF-16 units")
+        << 2 << 0 << 10 << emoji100 << "确定" << QStringList{queRen("首版", emoji100), YI_BAO_CUN} << emoji100;
+    QTest::newRow("remark 201 UTF-16 units") << 2 << 0 << 10 << emoji100 + "a"
+                                             << "" << QStringList{CHANG_200} << "首版";
+    QTest::newRow("lending: author") << 3 << 1 << 2 << "吴承恩 著"
+                                     << "确定" << QStringList{queRen("吴承恩", "吴承恩 著"), YI_BAO_CUN} << "吴承恩 著";
+    QTest::newRow("lending: title of another book")
+        << 3 << 1 << 1 << hlm << "确定"
+        << QStringList{queRen("西游记", hlm), QStringLiteral("存在相同书名，无法保存。")} << "西游记";
+    QTest::newRow("lending: status back") << 3 << 1 << 8 << "未借"
+                                          << "确定" << QStringList{queRen("已借", "未借"), YI_BAO_CUN} << "未借";
+    QTest::newRow("lending: status refused") << 3 << 1 << 8 << "在架"
+                                             << "确定" << QStringList{queRen("已借", "在架"), zhuangTai} << "已借";
+    QTest::newRow("lending: cancel") << 3 << 1 << 9 << "李四"
+                                     << "取消" << QStringList{queRen("张三", "李四"), QU_XIAO} << "张三";
 }
 
 void tst_tableedit::bookRules()
@@ -477,8 +551,8 @@ void tst_tableedit::bookRules()
     for (int i = 0; i < 11; ++i)
         if (i != lie)
             qiTaZiDuan << QLatin1String(SHU_JI_ZI_DUAN[i]);
-    const QString qiTaSql = QStringLiteral("SELECT ") + qiTaZiDuan.join(QStringLiteral(", "))
-        + QStringLiteral(" FROM shuJi ORDER BY id");
+    const QString qiTaSql =
+        QStringLiteral("SELECT ") + qiTaZiDuan.join(QStringLiteral(", ")) + QStringLiteral(" FROM shuJi ORDER BY id");
     const auto qiTa = ceshi::hang(qiTaSql);
     const auto biaoJiQian = ceshi::hang(QStringLiteral("SELECT * FROM shuJi WHERE id <> ? ORDER BY id"), {id});
 
@@ -486,7 +560,8 @@ void tst_tableedit::bookRules()
     if (QTest::currentTestFailed())
         return;
     jianChaTiShi(tiShi);
-    QCOMPARE(zhi(QStringLiteral("SELECT ") + ziDuan + QStringLiteral(" FROM shuJi WHERE id = ?"), {id}).toString(), cunChu);
+    QCOMPARE(zhi(QStringLiteral("SELECT ") + ziDuan + QStringLiteral(" FROM shuJi WHERE id = ?"), {id}).toString(),
+             cunChu);
     QCOMPARE(qsim_BiaoGe->index(hang, lie).data().toString(), cunChu);
     QCOMPARE(ceshi::hang(qiTaSql), qiTa);
     QCOMPARE(ceshi::hang(QStringLiteral("SELECT * FROM shuJi WHERE id <> ? ORDER BY id"), {id}), biaoJiQian);

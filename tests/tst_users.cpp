@@ -72,7 +72,7 @@ void tian(QLineEdit* e, const QString& s)
 bool meiYouMiMa(const TiShi& t, const QString& miMa)
 {
     if (miMa.isEmpty() || !mima::jianPanZiFu(miMa))
-        return true;   // such a password never reaches a confirmation
+        return true;  // such a password never reaches a confirmation
     for (const JiLu& j : t.jiLu)
         if (j.anNiu.size() >= 2 && j.wenBen.contains(miMa))
             return false;
@@ -139,7 +139,7 @@ QString danYuanGe(int r, int c)
 const QString ADMIN_XS = QStringLiteral("admin（管理员）");
 const QString NORMAL_XS = QStringLiteral("normal（普通用户）");
 
-} // namespace
+}  // namespace
 
 class tst_users : public QObject
 {
@@ -173,13 +173,12 @@ void tst_users::forms_data()
     QTest::addColumn<QStringList>("placeholders");
     QTest::addColumn<QStringList>("passwordFields");
     QTest::addColumn<QStringList>("idFields");
-    QTest::addColumn<QStringList>("labels");   // label texts with the field laid out beside them
+    QTest::addColumn<QStringList>("labels");  // label texts with the field laid out beside them
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("combos");
 
-    QTest::newRow("add") << "增加用户"
-                         << QStringList{"请输入用户名。", "请输入密码。"} << QStringList{"请输入密码。"} << QStringList{}
-                         << QStringList{"密码："} << "增加" << 1;
+    QTest::newRow("add") << "增加用户" << QStringList{"请输入用户名。", "请输入密码。"} << QStringList{"请输入密码。"}
+                         << QStringList{} << QStringList{"密码："} << "增加" << 1;
     QTest::newRow("delete") << "删除用户" << QStringList{"请输入要删除的用户ID。"} << QStringList{}
                             << QStringList{"请输入要删除的用户ID。"} << QStringList{"要删除的用户ID:"} << "删除" << 0;
     QTest::newRow("modify") << "修改用户"
@@ -222,7 +221,8 @@ void tst_users::forms()
         gotPlaceholders << e->placeholderText();
         QCOMPARE(e->maxLength(), 10);
         QVERIFY(!e->testAttribute(Qt::WA_InputMethodEnabled));
-        QCOMPARE(e->echoMode(), passwordFields.contains(e->placeholderText()) ? QLineEdit::Password : QLineEdit::Normal);
+        QCOMPARE(e->echoMode(),
+                 passwordFields.contains(e->placeholderText()) ? QLineEdit::Password : QLineEdit::Normal);
         QCOMPARE(e->validator() != nullptr, idFields.contains(e->placeholderText()));
     }
     std::sort(gotPlaceholders.begin(), gotPlaceholders.end());
@@ -236,7 +236,7 @@ void tst_users::forms()
         QTest::keyClicks(e, QStringLiteral("a1 b-2x"));
         QCOMPARE(e->text(), QStringLiteral("12"));
         tian(e, QStringLiteral("7a"));
-        QCOMPARE(e->text(), QStringLiteral("12"));   // a paste with a letter is refused whole
+        QCOMPARE(e->text(), QStringLiteral("12"));  // a paste with a letter is refused whole
         e->clear();
         QTest::keyClicks(e, QStringLiteral("012345678901"));
         QCOMPARE(e->text(), QStringLiteral("0123456789"));
@@ -270,9 +270,11 @@ void tst_users::listingLayout_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QStringList>("header");
     QTest::addColumn<QStringList>("buttons");
-    QTest::newRow("admin") << "admin" << "tulip" << QStringList{"ID", "用户", "密码", "用户类型"}
+    QTest::newRow("admin") << "admin"
+                           << "tulip" << QStringList{"ID", "用户", "密码", "用户类型"}
                            << QStringList{"列出所有用户", "查询用户", "增加用户", "删除用户", "修改用户"};
-    QTest::newRow("normal") << "nora" << "n0ra!" << QStringList{"ID", "用户", "用户类型"}
+    QTest::newRow("normal") << "nora"
+                            << "n0ra!" << QStringList{"ID", "用户", "用户类型"}
                             << QStringList{"列出所有用户", "查询用户"};
 }
 
@@ -283,8 +285,8 @@ void tst_users::listingLayout()
     QFETCH(QStringList, header);
     QFETCH(QStringList, buttons);
     const QString hash = mima::haXi(QStringLiteral("n0ra!"));
-    HuanJing h({{0, "nora", hash, "normal"}, {5, "empty", "", "normal"}, {7, "clear", "plainpw", "admin"}},
-               login, password);
+    HuanJing h({{0, "nora", hash, "normal"}, {5, "empty", "", "normal"}, {7, "clear", "plainpw", "admin"}}, login,
+               password);
     QVERIFY(h.zhunBeiHao());
 
     QStringList shown;
@@ -334,18 +336,30 @@ void tst_users::query_data()
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<QList<int>>("ids");
     const QList<int> all{1, 2, 3, 4, 5, 10, 11};
-    QTest::newRow("empty") << "" << "要查询的内容不能为空。" << QList<int>{};
-    QTest::newRow("no match") << "zzz" << "没有符合查询条件的记录。" << QList<int>{};
-    QTest::newRow("password is not searched") << "secretpw" << "没有符合查询条件的记录。" << QList<int>{};
-    QTest::newRow("id as text") << "1" << "" << QList<int>{1, 10, 11};
-    QTest::newRow("admin prefix") << "adm" << "" << QList<int>{1, 3, 10};
-    QTest::newRow("upper case") << "ADM" << "" << QList<int>{1, 3, 10};
-    QTest::newRow("percent") << "%" << "" << all;
-    QTest::newRow("underscore") << "_" << "" << all;
-    QTest::newRow("quote") << "'" << "" << QList<int>{3};
-    QTest::newRow("double quote") << "\"" << "" << QList<int>{5};
-    QTest::newRow("percent inside") << "50%o" << "" << QList<int>{4};
-    QTest::newRow("type") << "normal" << "" << QList<int>{2, 4, 5, 10, 11};
+    QTest::newRow("empty") << ""
+                           << "要查询的内容不能为空。" << QList<int>{};
+    QTest::newRow("no match") << "zzz"
+                              << "没有符合查询条件的记录。" << QList<int>{};
+    QTest::newRow("password is not searched") << "secretpw"
+                                              << "没有符合查询条件的记录。" << QList<int>{};
+    QTest::newRow("id as text") << "1"
+                                << "" << QList<int>{1, 10, 11};
+    QTest::newRow("admin prefix") << "adm"
+                                  << "" << QList<int>{1, 3, 10};
+    QTest::newRow("upper case") << "ADM"
+                                << "" << QList<int>{1, 3, 10};
+    QTest::newRow("percent") << "%"
+                             << "" << all;
+    QTest::newRow("underscore") << "_"
+                                << "" << all;
+    QTest::newRow("quote") << "'"
+                           << "" << QList<int>{3};
+    QTest::newRow("double quote") << "\""
+                                  << "" << QList<int>{5};
+    QTest::newRow("percent inside") << "50%o"
+                                    << "" << QList<int>{4};
+    QTest::newRow("type") << "normal"
+                          << "" << QList<int>{2, 4, 5, 10, 11};
 }
 
 void tst_users::query()
@@ -353,11 +367,15 @@ void tst_users::query()
     QFETCH(QString, text);
     QFETCH(QString, refusal);
     QFETCH(QList<int>, ids);
-    HuanJing h({{2, "bob", "x", "normal"}, {3, "o'k", "x", "admin"}, {4, "50%off", "x", "normal"},
-                {5, "a\"b", "x", "normal"}, {10, "ADMx", "x", "normal"}, {11, "zed", "secretpw", "normal"}});
+    HuanJing h({{2, "bob", "x", "normal"},
+                {3, "o'k", "x", "admin"},
+                {4, "50%off", "x", "normal"},
+                {5, "a\"b", "x", "normal"},
+                {10, "ADMx", "x", "normal"},
+                {11, "zed", "secretpw", "normal"}});
     QVERIFY(h.zhunBeiHao());
     yonghugongnenglanzuo* f = h.biaoDan(QStringLiteral("查询用户"));
-    h.w->qpb_LieChuSuoYouYongHu->click();   // something in the table that a refusal must clear
+    h.w->qpb_LieChuSuoYouYongHu->click();  // something in the table that a refusal must clear
     QCOMPARE(qsim_BiaoGe->rowCount(), 7);
     f = h.biaoDan(QStringLiteral("查询用户"));
     QLineEdit* e = shuRuKuang(f, QStringLiteral("请输入要查询的内容。"));
@@ -394,7 +412,7 @@ void tst_users::addChecks_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QStringList>("prompts");
-    QTest::addColumn<QString>("stored");   // type stored for an added row; empty when nothing is added
+    QTest::addColumn<QString>("stored");  // type stored for an added row; empty when nothing is added
 
     const QString empty = "xinXi:提示:用户名不能为空。";
     const QString dup = "puTong:信息:存在相同用户名，无法增加。";
@@ -403,22 +421,36 @@ void tst_users::addChecks_data()
     const QString ask = "queRen:提示";
     const QString ok = "xinXi:提示:添加成功。";
 
-    QTest::newRow("empty name") << "" << "pw1" << 0 << "" << QStringList{empty} << "";
-    QTest::newRow("empty name before password check") << "" << "密码" << 0 << "" << QStringList{empty} << "";
-    QTest::newRow("duplicate") << "bob" << "pw1" << 0 << "" << QStringList{dup} << "";
-    QTest::newRow("duplicate before keyboard check") << "李四" << "密码" << 0 << "" << QStringList{dup} << "";
-    QTest::newRow("chinese name") << "张三" << "pw1" << 0 << "" << QStringList{nameKeys} << "";
-    QTest::newRow("tab in name") << "a\tb" << "pw1" << 0 << "" << QStringList{nameKeys} << "";
-    QTest::newRow("full-width name") << "ａｂ" << "pw1" << 0 << "" << QStringList{nameKeys} << "";
-    QTest::newRow("name before password check") << "张三" << "密码" << 0 << "" << QStringList{nameKeys} << "";
-    QTest::newRow("chinese password") << "carol" << "密码" << 0 << "" << QStringList{pwKeys} << "";
-    QTest::newRow("tab in password") << "carol" << "p\tw" << 0 << "" << QStringList{pwKeys} << "";
-    QTest::newRow("cancel") << "dave" << "pw1" << 0 << "取消" << QStringList{ask} << "";
-    QTest::newRow("escape") << "dave" << "pw1" << 0 << "Esc" << QStringList{ask} << "";
-    QTest::newRow("case variant is new") << "Bob" << "Pw-9" << 1 << "确定" << QStringList{ask, ok} << "normal";
-    QTest::newRow("quotes percent underscore") << "o'k\"%3_" << "p'%_\"" << 0 << "确定" << QStringList{ask, ok}
-                                               << "admin";
-    QTest::newRow("spaces only, empty password") << "   " << "" << 1 << "确定" << QStringList{ask, ok} << "normal";
+    QTest::newRow("empty name") << ""
+                                << "pw1" << 0 << "" << QStringList{empty} << "";
+    QTest::newRow("empty name before password check") << ""
+                                                      << "密码" << 0 << "" << QStringList{empty} << "";
+    QTest::newRow("duplicate") << "bob"
+                               << "pw1" << 0 << "" << QStringList{dup} << "";
+    QTest::newRow("duplicate before keyboard check") << "李四"
+                                                     << "密码" << 0 << "" << QStringList{dup} << "";
+    QTest::newRow("chinese name") << "张三"
+                                  << "pw1" << 0 << "" << QStringList{nameKeys} << "";
+    QTest::newRow("tab in name") << "a\tb"
+                                 << "pw1" << 0 << "" << QStringList{nameKeys} << "";
+    QTest::newRow("full-width name") << "ａｂ"
+                                     << "pw1" << 0 << "" << QStringList{nameKeys} << "";
+    QTest::newRow("name before password check") << "张三"
+                                                << "密码" << 0 << "" << QStringList{nameKeys} << "";
+    QTest::newRow("chinese password") << "carol"
+                                      << "密码" << 0 << "" << QStringList{pwKeys} << "";
+    QTest::newRow("tab in password") << "carol"
+                                     << "p\tw" << 0 << "" << QStringList{pwKeys} << "";
+    QTest::newRow("cancel") << "dave"
+                            << "pw1" << 0 << "取消" << QStringList{ask} << "";
+    QTest::newRow("escape") << "dave"
+                            << "pw1" << 0 << "Esc" << QStringList{ask} << "";
+    QTest::newRow("case variant is new") << "Bob"
+                                         << "Pw-9" << 1 << "确定" << QStringList{ask, ok} << "normal";
+    QTest::newRow("quotes percent underscore") << "o'k\"%3_"
+                                               << "p'%_\"" << 0 << "确定" << QStringList{ask, ok} << "admin";
+    QTest::newRow("spaces only, empty password") << "   "
+                                                 << "" << 1 << "确定" << QStringList{ask, ok} << "normal";
 }
 
 void tst_users::addChecks()
@@ -483,16 +515,26 @@ void tst_users::deleteChecks_data()
     const QString superAdmin = "xinXi:提示:不能删除超级管理员记录。";
     const QString ask = "queRen:提示";
     const QString ok = "xinXi:提示:删除成功。";
-    QTest::newRow("empty") << "" << "" << QStringList{"xinXi:提示:要删除的记录ID不能为空。"} << all << 5;
-    QTest::newRow("1") << "1" << "" << QStringList{superAdmin} << all << 5;
-    QTest::newRow("01") << "01" << "" << QStringList{superAdmin} << all << 5;
-    QTest::newRow("0001") << "0001" << "" << QStringList{superAdmin} << all << 5;
-    QTest::newRow("0") << "0" << "" << QStringList{none} << all << 5;
-    QTest::newRow("gap") << "4" << "" << QStringList{none} << all << 5;
-    QTest::newRow("ten digits") << "9999999999" << "" << QStringList{none} << all << 5;
-    QTest::newRow("cancel") << "3" << "取消" << QStringList{ask} << all << 5;
-    QTest::newRow("highest, leading zeros") << "005" << "确定" << QStringList{ask, ok} << QList<int>{1, 2, 3} << 3;
-    QTest::newRow("middle") << "2" << "确定" << QStringList{ask, ok} << QList<int>{1, 3, 5} << 5;
+    QTest::newRow("empty") << ""
+                           << "" << QStringList{"xinXi:提示:要删除的记录ID不能为空。"} << all << 5;
+    QTest::newRow("1") << "1"
+                       << "" << QStringList{superAdmin} << all << 5;
+    QTest::newRow("01") << "01"
+                        << "" << QStringList{superAdmin} << all << 5;
+    QTest::newRow("0001") << "0001"
+                          << "" << QStringList{superAdmin} << all << 5;
+    QTest::newRow("0") << "0"
+                       << "" << QStringList{none} << all << 5;
+    QTest::newRow("gap") << "4"
+                         << "" << QStringList{none} << all << 5;
+    QTest::newRow("ten digits") << "9999999999"
+                                << "" << QStringList{none} << all << 5;
+    QTest::newRow("cancel") << "3"
+                            << "取消" << QStringList{ask} << all << 5;
+    QTest::newRow("highest, leading zeros") << "005"
+                                            << "确定" << QStringList{ask, ok} << QList<int>{1, 2, 3} << 3;
+    QTest::newRow("middle") << "2"
+                            << "确定" << QStringList{ask, ok} << QList<int>{1, 3, 5} << 5;
 }
 
 void tst_users::deleteChecks()
@@ -531,7 +573,7 @@ void tst_users::modifyChecks_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QStringList>("prompts");
-    QTest::addColumn<QString>("storedType");   // of record 2 after a change; empty when nothing changes
+    QTest::addColumn<QString>("storedType");  // of record 2 after a change; empty when nothing changes
 
     const QString noId = "xinXi:提示:要修改的记录ID不存在。";
     const QString empty = "moTai:提示:修改后的用户名不能为空。";
@@ -541,25 +583,57 @@ void tst_users::modifyChecks_data()
     const QString ask = "queRen:提示";
     const QString ok = "moTai:提示:修改成功。";
 
-    QTest::newRow("empty id") << "" << "bob" << "pw1" << 0 << "" << QStringList{"xinXi:提示:要修改的记录ID不能为空。"} << "";
-    QTest::newRow("0") << "0" << "bob" << "pw1" << 0 << "" << QStringList{noId} << "";
-    QTest::newRow("missing id before empty name") << "9" << "" << "pw1" << 0 << "" << QStringList{noId} << "";
-    QTest::newRow("empty name") << "2" << "" << "pw1" << 0 << "" << QStringList{empty} << "";
-    QTest::newRow("empty name before password check") << "2" << "" << "密码" << 0 << "" << QStringList{empty} << "";
-    QTest::newRow("duplicate") << "2" << "carol" << "pw1" << 0 << "" << QStringList{dup} << "";
-    QTest::newRow("duplicate of super admin") << "2" << "admin" << "pw1" << 0 << "" << QStringList{dup} << "";
-    QTest::newRow("duplicate before keyboard check") << "2" << "carol" << "密码" << 0 << "" << QStringList{dup} << "";
-    QTest::newRow("chinese name") << "2" << "张三" << "pw1" << 0 << "" << QStringList{nameKeys} << "";
-    QTest::newRow("tab in name") << "2" << "b\tb" << "pw1" << 0 << "" << QStringList{nameKeys} << "";
-    QTest::newRow("name before password check") << "2" << "张三" << "密码" << 0 << "" << QStringList{nameKeys} << "";
-    QTest::newRow("chinese password") << "2" << "bob" << "密码" << 0 << "" << QStringList{pwKeys} << "";
-    QTest::newRow("tab in password") << "2" << "bob" << "p\tw" << 0 << "" << QStringList{pwKeys} << "";
-    QTest::newRow("cancel") << "2" << "dan" << "pw1" << 0 << "取消" << QStringList{ask} << "";
-    QTest::newRow("case variant of another name") << "2" << "Carol" << "Pw'%1" << 1 << "确定" << QStringList{ask, ok}
-                                                  << "normal";
-    QTest::newRow("same name, new type and password") << "02" << "bob" << "new pw" << 0 << "确定"
-                                                      << QStringList{ask, ok} << "admin";
-    QTest::newRow("empty password") << "2" << "bob" << "" << 1 << "确定" << QStringList{ask, ok} << "normal";
+    QTest::newRow("empty id") << ""
+                              << "bob"
+                              << "pw1" << 0 << "" << QStringList{"xinXi:提示:要修改的记录ID不能为空。"} << "";
+    QTest::newRow("0") << "0"
+                       << "bob"
+                       << "pw1" << 0 << "" << QStringList{noId} << "";
+    QTest::newRow("missing id before empty name") << "9"
+                                                  << ""
+                                                  << "pw1" << 0 << "" << QStringList{noId} << "";
+    QTest::newRow("empty name") << "2"
+                                << ""
+                                << "pw1" << 0 << "" << QStringList{empty} << "";
+    QTest::newRow("empty name before password check") << "2"
+                                                      << ""
+                                                      << "密码" << 0 << "" << QStringList{empty} << "";
+    QTest::newRow("duplicate") << "2"
+                               << "carol"
+                               << "pw1" << 0 << "" << QStringList{dup} << "";
+    QTest::newRow("duplicate of super admin") << "2"
+                                              << "admin"
+                                              << "pw1" << 0 << "" << QStringList{dup} << "";
+    QTest::newRow("duplicate before keyboard check") << "2"
+                                                     << "carol"
+                                                     << "密码" << 0 << "" << QStringList{dup} << "";
+    QTest::newRow("chinese name") << "2"
+                                  << "张三"
+                                  << "pw1" << 0 << "" << QStringList{nameKeys} << "";
+    QTest::newRow("tab in name") << "2"
+                                 << "b\tb"
+                                 << "pw1" << 0 << "" << QStringList{nameKeys} << "";
+    QTest::newRow("name before password check") << "2"
+                                                << "张三"
+                                                << "密码" << 0 << "" << QStringList{nameKeys} << "";
+    QTest::newRow("chinese password") << "2"
+                                      << "bob"
+                                      << "密码" << 0 << "" << QStringList{pwKeys} << "";
+    QTest::newRow("tab in password") << "2"
+                                     << "bob"
+                                     << "p\tw" << 0 << "" << QStringList{pwKeys} << "";
+    QTest::newRow("cancel") << "2"
+                            << "dan"
+                            << "pw1" << 0 << "取消" << QStringList{ask} << "";
+    QTest::newRow("case variant of another name") << "2"
+                                                  << "Carol"
+                                                  << "Pw'%1" << 1 << "确定" << QStringList{ask, ok} << "normal";
+    QTest::newRow("same name, new type and password") << "02"
+                                                      << "bob"
+                                                      << "new pw" << 0 << "确定" << QStringList{ask, ok} << "admin";
+    QTest::newRow("empty password") << "2"
+                                    << "bob"
+                                    << "" << 1 << "确定" << QStringList{ask, ok} << "normal";
 }
 
 void tst_users::modifyChecks()
@@ -627,13 +701,22 @@ void tst_users::superAdminPath_data()
     QTest::addColumn<QStringList>("prompts");
     QTest::addColumn<bool>("changed");
     const QString ask = "queRen:提示";
-    QTest::newRow("1") << "1" << "hacker" << "np-1" << 1 << "确定" << QStringList{ask} << true;
-    QTest::newRow("01, empty name") << "01" << "" << "np-2" << 1 << "确定" << QStringList{ask} << true;
-    QTest::newRow("0001, empty password") << "0001" << "bob" << "" << 1 << "确定" << QStringList{ask} << true;
+    QTest::newRow("1") << "1"
+                       << "hacker"
+                       << "np-1" << 1 << "确定" << QStringList{ask} << true;
+    QTest::newRow("01, empty name") << "01"
+                                    << ""
+                                    << "np-2" << 1 << "确定" << QStringList{ask} << true;
+    QTest::newRow("0001, empty password") << "0001"
+                                          << "bob"
+                                          << "" << 1 << "确定" << QStringList{ask} << true;
     QTest::newRow("keyboard check after confirmation")
-        << "1" << "x" << "密码" << 0 << "确定"
-        << QStringList{ask, "puTong:信息:无法修改密码里有中文或者有非键盘上的字符。"} << false;
-    QTest::newRow("cancel, then nothing") << "1" << "x" << "密码" << 0 << "取消" << QStringList{ask} << false;
+        << "1"
+        << "x"
+        << "密码" << 0 << "确定" << QStringList{ask, "puTong:信息:无法修改密码里有中文或者有非键盘上的字符。"} << false;
+    QTest::newRow("cancel, then nothing") << "1"
+                                          << "x"
+                                          << "密码" << 0 << "取消" << QStringList{ask} << false;
 }
 
 void tst_users::superAdminPath()
@@ -679,7 +762,7 @@ void tst_users::superAdminPath()
 void tst_users::confirmationTexts_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<QStringList>("fields");   // placeholder, text, placeholder, text, ...
+    QTest::addColumn<QStringList>("fields");  // placeholder, text, placeholder, text, ...
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("text");
@@ -688,8 +771,8 @@ void tst_users::confirmationTexts_data()
     QTest::newRow("delete") << "删除用户" << QStringList{"请输入要删除的用户ID。", "002"} << 0 << "删除"
                             << "确定删除ID:【002】   用户名:【%2x】   用户类型:【normal】   的记录吗？";
     QTest::newRow("modify")
-        << "修改用户"
-        << QStringList{"请输入要修改的用户ID。", "02", "请输入修改后的用户名。", "%1%7", "请输入修改后的密码。", "s3cret"}
+        << "修改用户" << QStringList{"请输入要修改的用户ID。", "02",    "请输入修改后的用户名。", "%1%7",
+                                     "请输入修改后的密码。",   "s3cret"}
         << 0 << "修改"
         << "确定要修改ID:【02】   用户名:【%2x】   密码:【******】   用户类型:【normal（普通用户）】\n为：\n"
            "用户名:【%1%7】   密码:【******】   用户类型:【admin（管理员）】   吗？";
@@ -740,7 +823,7 @@ void tst_users::newAccountIdFollowsSequence()
     del(QStringLiteral("6"));
     QCOMPARE(xuLie(), 5);
     QCOMPARE(add(QStringLiteral("neo2")), 6);
-    del(QStringLiteral("2"));   // a gap in the middle is not filled
+    del(QStringLiteral("2"));  // a gap in the middle is not filled
     QCOMPARE(add(QStringLiteral("neo3")), 7);
     QCOMPARE(suoYouID(), QList<int>({1, 5, 6, 7}));
     QCOMPARE(biaoGeID(), QList<int>({1, 5, 6, 7}));
@@ -754,7 +837,8 @@ void tst_users::legacyPasswordsEndHashedAndLogIn()
     {
         auto w = xinChuangKou();
         QVERIFY(zhiXing(QStringLiteral("UPDATE users SET password = 'old1' WHERE id = 1")));
-        QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (id, user, password, leiXing) VALUES (2, 'bob', 'oldb', 'normal')")));
+        QVERIFY(zhiXing(
+            QStringLiteral("INSERT INTO users (id, user, password, leiXing) VALUES (2, 'bob', 'oldb', 'normal')")));
         dengLu(*w, QStringLiteral("admin"), QStringLiteral("old1"), false);
         QCOMPARE(w->yiDengLu, 1);
         w->qpb_YongHu->click();
@@ -805,11 +889,13 @@ void tst_users::writeFailure_data()
     QTest::newRow("delete") << del << "删除用户" << QStringList{"请输入要删除的用户ID。", "3"} << "删除"
                             << "删除失败。error：";
     QTest::newRow("modify") << upd << "修改用户"
-                            << QStringList{"请输入要修改的用户ID。", "2", "请输入修改后的用户名。", "neo", "请输入修改后的密码。", "pw"}
-                            << "修改" << "修改失败。error：";
-    QTest::newRow("super admin password") << upd << "修改用户"
-                                          << QStringList{"请输入要修改的用户ID。", "1", "请输入修改后的密码。", "pw"}
-                                          << "修改" << "修改失败。error：";
+                            << QStringList{"请输入要修改的用户ID。", "2", "请输入修改后的用户名。", "neo",
+                                           "请输入修改后的密码。",   "pw"}
+                            << "修改"
+                            << "修改失败。error：";
+    QTest::newRow("super admin password")
+        << upd << "修改用户" << QStringList{"请输入要修改的用户ID。", "1", "请输入修改后的密码。", "pw"} << "修改"
+        << "修改失败。error：";
 }
 
 void tst_users::writeFailure()

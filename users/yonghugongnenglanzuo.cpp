@@ -41,16 +41,25 @@ QString xianShiLeiXing(const QString& cunChu)
 }
 
 // The record id of the digits typed; leading zeros do not count ("007" is 7).
-} // namespace
+}  // namespace
 
 yonghugongnenglanzuo::yonghugongnenglanzuo(QWidget* parent) : QWidget(parent)
 {
     switch (yongHuZiGongNeng) {
-    case 0: jianZengJia(); break;
-    case 1: jianShanChu(); break;
-    case 2: jianXiuGai(); break;
-    case 3: jianChaXun(); break;
-    default: break;  // an empty widget without a layout
+    case 0:
+        jianZengJia();
+        break;
+    case 1:
+        jianShanChu();
+        break;
+    case 2:
+        jianXiuGai();
+        break;
+    case 3:
+        jianChaXun();
+        break;
+    default:
+        break;  // an empty widget without a layout
     }
     for (QLineEdit* e : findChildren<QLineEdit*>())
         buju::tiShiKuan(e);
@@ -251,9 +260,10 @@ void yonghugongnenglanzuo::qpb_Zeng_ZengJia_onclick()
     const QString leiXing = cunChuLeiXing(t);
     if (leiXing.isEmpty())
         return;
-    if (!tishi::queRen(this, tishi::TI_SHI,
-                       tishi::tianChong(QStringLiteral("确定增加用户名:【%1】   密码:【%2】   用户类型:【%3】   的记录吗？"),
-                                        {n, mima::YAN_MA, t})))
+    if (!tishi::queRen(
+            this, tishi::TI_SHI,
+            tishi::tianChong(QStringLiteral("确定增加用户名:【%1】   密码:【%2】   用户类型:【%3】   的记录吗？"),
+                             {n, mima::YAN_MA, t})))
         return;
     const store::JieGuo jg = yonghu::zengJia(n, p, leiXing);
     if (!jg.chengGong) {
@@ -289,9 +299,10 @@ void yonghugongnenglanzuo::qpb_Shan_ShanChu_onclick()
     const yonghu::YongHu yh = yonghu::duQu(id).yongHu;
     const QString& ming = yh.ming;
     const QString& leiXing = yh.leiXing;
-    if (!tishi::queRen(this, tishi::TI_SHI,
-                       tishi::tianChong(QStringLiteral("确定删除ID:【%1】   用户名:【%2】   用户类型:【%3】   的记录吗？"),
-                                        {i, ming, leiXing})))
+    if (!tishi::queRen(
+            this, tishi::TI_SHI,
+            tishi::tianChong(QStringLiteral("确定删除ID:【%1】   用户名:【%2】   用户类型:【%3】   的记录吗？"),
+                             {i, ming, leiXing})))
         return;
     const store::JieGuo jg = yonghu::shanChu(id);
     if (!jg.chengGong) {
@@ -319,9 +330,12 @@ void yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick()
 
     if (shuZi && id == 1) {
         // The built-in administrator keeps name and type; only the password changes.
-        if (!tishi::queRen(this, tishi::TI_SHI,
-                           tishi::tianChong(QStringLiteral("确定要修改超级管理员的密码为【%1】   吗？\n（超级管理员的用户名和用户类型无法修改）"),
-                                            {mima::YAN_MA})))
+        if (!tishi::queRen(
+                this, tishi::TI_SHI,
+                tishi::tianChong(
+                    QStringLiteral(
+                        "确定要修改超级管理员的密码为【%1】   吗？\n（超级管理员的用户名和用户类型无法修改）"),
+                    {mima::YAN_MA})))
             return;
         if (!mima::jianPanZiFu(p)) {
             tishi::puTong(this, tishi::XIN_XI, QStringLiteral("无法修改密码里有中文或者有非键盘上的字符。"));
@@ -369,9 +383,10 @@ void yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick()
     const QString& ming = xian.yongHu.ming;
     const QString& xianLeiXing = xian.yongHu.leiXing;
     if (!tishi::queRen(this, tishi::TI_SHI,
-                       tishi::tianChong(QStringLiteral("确定要修改ID:【%1】   用户名:【%2】   密码:【%3】   用户类型:【%4】\n为：\n"
-                                                       "用户名:【%5】   密码:【%6】   用户类型:【%7】   吗？"),
-                                        {i, ming, mima::YAN_MA, xianShiLeiXing(xianLeiXing), n, mima::YAN_MA, t})))
+                       tishi::tianChong(
+                           QStringLiteral("确定要修改ID:【%1】   用户名:【%2】   密码:【%3】   用户类型:【%4】\n为：\n"
+                                          "用户名:【%5】   密码:【%6】   用户类型:【%7】   吗？"),
+                           {i, ming, mima::YAN_MA, xianShiLeiXing(xianLeiXing), n, mima::YAN_MA, t})))
         return;
     const store::JieGuo jg = yonghu::xiuGai(id, n, p, leiXing);
     if (!jg.chengGong) {

@@ -40,4 +40,3 @@ private:
     QTemporaryDir dir_;
     QByteArray jiuHome_;
 };
-

@@ -79,4 +79,4 @@ inline void qingChuSheZhi()
     QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).remove(QStringLiteral("database"));
 }
 
-} // namespace pgceshi
+}  // namespace pgceshi

@@ -1,8 +1,8 @@
 // Loan records kept beside the book table, without a window: every path that lends,
 // returns, renames or deletes, old files, the loan period and the overdue arithmetic.
 #include "books.h"
-#include "circulation.h"
 #include "cihui.h"
+#include "circulation.h"
 #include "database.h"
 #include "kujia.h"
 #include "loans.h"
@@ -40,7 +40,7 @@ QStringList jiLu()
     return r;
 }
 
-} // namespace
+}  // namespace
 
 class tst_loans : public QObject
 {
@@ -158,16 +158,19 @@ void tst_loans::oldFileGetsRecordsOnOpen()
             // A server catalogue filled by another program, before the loan tables.
             QVERIFY(q.exec(QStringLiteral("CREATE TABLE users (id BIGSERIAL PRIMARY KEY, \"user\" TEXT NOT NULL,"
                                           " password TEXT, leiXing TEXT)")));
-            QVERIFY(q.exec(QStringLiteral("CREATE TABLE shuJi (id BIGINT PRIMARY KEY, shuMing TEXT NOT NULL, zuoZhe TEXT,"
-                                          " ISBN TEXT, yeShu TEXT, jiaGe TEXT, chuBanShe TEXT, chuBanRiQi TEXT,"
-                                          " zhuangTai TEXT, jieYueReng TEXT, beiZhu TEXT)")));
+            QVERIFY(
+                q.exec(QStringLiteral("CREATE TABLE shuJi (id BIGINT PRIMARY KEY, shuMing TEXT NOT NULL, zuoZhe TEXT,"
+                                      " ISBN TEXT, yeShu TEXT, jiaGe TEXT, chuBanShe TEXT, chuBanRiQi TEXT,"
+                                      " zhuangTai TEXT, jieYueReng TEXT, beiZhu TEXT)")));
         } else {
-        QVERIFY(q.exec(QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT,user VARCHAR(10) NOT NULL,"
-                                      "password VARCHAR(10),leiXing VARCHAR(10))")));
-        QVERIFY(q.exec(QStringLiteral("CREATE TABLE shuJi (id INTEGER PRIMARY KEY AUTOINCREMENT,shuMing VARCHAR(100) NOT NULL,"
-                                      "zuoZhe VARCHAR(100),ISBN VARCHAR(100),yeShu VARCHAR(100),jiaGe VARCHAR(100),"
-                                      "chuBanShe VARCHAR(100),chuBanRiQi VARCHAR(100),zhuangTai VARCHAR(100),"
-                                      "jieYueReng VARCHAR(100),beiZhu VARCHAR(200))")));
+            QVERIFY(q.exec(
+                QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT,user VARCHAR(10) NOT NULL,"
+                               "password VARCHAR(10),leiXing VARCHAR(10))")));
+            QVERIFY(q.exec(
+                QStringLiteral("CREATE TABLE shuJi (id INTEGER PRIMARY KEY AUTOINCREMENT,shuMing VARCHAR(100) NOT NULL,"
+                               "zuoZhe VARCHAR(100),ISBN VARCHAR(100),yeShu VARCHAR(100),jiaGe VARCHAR(100),"
+                               "chuBanShe VARCHAR(100),chuBanRiQi VARCHAR(100),zhuangTai VARCHAR(100),"
+                               "jieYueReng VARCHAR(100),beiZhu VARCHAR(200))")));
         }
         QVERIFY(q.exec(QStringLiteral("INSERT INTO shuJi (id, shuMing, ISBN, zhuangTai, jieYueReng) VALUES"
                                       " (1, '一', 'I1', '已借', '张三'), (2, '二', 'I2', '未借', ''),"
@@ -202,14 +205,22 @@ void tst_loans::overdue_data()
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("due");
     QTest::addColumn<QString>("days");  // empty: not overdue
-    QTest::newRow("due today") << QDate(2026, 3, 1) << 30 << QDate(2026, 3, 31) << "2026-03-31" << "";
-    QTest::newRow("one day late") << QDate(2026, 3, 1) << 30 << QDate(2026, 4, 1) << "2026-03-31" << "1";
-    QTest::newRow("across month end") << QDate(2026, 1, 31) << 30 << QDate(2026, 3, 3) << "2026-03-02" << "1";
-    QTest::newRow("leap day due") << QDate(2028, 2, 1) << 28 << QDate(2028, 3, 1) << "2028-02-29" << "1";
-    QTest::newRow("across leap February") << QDate(2028, 2, 20) << 10 << QDate(2028, 3, 10) << "2028-03-01" << "9";
-    QTest::newRow("across year end") << QDate(2026, 12, 20) << 14 << QDate(2027, 1, 10) << "2027-01-03" << "7";
-    QTest::newRow("a year late") << QDate(2026, 1, 1) << 1 << QDate(2027, 1, 2) << "2026-01-02" << "365";
-    QTest::newRow("not yet due") << QDate(2026, 3, 1) << 365 << QDate(2026, 3, 2) << "2027-03-01" << "";
+    QTest::newRow("due today") << QDate(2026, 3, 1) << 30 << QDate(2026, 3, 31) << "2026-03-31"
+                               << "";
+    QTest::newRow("one day late") << QDate(2026, 3, 1) << 30 << QDate(2026, 4, 1) << "2026-03-31"
+                                  << "1";
+    QTest::newRow("across month end") << QDate(2026, 1, 31) << 30 << QDate(2026, 3, 3) << "2026-03-02"
+                                      << "1";
+    QTest::newRow("leap day due") << QDate(2028, 2, 1) << 28 << QDate(2028, 3, 1) << "2028-02-29"
+                                  << "1";
+    QTest::newRow("across leap February") << QDate(2028, 2, 20) << 10 << QDate(2028, 3, 10) << "2028-03-01"
+                                          << "9";
+    QTest::newRow("across year end") << QDate(2026, 12, 20) << 14 << QDate(2027, 1, 10) << "2027-01-03"
+                                     << "7";
+    QTest::newRow("a year late") << QDate(2026, 1, 1) << 1 << QDate(2027, 1, 2) << "2026-01-02"
+                                 << "365";
+    QTest::newRow("not yet due") << QDate(2026, 3, 1) << 365 << QDate(2026, 3, 2) << "2027-03-01"
+                                 << "";
 }
 
 void tst_loans::overdue()
@@ -259,7 +270,8 @@ void tst_loans::lists()
     QCOMPARE(yq.hang[1].at(jieyue::YU_QI_LIE), QStringLiteral("20"));
     QCOMPARE(jieyue::yuQiShu(jin).zhi.toInt(), 2);
     // History, newest lending first, fuzzy over title, ISBN and borrower.
-    QCOMPARE(shuMing(jieyue::lieChu(jieyue::LieBiao::LiShi, jin, QString())), QStringList({"书4", "书3", "书2", "书1"}));
+    QCOMPARE(shuMing(jieyue::lieChu(jieyue::LieBiao::LiShi, jin, QString())),
+             QStringList({"书4", "书3", "书2", "书1"}));
     QCOMPARE(shuMing(jieyue::lieChu(jieyue::LieBiao::LiShi, jin, QStringLiteral("张"))), QStringList({"书3", "书1"}));
     QCOMPARE(shuMing(jieyue::lieChu(jieyue::LieBiao::LiShi, jin, QStringLiteral("978-4"))), QStringList({"书4"}));
     QCOMPARE(jieyue::lieChu(jieyue::LieBiao::LiShi, jin, QStringLiteral("王五")).hang.at(0),

@@ -1,8 +1,8 @@
 // Two desks, two processes, one book: each round both lend it at the same moment; exactly
 // one wins, the other writes nothing, and the loan records name the winners in order.
 #include "books.h"
-#include "circulation.h"
 #include "cihui.h"
+#include "circulation.h"
 #include "database.h"
 #include "kujia.h"
 

@@ -2,12 +2,12 @@
 // and read back into the server in one transaction. On the SQLite file there is nothing to
 // convert, and every case is skipped.
 #include "books.h"
-#include "circulation.h"
 #include "cihui.h"
+#include "circulation.h"
 #include "database.h"
 #include "fuwuqibeifen.h"
-#include "kujia.h"
 #include "kuaizhao.h"
+#include "kujia.h"
 #include "loans.h"
 #include "password.h"
 #include "users.h"
@@ -51,7 +51,7 @@ QStringList wenJian(const QString& lu, const QStringList& sql)
     return r;
 }
 
-} // namespace
+}  // namespace
 
 class tst_serverfiles : public QObject
 {
@@ -87,7 +87,8 @@ void tst_serverfiles::snapshotIsAFileOfTheProgram()
     QVERIFY(store::shiBenChengXuShuJuKu(lu));
     QCOMPARE(store::fuWuQiHeWenJianBuTong(lu), QString());
     // The same schema text as a file the program creates, and the counters the server has.
-    QCOMPARE(wenJian(lu, {QStringLiteral("SELECT sql FROM sqlite_master WHERE name IN ('users', 'shuJi') ORDER BY name DESC")}),
+    QCOMPARE(wenJian(lu, {QStringLiteral(
+                             "SELECT sql FROM sqlite_master WHERE name IN ('users', 'shuJi') ORDER BY name DESC")}),
              store::wenJianMoShi());
     QCOMPARE(wenJian(lu, {QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'users'"),
                           QStringLiteral("SELECT count(*) FROM jieYueJiLu WHERE guiHuan = 0"),
@@ -109,12 +110,14 @@ void tst_serverfiles::importReplacesInOneTransaction()
     const QString lu = muLu.filePath(QStringLiteral("beifen.dat"));
     // A file written by the program on one desk: a lent book, a deleted user (counter 3).
     QVERIFY(store::fuWuQiDaoChu(lu).chengGong);
-    QCOMPARE(wenJian(lu, {QStringLiteral("INSERT INTO users (id, user, password, leiXing) VALUES (2, 'x', 'p', 'normal'),"
-                                         " (3, 'y', 'p', 'normal')"),
-                          QStringLiteral("DELETE FROM users WHERE id = 3"),
-                          QStringLiteral("UPDATE sqlite_sequence SET seq = 3 WHERE name = 'users'"),
-                          QStringLiteral("INSERT INTO shuJi (id, shuMing, zhuangTai, jieYueReng) VALUES (5, '五', '已借', '李四')")}),
-             QStringList());
+    QCOMPARE(
+        wenJian(lu, {QStringLiteral("INSERT INTO users (id, user, password, leiXing) VALUES (2, 'x', 'p', 'normal'),"
+                                    " (3, 'y', 'p', 'normal')"),
+                     QStringLiteral("DELETE FROM users WHERE id = 3"),
+                     QStringLiteral("UPDATE sqlite_sequence SET seq = 3 WHERE name = 'users'"),
+                     QStringLiteral(
+                         "INSERT INTO shuJi (id, shuMing, zhuangTai, jieYueReng) VALUES (5, '五', '已借', '李四')")}),
+        QStringList());
 
     const store::JieGuo jg = store::fuWuQiDaoRu(lu);
     QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
@@ -133,11 +136,12 @@ void tst_serverfiles::importReplacesInOneTransaction()
     QCOMPARE(wenJian(huai, {QStringLiteral("DELETE FROM users WHERE id = 4"),
                             QStringLiteral("INSERT INTO shuJi (id, shuMing) VALUES (9, '九'), (9, '重')")}),
              QStringList({"error"}));
-    QCOMPARE(wenJian(huai, {QStringLiteral("CREATE TABLE t (x)"), QStringLiteral("DROP TABLE shuJi"),
-                            QStringLiteral("CREATE TABLE shuJi (id INTEGER, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe,"
-                                           " chuBanRiQi, zhuangTai, jieYueReng, beiZhu)"),
-                            QStringLiteral("INSERT INTO shuJi (id, shuMing) VALUES (1, '一'), (1, '重')")}),
-             QStringList());
+    QCOMPARE(
+        wenJian(huai, {QStringLiteral("CREATE TABLE t (x)"), QStringLiteral("DROP TABLE shuJi"),
+                       QStringLiteral("CREATE TABLE shuJi (id INTEGER, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe,"
+                                      " chuBanRiQi, zhuangTai, jieYueReng, beiZhu)"),
+                       QStringLiteral("INSERT INTO shuJi (id, shuMing) VALUES (1, '一'), (1, '重')")}),
+        QStringList());
     const QStringList qian = [] {
         QStringList r;
         for (const store::Hang& h : yonghu::suoYou().hang)

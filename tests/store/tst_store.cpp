@@ -1,12 +1,12 @@
 // The store's own rules, without a window: statements, outcomes, search patterns,
 // counters and the password rule, on a fresh database file per test.
 #include "books.h"
-#include "circulation.h"
 #include "cihui.h"
+#include "circulation.h"
 #include "database.h"
+#include "kujia.h"
 #include "password.h"
 #include "users.h"
-#include "kujia.h"
 
 #include <QtTest>
 
@@ -41,7 +41,7 @@ qlonglong xuLie(const QString& biao)
     return store::duZhi({QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {biao}}).zhi.toLongLong();
 }
 
-} // namespace
+}  // namespace
 
 class tst_store : public QObject
 {
@@ -202,7 +202,8 @@ void tst_store::failedStatementsCarryDriverText()
     const store::ZhiJieGuo meiBiao = store::duZhi({QStringLiteral("SELECT id FROM meiYouZheZhangBiao"), {}});
     QVERIFY(!meiBiao.chengGong);
     // PostgreSQL folds unquoted names to lower case in its text.
-    QVERIFY(meiBiao.cuoWu.contains(QStringLiteral("meiYouZheZhangBiao"), pgceshi::kaiQi() ? Qt::CaseInsensitive : Qt::CaseSensitive));
+    QVERIFY(meiBiao.cuoWu.contains(QStringLiteral("meiYouZheZhangBiao"),
+                                   pgceshi::kaiQi() ? Qt::CaseInsensitive : Qt::CaseSensitive));
     const store::ZhiJieGuo meiHang = shuji::idCunZai(42);
     QVERIFY(meiHang.chengGong);
     QVERIFY(!meiHang.youHang);
@@ -214,7 +215,8 @@ void tst_store::failedStatementsCarryDriverText()
     shuji::ShuJi s;
     store::JieGuo w = store::xie({QStringLiteral("INSERT INTO shuJi (id, shuMing) VALUES (?, ?)"), {1, QVariant()}});
     QVERIFY(!w.chengGong);
-    QVERIFY2(w.cuoWu.contains(pgceshi::kaiQi() ? QStringLiteral("not-null") : QStringLiteral("NOT NULL")), qPrintable(w.cuoWu));
+    QVERIFY2(w.cuoWu.contains(pgceshi::kaiQi() ? QStringLiteral("not-null") : QStringLiteral("NOT NULL")),
+             qPrintable(w.cuoWu));
     zengShu(1, QStringLiteral("一"));
     w = shuji::zengJia(1, s, QDate(2026, 1, 1));
     QVERIFY(!w.chengGong);

@@ -11,11 +11,11 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QSqlRecord>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -345,4 +345,4 @@ bool zhiXing(const QString& sql, const QVariantList& bangDing)
     return yongLianJie([&](QSqlQuery& q) { return zhunBei(q, sql, bangDing); });
 }
 
-} // namespace ceshi
+}  // namespace ceshi

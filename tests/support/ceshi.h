@@ -46,7 +46,7 @@ struct JiLu {
     QString wenBen;
     Qt::WindowModality moTai = Qt::NonModal;
     QString yangShi;
-    QStringList anNiu;          // custom button texts in order
+    QStringList anNiu;  // custom button texts in order
     QPointer<QMessageBox> kuang;
 };
 
@@ -64,11 +64,11 @@ public:
     bool daiDaFu() const { return !daAn_.isEmpty(); }
 
     QList<JiLu> jiLu;
-    QStringList wenBen() const;       // the texts of all recorded prompts
-    QString zuiHouWenBen() const;     // text of the last prompt, empty when none
+    QStringList wenBen() const;    // the texts of all recorded prompts
+    QString zuiHouWenBen() const;  // text of the last prompt, empty when none
     JiLu zuiHou() const;
-    void qingKong();                  // forget the records and close every open prompt
-    void guanBi();                    // close every open prompt
+    void qingKong();  // forget the records and close every open prompt
+    void guanBi();    // close every open prompt
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -86,8 +86,8 @@ QStringList miaoShu(const TiShi& t);
 
 // Finders. Widgets are searched below `gen` (all top-level widgets when null).
 QAbstractButton* anNiu(QWidget* gen, const QString& wenBen);
-QLineEdit* shuRuKuang(QWidget* gen, const QString& tiShiWenZi);   // by placeholder
-QWidget* biaoQianPang(QWidget* gen, const QString& biaoQian);     // the widget laid out right after a label
+QLineEdit* shuRuKuang(QWidget* gen, const QString& tiShiWenZi);  // by placeholder
+QWidget* biaoQianPang(QWidget* gen, const QString& biaoQian);    // the widget laid out right after a label
 template <typename T>
 T* biaoQianPangDe(QWidget* gen, const QString& biaoQian)
 {
@@ -102,4 +102,4 @@ QVariant zhi(const QString& sql, const QVariantList& bangDing = {});
 QList<QVariantList> hang(const QString& sql, const QVariantList& bangDing = {});
 bool zhiXing(const QString& sql, const QVariantList& bangDing = {});
 
-} // namespace ceshi
+}  // namespace ceshi
