@@ -1,11 +1,46 @@
+#include "database.h"
 #include "fanyi.h"
+#include "fuwuqibeifen.h"
 #include "mainwindow.h"
+#include "password.h"
 #include "tingzhi.h"
 
 #include <QApplication>
+#include <QTextStream>
+
+namespace {
+
+// ink-skiff --copy-to-server [file]: moves a one-desk library to the configured server,
+// without a window.
+int fuZhiDaoFuWuQi(int argc, char* argv[], int weiZhi)
+{
+    QCoreApplication a(argc, argv);
+    const QStringList canShu = a.arguments().mid(weiZhi + 1);
+    const QString wenJian = canShu.value(0, store::shuJuKuLuJing());
+    QTextStream chu(stdout);
+    QTextStream cuo(stderr);
+    if (!mima::chuShiHua()) {
+        cuo << "ink-skiff: libsodium failed to initialise" << Qt::endl;
+        return 1;
+    }
+    QString baoGao;
+    const store::JieGuo jg = store::fuZhiDaoFuWuQi(wenJian, &baoGao);
+    if (!jg.chengGong) {
+        cuo << "ink-skiff: copy to server failed: " << jg.cuoWu << Qt::endl;
+        return 1;
+    }
+    chu << "copied " << wenJian << " to " << store::fuWuQiMiaoShu() << " and checked every row: " << baoGao << Qt::endl;
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--copy-to-server") == 0)
+            return fuZhiDaoFuWuQi(argc, argv, i);
+    }
     QApplication a(argc, argv);
     anZhuangTingZhiXinHao(&a);
     anZhuangFanYi(&a);

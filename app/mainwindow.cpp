@@ -52,7 +52,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     qtm_ShiJian->start(1000);
     qlb_ShiJian = new QLabel(this);
 
-    shuJuKu = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    shuJuKu = store::tianJiaLianJie();
 
     // Table area.
     qw_ZhongYang = new QWidget(this);
@@ -173,6 +173,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
                        "border-right-width:1px solid black;border-bottom-width:0px}"));
     statusBar()->addWidget(qpb_DaoRuShuJuKu, 0);
     statusBar()->addPermanentWidget(qlb_ShiJian, 0);
+    // Several desks share a server: each says which one it works on.
+    const QString fuWuQi = store::fuWuQiMiaoShu();
+    if (!fuWuQi.isEmpty()) {
+        auto* shuJuKuMing = new QLabel(fuWuQi, statusBar());
+        shuJuKuMing->setObjectName(QStringLiteral("qlb_ShuJuKu"));
+        statusBar()->addPermanentWidget(shuJuKuMing, 0);
+    }
 
     connect(qpb_YinCangXianShi, &QPushButton::clicked, this, &MainWindow::qpb_onclick);
     connect(qtm_ShiJian, &QTimer::timeout, this, &MainWindow::gengXinShiJian);

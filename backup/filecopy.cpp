@@ -1,6 +1,7 @@
 #include "filecopy.h"
 
 #include "database.h"
+#include "fuwuqibeifen.h"
 #include "kuaizhao.h"
 #include "quanju.h"
 
@@ -53,11 +54,32 @@ bool anQuanFuZhi(const QString& yuan, const QString& mu)
     return f.commit();
 }
 
+namespace {
+
+// On a server the file's rows replace the server's in one transaction, after the server's
+// data was kept as the safety copy.
+bool tiHuanFuWuQi(const QString& xuanZe, const QString& muLu)
+{
+    // The bytes that are checked are the bytes that are read in.
+    store::LinShiWenJian lin(muLu);
+    if (!lin.kai() || !store::fuZhiNeiRong(xuanZe, lin.wenJian()))
+        return false;
+    if (!store::zhunBeiShangXian(lin.lu()).isEmpty())
+        return false;
+    if (!store::daoChu(store::shuJuKuLuJing(), baoLiuLuJing()).chengGong)
+        return false;
+    return store::fuWuQiDaoRu(lin.lu()).chengGong;
+}
+
+}  // namespace
+
 bool tiHuanShuJuKu(const QString& xuanZe)
 {
     const QString huo = store::shuJuKuLuJing();
     const QString muLu = QFileInfo(huo).absolutePath();
     store::qingLiLinShi(muLu);
+    if (store::shiFuWuQi())
+        return tiHuanFuWuQi(xuanZe, muLu);
     if (tongYiWenJian(xuanZe, huo))
         return store::shiBenChengXuShuJuKu(huo);
 

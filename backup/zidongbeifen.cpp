@@ -1,5 +1,6 @@
 #include "zidongbeifen.h"
 
+#include "database.h"
 #include "kuaizhao.h"
 
 #include <QDateTime>
@@ -32,7 +33,7 @@ store::JieGuo xieBeiFen()
 {
     store::JieGuo jg;
     const QString huo = store::shuJuKuLuJing();
-    if (!QFileInfo(huo).isFile()) {
+    if (!QFileInfo(huo).isFile() && !store::shiFuWuQi()) {
         jg.chengGong = true;
         return jg;
     }

@@ -15,12 +15,11 @@
 #include "mainwindow.h"
 #include "quanju.h"
 
-#include "bench_common.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardItemModel>
@@ -115,6 +114,20 @@ qint64 duQuDiXian()
     return zi;
 }
 
+double haoMiao(const std::function<void()>& f)
+{
+    QElapsedTimer e;
+    e.start();
+    f();
+    return e.nsecsElapsed() / 1e6;
+}
+
+double zhongWei(QVector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    return t.isEmpty() ? 0 : t[t.size() / 2];
+}
+
 long fengZhiKB()
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -126,28 +139,29 @@ long fengZhiKB()
     return -1;
 }
 
-}  // namespace
+struct JieGuo {
+    QString ming;
+    int n;
+    double ms;
+};
 
-int main(int argc, char* argv[])
+// The listing and search figures of one database behind one window.
+QVector<JieGuo> ceLiang(const char* ku, int ci)
 {
-    QTemporaryDir jia;
-    bench::linShiJia(jia);
-
-    QApplication app(argc, argv);
-    const int ci = bench::lunShu(app.arguments());
-
+    QVector<JieGuo> jieGuo;
     MainWindow w;
     w.resize(1280, 800);
     w.show();
     QCoreApplication::processEvents();
 
-    std::printf("books   figure                                 ms   x floor     rows\n");
-    auto hang = [](int n, const char* ming, double ms, double bei) {
+    std::printf("%s\nbooks   figure                                 ms   x floor     rows\n", ku);
+    auto hang = [&](int n, const char* ming, double ms, double bei) {
         if (bei > 0)
             std::printf("%6d  %-34s %8.1f %8.2f %8d\n", n, ming, ms, bei, qsim_BiaoGe->rowCount());
         else
             std::printf("%6d  %-34s %8.1f\n", n, ming, ms);
         std::fflush(stdout);
+        jieGuo.append({QString::fromLatin1(ming), n, ms});
     };
     for (const int n : {10000, 100000}) {
         jianShuJu(n);
@@ -156,7 +170,7 @@ int main(int argc, char* argv[])
 
         // A click as the user has it: the slot's work and the repaint that follows.
         auto dian = [](const std::function<void()>& f) {
-            return bench::haoMiao([&] {
+            return haoMiao([&] {
                 f();
                 QCoreApplication::processEvents();
             });
@@ -165,7 +179,7 @@ int main(int argc, char* argv[])
         auto quanBu = [&] { liebiao::moHuChaXunShuJi(&w, QStringLiteral("借")); };
         auto baiFenZhiYi = [&] { liebiao::moHuChaXunShuJi(&w, QStringLiteral("R042")); };
 
-        const double diXian0 = bench::haoMiao([] { duQuDiXian(); });
+        const double diXian0 = haoMiao([] { duQuDiXian(); });
         const double shouCi = dian(lieChu);
         hang(n, "list all, first in this process", shouCi, shouCi / diXian0);
 
@@ -176,7 +190,7 @@ int main(int argc, char* argv[])
         enum { DI, LIE, ZAI, QUAN, YI, GE };
         QVector<double> ms[GE], bei[GE];
         for (int i = 0; i < ci; ++i) {
-            const double d = bench::haoMiao([] { duQuDiXian(); });
+            const double d = haoMiao([] { duQuDiXian(); });
             ms[DI] << d;
             auto ji = [&](int k, double t) {
                 ms[k] << t;
@@ -188,19 +202,68 @@ int main(int argc, char* argv[])
             dian(baiFenZhiYi);
             ji(QUAN, dian(quanBu));
         }
-        hang(n, "floor: read all rows, no model", bench::zhongWei(ms[DI]), 0);
+        hang(n, "floor: read all rows, no model", zhongWei(ms[DI]), 0);
         liebiao::lieChuSuoYouShuJi(&w);
-        hang(n, "list all", bench::zhongWei(ms[LIE]), bench::zhongWei(bei[LIE]));
-        hang(n, "list all again (refill after a write)", bench::zhongWei(ms[ZAI]), bench::zhongWei(bei[ZAI]));
+        hang(n, "list all", zhongWei(ms[LIE]), zhongWei(bei[LIE]));
+        hang(n, "list all again (refill after a write)", zhongWei(ms[ZAI]), zhongWei(bei[ZAI]));
         liebiao::moHuChaXunShuJi(&w, QStringLiteral("借"));
-        hang(n, "search matching every book", bench::zhongWei(ms[QUAN]), bench::zhongWei(bei[QUAN]));
+        hang(n, "search matching every book", zhongWei(ms[QUAN]), zhongWei(bei[QUAN]));
         liebiao::moHuChaXunShuJi(&w, QStringLiteral("R042"));
-        hang(n, "search matching 1 %", bench::zhongWei(ms[YI]), bench::zhongWei(bei[YI]));
+        hang(n, "search matching 1 %", zhongWei(ms[YI]), zhongWei(bei[YI]));
 
         liebiao::lieChuSuoYouShuJi(&w);
         QCoreApplication::processEvents();
         std::printf("%6d  %-34s %8.1f MB\n", n, "peak memory (VmHWM), all listed", fengZhiKB() / 1024.0);
         std::fflush(stdout);
+    }
+    liebiao::qingKong();
+    return jieGuo;
+}
+
+// The window's connection and the shared model go with the window that made them.
+void fangQiLianJie()
+{
+    shuJuKu.close();
+    shuJuKu = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    qsim_BiaoGe->clear();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir jia;
+    qputenv("HOME", jia.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DATA_HOME");
+    QDir(jia.path()).mkpath(QStringLiteral("Documents"));
+
+    QApplication app(argc, argv);
+    int ci = 5;
+    const QStringList can = app.arguments();
+    const int k = can.indexOf(QStringLiteral("--runs"));
+    if (k > 0 && k + 1 < can.size())
+        ci = qMax(1, can[k + 1].toInt());
+    // --server HOST DATABASE USER: the same figures on that PostgreSQL server (its books
+    // are replaced), then the server column beside the file's.
+    const int f = can.indexOf(QStringLiteral("--server"));
+
+    const QVector<JieGuo> wenJian = ceLiang("SQLite file", ci);
+    if (f > 0 && f + 3 < can.size()) {
+        fangQiLianJie();
+        QSettings sheZhi(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff"));
+        sheZhi.setValue(QStringLiteral("database/host"), can[f + 1]);
+        sheZhi.setValue(QStringLiteral("database/name"), can[f + 2]);
+        sheZhi.setValue(QStringLiteral("database/user"), can[f + 3]);
+        sheZhi.sync();
+        const QVector<JieGuo> fuWuQi = ceLiang("PostgreSQL server", ci);
+        std::printf("\nbooks   figure                             SQLite ms  server ms  server/SQLite\n");
+        for (int i = 0; i < wenJian.size() && i < fuWuQi.size(); ++i)
+            std::printf("%6d  %-34s %9.1f %10.1f %10.2f\n", wenJian[i].n, qPrintable(wenJian[i].ming), wenJian[i].ms,
+                        fuWuQi[i].ms, wenJian[i].ms > 0 ? fuWuQi[i].ms / wenJian[i].ms : 0.0);
     }
     return 0;
 }

@@ -554,6 +554,12 @@ void shuJiGongNengLan::xingZengShuJi()
 
     s = duBiaoDan();
     const store::JieGuo jg = shuji::zengJia(xinId, s, shizhong::jinTian());
+    if (jg.chongTu) {
+        // Another desk added this title since the check above.
+        buju::xianShiZiDuan(qle_ShuJi_ShuMing);
+        tishi::puTong(this, tishi::XIN_XI, QStringLiteral("存在相同书名，无法增加。"));
+        return;
+    }
     if (!jg.chengGong) {
         tishi::cuoWu(this, QStringLiteral("添加失败。error：") + jg.cuoWu);
         return;

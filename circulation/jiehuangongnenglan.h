@@ -17,6 +17,10 @@ class QWidget;
 // The lending-and-return panel of the function bar: the shelf table on the left, the
 // borrower side on the right, lend and return between them, and the book listing and
 // free search of the central table on the far right.
+// The prompts when another desk lent, returned or deleted the book first.
+inline const QString JIE_CHU_CHONG_TU = QStringLiteral("借出书籍失败：这本书刚被其他终端借出或删除，表格已刷新。");
+inline const QString HUAN_HUI_CHONG_TU = QStringLiteral("还回书籍失败：这本书刚被其他终端还回或删除，表格已刷新。");
+
 class JieHuanGongNengLan : public QGroupBox
 {
     Q_OBJECT
@@ -81,6 +85,8 @@ private:
     QTableView* xinBiaoGe(QStandardItemModel* m);
     QWidget* xinChaXunLan(QLineEdit*& shuRu, QPushButton*& anNiu);
     void souSuo(const CeBian& ce, const QString& zhuangTai);
+    // The side's last search once more, without prompts: another desk changed the books.
+    void chongXinSouSuo(const CeBian& ce, const QString& zhuangTai);
     void dianJi(const CeBian& ce, const QModelIndex& index, QTableView* lingYiBian);
     // Lend (jie) or return the book recorded on the side `yuan`, moving its row to `mu`.
     void jieHuan(bool jie, const CeBian& yuan, const CeBian& mu, const QString& jieYueRen);

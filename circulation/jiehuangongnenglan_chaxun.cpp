@@ -45,6 +45,21 @@ void JieHuanGongNengLan::souSuo(const CeBian& ce, const QString& zhuangTai)
     ce.shiTu->clearSelection();
 }
 
+void JieHuanGongNengLan::chongXinSouSuo(const CeBian& ce, const QString& zhuangTai)
+{
+    const QString t = ce.chaXun->text();
+    if (t.isEmpty() || ce.moXing->columnCount() == 0)
+        return;
+    const store::HangJieGuo jg = jiehuan::souSuo(t, zhuangTai);
+    if (!jg.chengGong)
+        return;
+    liebiao::tianChong(ce.moXing, {QStringLiteral("ID"), QStringLiteral("书名"), QStringLiteral("ISBN")}, jg.hang,
+                       false);
+    *ce.id = 0;
+    *ce.hang = 0;
+    ce.shiTu->clearSelection();
+}
+
 void JieHuanGongNengLan::qpb_JieHuan_TuShuGuan_ChaXun_Onclick()
 {
     souSuo(tuShuGuan(), WEI_JIE);

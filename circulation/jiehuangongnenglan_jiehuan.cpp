@@ -101,6 +101,16 @@ void JieHuanGongNengLan::jieHuan(bool jie, const CeBian& yuan, const CeBian& mu,
 
     const store::JieGuo jg =
         jie ? jiehuan::jieChu(id, jieYueRen, shizhong::jinTian()) : jiehuan::huanHui(id, shizhong::jinTian());
+    if (jg.chongTu) {
+        // Another desk lent, returned or deleted the book since this one listed it.
+        chongXinSouSuo(tuShuGuan(), WEI_JIE);
+        chongXinSouSuo(jieShuReng(), YI_JIE);
+        const jiehuan::DuShuJieGuo xian = jiehuan::duShu(id);
+        if (xian.youHang)
+            gengXinZhongYang(id, xian.zhuangTai, xian.jieYueReng);
+        tishi::xinXi(this, tishi::TI_SHI, jie ? JIE_CHU_CHONG_TU : HUAN_HUI_CHONG_TU);
+        return;
+    }
     if (!jg.chengGong) {
         tishi::cuoWu(this, (jie ? QStringLiteral("借出书籍失败。error：") : QStringLiteral("还回书籍失败。error："))
                                + jg.cuoWu);

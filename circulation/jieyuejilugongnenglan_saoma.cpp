@@ -4,6 +4,7 @@
 
 #include "cihui.h"
 #include "circulation.h"
+#include "jiehuangongnenglan.h"
 #include "quanju.h"
 #include "shizhong.h"
 #include "tishi.h"
@@ -68,6 +69,10 @@ void jieYueJiLuGongNengLan::saoMa()
     if (!tishi::queRen(this, tishi::TI_SHI, queRenWen(id, shu.at(1), shu.at(2)) + QStringLiteral("】\n还给图书馆吗？")))
         return huiDaoSaoMa(QStringLiteral("已取消。"));
     const store::JieGuo huan = jiehuan::huanHui(id, shizhong::jinTian());
+    if (huan.chongTu) {
+        tishi::xinXi(this, tishi::TI_SHI, HUAN_HUI_CHONG_TU);
+        return huiDaoSaoMa(QString());
+    }
     if (!huan.chengGong) {
         tishi::cuoWu(this, QStringLiteral("还回书籍失败。error：") + huan.cuoWu);
         return huiDaoSaoMa(QString());
@@ -100,6 +105,10 @@ void jieYueJiLuGongNengLan::saoMaJieChu()
                            + QStringLiteral("   吗？")))
         return huiDaoSaoMa(QStringLiteral("已取消。"));
     const store::JieGuo jie = jiehuan::jieChu(id, ren, shizhong::jinTian());
+    if (jie.chongTu) {
+        tishi::xinXi(this, tishi::TI_SHI, JIE_CHU_CHONG_TU);
+        return huiDaoSaoMa(QString());
+    }
     if (!jie.chengGong) {
         tishi::cuoWu(this, QStringLiteral("借出书籍失败。error：") + jie.cuoWu);
         return huiDaoSaoMa(QString());

@@ -10,6 +10,9 @@ using store::ZhiJieGuo;
 
 namespace {
 
+// Lock key of the statements that must see every stored title.
+const qlonglong SHU_MING_SUO = 0x73687500;
+
 const QString LIE =
     QStringLiteral("id, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai, jieYueReng, beiZhu");
 
@@ -40,10 +43,14 @@ YuJu moHuChaXunYuJu(const QString& t)
     QVariantList b;
     for (int i = 0; i < 11; ++i)
         b << moShi;
-    return {QStringLiteral("SELECT ") + LIE
-                + QStringLiteral(" FROM shuJi WHERE id LIKE ? OR shuMing LIKE ? OR zuoZhe LIKE ? OR ISBN LIKE ?"
-                                 " OR yeShu LIKE ? OR jiaGe LIKE ? OR chuBanShe LIKE ? OR chuBanRiQi LIKE ?"
-                                 " OR zhuangTai LIKE ? OR jieYueReng LIKE ? OR beiZhu LIKE ? ORDER BY id ASC"),
+    QString tiaoJian;
+    for (const QString& lie : LIE.split(QStringLiteral(", "))) {
+        if (!tiaoJian.isEmpty())
+            tiaoJian += QStringLiteral(" OR ");
+        tiaoJian += store::fangYan::like(lie);
+    }
+    return {QStringLiteral("SELECT ") + LIE + QStringLiteral(" FROM shuJi WHERE ") + tiaoJian
+                + QStringLiteral(" ORDER BY id ASC"),
             b};
 }
 
@@ -87,10 +94,15 @@ DuShuJieGuo duQu(Id id)
 JieGuo zengJia(Id id, const ShuJi& s, const QDate& jinTian)
 {
     QVariantList b{id};
-    b << shiGeZhi(s);
-    return xieBingTongBu(
-        {QStringLiteral("INSERT INTO shuJi (") + LIE + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), b},
-        id, jinTian);
+    b << shiGeZhi(s) << s.shuMing;
+    // Adds on the server queue behind each other, so the check sees the other desk's title.
+    QVector<YuJu> yuJu = store::fangYan::paiDui(SHU_MING_SUO);
+    yuJu.append({QStringLiteral("INSERT INTO shuJi (") + LIE + QStringLiteral(") SELECT ") + store::fangYan::idCanShu()
+                     + QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS"
+                                      " (SELECT 1 FROM shuJi WHERE shuMing = ?)"),
+                 b, true});
+    yuJu += jieyue::tongBu(id, jinTian);
+    return store::shiWu(yuJu);
 }
 
 store::HangJieGuo suoYouShuMing()
@@ -101,9 +113,9 @@ store::HangJieGuo suoYouShuMing()
 JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian)
 {
     // The id is computed inside the transaction, the way the add form computes it.
-    const QString sql =
-        QStringLiteral("INSERT INTO shuJi (") + LIE
-        + QStringLiteral(") VALUES ((SELECT IFNULL(MAX(id), 0) + 1 FROM shuJi), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString sql = QStringLiteral("INSERT INTO shuJi (") + LIE + QStringLiteral(") VALUES ((SELECT ")
+                        + (store::shiFuWuQi() ? QStringLiteral("COALESCE") : QStringLiteral("IFNULL"))
+                        + QStringLiteral("(MAX(id), 0) + 1 FROM shuJi), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     QVector<YuJu> yuJu;
     yuJu.reserve(shu.size() + 8);
     for (const ShuJi& s : shu)
@@ -117,9 +129,7 @@ JieGuo shanChu(Id id, const QDate& jinTian)
     // Keeps the AUTOINCREMENT counter at the highest id still stored.
     return store::shiWu(jieyue::shanChuShu(id, jinTian)
                         + QVector<YuJu>{{QStringLiteral("DELETE FROM shuJi WHERE id = ?"), {id}},
-                                        {QStringLiteral("UPDATE sqlite_sequence SET seq = (SELECT MAX(id) FROM shuJi)"
-                                                        " WHERE name = 'shuJi' AND EXISTS (SELECT 1 FROM shuJi)"),
-                                         {}}});
+                                        store::fangYan::jiShuQiHuiLuo(QStringLiteral("shuJi"))});
 }
 
 JieGuo xiuGai(Id id, const ShuJi& s, const QDate& jinTian)

@@ -35,6 +35,8 @@ DuShuJieGuo duQu(Id id);
 
 // Every write keeps the book's loan record in line with its status and borrower, in the
 // same transaction (see loans.h); `jinTian` dates what it opens or closes.
+// Adds nothing (chongTu) when a book with this exact title is stored, checked inside the
+// write, so that of two desks adding one title only one succeeds.
 store::JieGuo zengJia(Id id, const ShuJi& s, const QDate& jinTian);
 // Every stored title, in id order (one text per row).
 store::HangJieGuo suoYouShuMing();

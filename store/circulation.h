@@ -15,11 +15,13 @@ using store::Id;
 // (t bound), as (id, shuMing, ISBN) rows in id order.
 store::HangJieGuo souSuo(const QString& t, const QString& zhuangTai);
 
-// Title and ISBN of the record; youHang is false when no record has this id.
+// Title, ISBN, status and borrower of the record; youHang is false when no record has this id.
 struct DuShuJieGuo : store::JieGuo {
     bool youHang = false;
     QString shuMing;
     QString ISBN;
+    QString zhuangTai;
+    QString jieYueReng;
 };
 DuShuJieGuo duShu(Id id);
 
@@ -28,9 +30,10 @@ DuShuJieGuo duShu(Id id);
 store::HangJieGuo anMa(const QString& ma);
 
 // zhuangTai becomes "已借" and jieYueReng the borrower; a loan record opens, due after
-// the loan period.
+// the loan period. Only a book still "未借" is lent (else chongTu, nothing written).
 store::JieGuo jieChu(Id id, const QString& jieYueRen, const QDate& jinTian);
-// zhuangTai becomes "未借" and jieYueReng the empty text; the loan record closes.
+// zhuangTai becomes "未借" and jieYueReng the empty text; the loan record closes. Only a
+// book still "已借" is returned (else chongTu, nothing written).
 store::JieGuo huanHui(Id id, const QDate& jinTian);
 
 // Distinct non-empty borrower names stored in jieYueReng, sorted.

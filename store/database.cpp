@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QPair>
 #include <QSet>
+#include <QSettings>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -38,6 +40,9 @@ QString zhengTiCuoWu(QSqlDatabase& db)
 bool zhiXing(QSqlQuery& q, const YuJu& y)
 {
     q.setForwardOnly(true);
+    // The PostgreSQL driver prepares with PREPARE, which takes no CREATE or DO.
+    if (y.bangDing.isEmpty() && q.driver() && q.driver()->dbmsType() == QSqlDriver::PostgreSQL)
+        return q.exec(y.sql);
     if (!q.prepare(y.sql))
         return false;
     for (const QVariant& v : y.bangDing)
@@ -73,6 +78,96 @@ QSqlDatabase lianJie()
     return QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
 }
 
+FuWuQi fuWuQiSheZhi()
+{
+    QSettings sheZhi(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff"));
+    sheZhi.beginGroup(QStringLiteral("database"));
+    FuWuQi f;
+    f.service = sheZhi.value(QStringLiteral("service")).toString().trimmed();
+    f.host = sheZhi.value(QStringLiteral("host")).toString().trimmed();
+    f.name = sheZhi.value(QStringLiteral("name")).toString().trimmed();
+    f.user = sheZhi.value(QStringLiteral("user")).toString().trimmed();
+    f.port = sheZhi.value(QStringLiteral("port")).toInt();
+    return f;
+}
+
+QSqlDatabase tianJiaLianJie(const QString& ming)
+{
+    const FuWuQi f = fuWuQiSheZhi();
+    if (!f.you())
+        return QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ming);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), ming);
+    db.setHostName(f.host);
+    db.setDatabaseName(f.name);
+    db.setUserName(f.user);
+    if (f.port > 0)
+        db.setPort(f.port);
+    // A server that does not answer is reported after a few seconds, not after minutes.
+    QString xuanXiang = QStringLiteral("connect_timeout=5;application_name=ink-skiff");
+    if (!f.service.isEmpty())
+        xuanXiang += QStringLiteral(";service=") + f.service;
+    db.setConnectOptions(xuanXiang);
+    return db;
+}
+
+bool shiFuWuQi()
+{
+    return lianJie().driverName() == QLatin1String("QPSQL");
+}
+
+QString fuWuQiMiaoShu()
+{
+    if (!shiFuWuQi())
+        return QString();
+    const QSqlDatabase db = lianJie();
+    const FuWuQi f = fuWuQiSheZhi();
+    QString ming = db.databaseName();
+    if (ming.isEmpty())
+        ming = f.service.isEmpty() ? QStringLiteral("-") : QStringLiteral("service=") + f.service;
+    QString zhuJi = db.hostName().isEmpty() ? QStringLiteral("localhost") : db.hostName();
+    if (db.port() > 0)
+        zhuJi += QLatin1Char(':') + QString::number(db.port());
+    return QStringLiteral("数据库：PostgreSQL %1 @ %2").arg(ming, zhuJi);
+}
+
+namespace fangYan {
+
+QString like(const QString& lie)
+{
+    if (!shiFuWuQi())
+        return lie + QStringLiteral(" LIKE ?");
+    // SQLite folds A-Z only and knows no escape character; lower() and ILIKE fold more.
+    static const QString zhuan = QStringLiteral(", 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')");
+    return QStringLiteral("translate(CAST(") + lie + QStringLiteral(" AS TEXT)") + zhuan
+           + QStringLiteral(" LIKE translate(CAST(? AS TEXT)") + zhuan + QStringLiteral(" ESCAPE ''");
+}
+
+YuJu jiShuQiHuiLuo(const QString& biao)
+{
+    if (!shiFuWuQi())
+        return {QStringLiteral("UPDATE sqlite_sequence SET seq = (SELECT MAX(id) FROM %1)"
+                               " WHERE name = '%1' AND EXISTS (SELECT 1 FROM %1)")
+                    .arg(biao),
+                {}};
+    return {QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'id'), MAX(id)) FROM %1 HAVING MAX(id) IS NOT NULL")
+                .arg(biao),
+            {biao.toLower()}};
+}
+
+QVector<YuJu> paiDui(qlonglong jian)
+{
+    if (!shiFuWuQi())
+        return {};
+    return {{QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {jian}}};
+}
+
+QString idCanShu()
+{
+    return shiFuWuQi() ? QStringLiteral("CAST(? AS BIGINT)") : QStringLiteral("?");
+}
+
+}  // namespace fangYan
+
 QString lianJieXuanXiang(const QString& qiTa)
 {
     QString x = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(mangDengDaiHaoMiao);
@@ -90,7 +185,8 @@ JieGuo duHang(const YuJu& y, int lieShu, const std::function<void(const QString*
     QVector<QString> hang(lieShu);
     while (q.next()) {
         for (int c = 0; c < lieShu; ++c)
-            hang[c] = q.value(c).toString();  // NULL becomes the empty text
+            // NULL becomes the empty text (the PostgreSQL driver hands a typed NULL, "0" as text).
+            hang[c] = q.isNull(c) ? QString() : q.value(c).toString();
         meiHang(hang.constData());
     }
     if (q.lastError().isValid())
@@ -158,6 +254,13 @@ JieGuo shiWu(const QVector<YuJu>& yuJu)
                 cuoWu = q.lastError().text();
                 break;
             }
+            if (y.yaoGaiHang && q.numRowsAffected() == 0) {
+                q.finish();
+                db.rollback();
+                JieGuo jg;
+                jg.chongTu = true;
+                return jg;
+            }
             q.finish();
         }
     }  // every statement finished before the commit
@@ -178,8 +281,72 @@ QString shuJuKuLuJing()
            + QStringLiteral("/墨舟-ink-skiff-数据库文件.dat");
 }
 
+QStringList wenJianMoShi()
+{
+    return {QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT,user VARCHAR(10) NOT NULL,"
+                           "password VARCHAR(10),leiXing VARCHAR(10))"),
+            QStringLiteral("CREATE TABLE shuJi (id INTEGER PRIMARY KEY AUTOINCREMENT,shuMing VARCHAR(100) NOT NULL,"
+                           "zuoZhe VARCHAR(100),ISBN VARCHAR(100),yeShu VARCHAR(100),jiaGe VARCHAR(100),"
+                           "chuBanShe VARCHAR(100),chuBanRiQi VARCHAR(100),zhuangTai VARCHAR(100),"
+                           "jieYueReng VARCHAR(100),beiZhu VARCHAR(200))")};
+}
+
+namespace {
+
+// Text columns compare byte by byte, as SQLite compares them.
+const QString PG_BIAO[] = {
+    QStringLiteral("CREATE TABLE IF NOT EXISTS users (id BIGSERIAL PRIMARY KEY, \"user\" TEXT COLLATE \"C\" NOT NULL,"
+                   " password TEXT COLLATE \"C\", leiXing TEXT COLLATE \"C\")"),
+    QStringLiteral("CREATE TABLE IF NOT EXISTS shuJi (id BIGINT PRIMARY KEY, shuMing TEXT COLLATE \"C\" NOT NULL,"
+                   " zuoZhe TEXT COLLATE \"C\", ISBN TEXT COLLATE \"C\", yeShu TEXT COLLATE \"C\","
+                   " jiaGe TEXT COLLATE \"C\", chuBanShe TEXT COLLATE \"C\", chuBanRiQi TEXT COLLATE \"C\","
+                   " zhuangTai TEXT COLLATE \"C\", jieYueReng TEXT COLLATE \"C\", beiZhu TEXT COLLATE \"C\")"),
+};
+
+// Any number the program's desks agree on, so that only one of them creates the schema.
+const qlonglong JIAN_BIAO_SUO = 0x696e6b736b696666LL;
+
+DaKaiJieGuo daKaiFuWuQi()
+{
+    DaKaiJieGuo jg;
+    QSqlDatabase db = lianJie();
+    if (!db.isOpen() && !db.open()) {
+        jg.cuoWu = db.lastError().text();
+        return jg;
+    }
+    const ZhiJieGuo you = duZhi({QStringLiteral("SELECT to_regclass('users') IS NOT NULL"), {}});
+    if (!you.chengGong) {
+        jg.cuoWu = you.cuoWu;
+        return jg;
+    }
+    QVector<YuJu> yuJu{{QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {JIAN_BIAO_SUO}}};
+    for (const QString& b : PG_BIAO)
+        yuJu.append({b, {}});
+    if (!you.zhi.toBool()) {
+        jg.xinJian = true;
+        // Another desk may have created it meanwhile: the administrator comes once.
+        yuJu.append({QStringLiteral("INSERT INTO users (\"user\", password, leiXing) SELECT ?, ?, ?"
+                                    " WHERE NOT EXISTS (SELECT 1 FROM users)"),
+                     {QStringLiteral("admin"), mima::haXi(mima::chuShiMiMa()), LEI_XING_ADMIN}});
+    }
+    yuJu += jieyue::jianBiao();
+    const JieGuo jian = shiWu(yuJu);
+    if (!jian.chengGong) {
+        jg.xinJian = false;
+        jg.cuoWu = jian.cuoWu;
+        return jg;
+    }
+    jg.chengGong = true;
+    jieyue::zhunBei();
+    return jg;
+}
+
+}  // namespace
+
 DaKaiJieGuo daKai()
 {
+    if (shiFuWuQi())
+        return daKaiFuWuQi();
     DaKaiJieGuo jg;
     const QString luJing = shuJuKuLuJing();
     const bool youWenJian = QFileInfo(luJing).isFile();  // opening would create it
@@ -201,16 +368,10 @@ DaKaiJieGuo daKai()
     jg.chengGong = true;
     if (!youWenJian) {
         jg.xinJian = true;
-        xie({QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT,user VARCHAR(10) NOT NULL,"
-                            "password VARCHAR(10),leiXing VARCHAR(10))"),
-             {}});
+        xie({wenJianMoShi().at(0), {}});
         xie({QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES (?, ?, ?)"),
              {QStringLiteral("admin"), mima::haXi(mima::chuShiMiMa()), LEI_XING_ADMIN}});
-        xie({QStringLiteral("CREATE TABLE shuJi (id INTEGER PRIMARY KEY AUTOINCREMENT,shuMing VARCHAR(100) NOT NULL,"
-                            "zuoZhe VARCHAR(100),ISBN VARCHAR(100),yeShu VARCHAR(100),jiaGe VARCHAR(100),"
-                            "chuBanShe VARCHAR(100),chuBanRiQi VARCHAR(100),zhuangTai VARCHAR(100),"
-                            "jieYueReng VARCHAR(100),beiZhu VARCHAR(200))"),
-             {}});
+        xie({wenJianMoShi().at(1), {}});
     }
     jieyue::zhunBei();  // a file that is no database of ours refuses; later statements say so
     return jg;
@@ -220,6 +381,14 @@ KeYongJieGuo jianChaShuJuKu()
 {
     KeYongJieGuo jg;
     QSqlDatabase db = lianJie();
+    if (shiFuWuQi()) {
+        // A connection the server dropped reopens here.
+        if (!db.isOpen() && !db.open()) {
+            jg.zhuangTai = KeYong::DaKaiShiBai;
+            jg.cuoWu = db.lastError().text();
+        }
+        return jg;
+    }
     if (!QFileInfo(shuJuKuLuJing()).isFile()) {
         jg.zhuangTai = KeYong::MeiYouWenJian;
         jg.cuoWu = db.lastError().text();

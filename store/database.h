@@ -24,6 +24,9 @@ using HangJi = QVector<Hang>;
 struct JieGuo {
     bool chengGong = false;
     QString cuoWu;
+    // A statement that had to change a row changed none: another desk was first. Nothing
+    // was written and cuoWu is empty.
+    bool chongTu = false;
 };
 
 struct HangJieGuo : JieGuo {
@@ -38,10 +41,41 @@ struct ZhiJieGuo : JieGuo {
 struct YuJu {
     QString sql;
     QVariantList bangDing;
+    bool yaoGaiHang = false;  // in shiWu: no row changed undoes the whole transaction
 };
 
 // The one connection of the program (the default connection).
 QSqlDatabase lianJie();
+
+// Where the catalogue lives: the SQLite file, unless the settings file's [database] section
+// names a PostgreSQL server (service, or host, port, name, user; never a password: libpq
+// reads ~/.pgpass, PGPASSFILE and pg_service.conf itself).
+struct FuWuQi {
+    QString service, host, name, user;
+    int port = 0;
+    bool you() const { return !service.isEmpty() || !host.isEmpty() || !name.isEmpty(); }
+};
+FuWuQi fuWuQiSheZhi();
+// Adds the connection `ming` with the driver the settings choose, pointed at the server
+// when one is set.
+QSqlDatabase tianJiaLianJie(const QString& ming = QLatin1String(QSqlDatabase::defaultConnection));
+// The default connection talks to a PostgreSQL server.
+bool shiFuWuQi();
+// The server in use, for the status bar; empty on the SQLite file.
+QString fuWuQiMiaoShu();
+
+// Statement text that differs between the two databases.
+namespace fangYan {
+// `lie LIKE ?` as SQLite matches it (ASCII letters without regard to case, no escape).
+QString like(const QString& lie);
+// The counter of `biao` set back to its highest id, left alone when the table is empty.
+YuJu jiShuQiHuiLuo(const QString& biao);
+// First statement of a transaction that must not run beside another one with the same
+// `jian` on another desk. SQLite lets one writer in at a time anyway: nothing there.
+QVector<YuJu> paiDui(qlonglong jian);
+// A bound id in a SELECT list, typed where the server cannot tell its type.
+QString idCanShu();
+}  // namespace fangYan
 
 // How long every connection waits for another writer's lock before giving up.
 extern int mangDengDaiHaoMiao;
@@ -59,12 +93,15 @@ JieGuo xie(const YuJu& y);
 // All statements in one transaction: every one or none.
 JieGuo shiWu(const QVector<YuJu>& yuJu);
 
-// The live file: documents folder + "/墨舟-ink-skiff-数据库文件.dat", rebuilt on every call.
+// The live file (never used on a server): documents folder + "/墨舟-ink-skiff-数据库文件.dat", rebuilt on every call.
 QString shuJuKuLuJing();
 
 struct DaKaiJieGuo : JieGuo {
     bool xinJian = false;  // no file existed, schema and initial row were written
 };
+
+// The statements that create users and shuJi in a new database file.
+QStringList wenJianMoShi();
 
 // Open-or-create: points the connection at the live file, opens it and, only when no
 // file existed before, creates both tables and the built-in administrator.

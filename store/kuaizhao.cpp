@@ -1,5 +1,7 @@
 #include "kuaizhao.h"
 
+#include "fuwuqibeifen.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -185,6 +187,9 @@ JieGuo kuaiZhao(const QString& yuan, const QString& mu)
 
 JieGuo daoChu(const QString& yuan, const QString& mu)
 {
+    // On a server the live database is no file; its copy is still one.
+    if (shiFuWuQi() && yuan == shuJuKuLuJing())
+        return fuWuQiDaoChu(mu);
     if (!QFileInfo(yuan).isFile())
         return shiBai(QStringLiteral("no file ") + yuan);
     QString cuoWu;

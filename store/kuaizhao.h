@@ -42,6 +42,7 @@ bool fuZhiNeiRong(const QString& yuan, QFileDevice& mu);
 // included), written to `mu` in rollback-journal mode; `mu` is replaced only when whole.
 JieGuo kuaiZhao(const QString& yuan, const QString& mu);
 
+// On a server, `yuan` being shuJuKuLuJing(): the server's data as such a file (fuWuQiDaoChu).
 // A copy of `yuan` taken while a read transaction keeps every writer from committing,
 // so it is the committed database at one instant as SQLite reads it (the read first
 // rolls back a hot journal) and, in rollback-journal mode, the file's own bytes; a file

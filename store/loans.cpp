@@ -15,14 +15,51 @@ QString riQi(const QDate& d)
 }
 
 // Columns read for a list: the seven shown, then guiHuan and shuYiShanChu.
-const QString LIE = QStringLiteral("SELECT shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi, guiHuanRiQi,"
-                                   " CASE WHEN guiHuan = 0 AND yingHuanRiQi IS NOT NULL AND yingHuanRiQi < ?"
-                                   " THEN CAST(julianday(?) - julianday(yingHuanRiQi) AS INTEGER) END,"
-                                   " guiHuan, shuYiShanChu FROM jieYueJiLu ");
+QString lie()
+{
+    return QStringLiteral("SELECT shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi, guiHuanRiQi,"
+                          " CASE WHEN guiHuan = 0 AND yingHuanRiQi IS NOT NULL AND yingHuanRiQi < ? THEN ")
+           + (store::shiFuWuQi() ? QStringLiteral("CAST(? AS DATE) - CAST(yingHuanRiQi AS DATE)")
+                                 : QStringLiteral("CAST(julianday(?) - julianday(yingHuanRiQi) AS INTEGER)"))
+           + QStringLiteral(" END, guiHuan, shuYiShanChu FROM jieYueJiLu ");
+}
+
+// "Differs, NULL included".
+QString buTong()
+{
+    return store::shiFuWuQi() ? QStringLiteral("IS DISTINCT FROM") : QStringLiteral("IS NOT");
+}
+
+// A file may come from a program that kept no records: every write makes sure the tables
+// are there. A server gets them when the program connects.
+QVector<YuJu> biaoZai()
+{
+    return store::shiFuWuQi() ? QVector<YuJu>() : jianBiao();
+}
 
 }  // namespace
 
 QVector<YuJu> jianBiao()
+{
+    if (store::shiFuWuQi())
+        return {
+            {QStringLiteral("CREATE TABLE IF NOT EXISTS jieYueJiLu (id BIGSERIAL PRIMARY KEY,"
+                            " shuId BIGINT NOT NULL, shuMing TEXT COLLATE \"C\", ISBN TEXT COLLATE \"C\","
+                            " jieYueRen TEXT COLLATE \"C\", jieChuRiQi TEXT COLLATE \"C\","
+                            " yingHuanRiQi TEXT COLLATE \"C\", guiHuan INTEGER NOT NULL DEFAULT 0,"
+                            " guiHuanRiQi TEXT COLLATE \"C\", shuYiShanChu INTEGER NOT NULL DEFAULT 0)"),
+             {}},
+            {QStringLiteral("CREATE INDEX IF NOT EXISTS jieYueJiLu_shu ON jieYueJiLu (shuId, guiHuan)"), {}},
+            {QStringLiteral("CREATE INDEX IF NOT EXISTS jieYueJiLu_yingHuan ON jieYueJiLu (guiHuan, yingHuanRiQi)"),
+             {}},
+            {QStringLiteral("CREATE TABLE IF NOT EXISTS sheZhi (ming TEXT COLLATE \"C\" PRIMARY KEY,"
+                            " zhi TEXT COLLATE \"C\")"),
+             {}},
+        };
+    return wenJianJianBiao();
+}
+
+QVector<YuJu> wenJianJianBiao()
 {
     return {
         {QStringLiteral("CREATE TABLE IF NOT EXISTS jieYueJiLu (id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -39,7 +76,7 @@ QVector<YuJu> jianBiao()
 store::JieGuo zhunBei()
 {
     return store::shiWu(
-        jianBiao()
+        biaoZai()
         + QVector<YuJu>{
             // Lent before records were kept: since when and until when is unknown.
             {QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen)"
@@ -52,8 +89,10 @@ store::JieGuo zhunBei()
              {YI_JIE}},
             {QStringLiteral(
                  "UPDATE jieYueJiLu SET jieYueRen = (SELECT jieYueReng FROM shuJi s WHERE s.id = jieYueJiLu.shuId)"
-                 " WHERE guiHuan = 0 AND jieYueRen IS NOT (SELECT jieYueReng FROM shuJi s"
-                 " WHERE s.id = jieYueJiLu.shuId)"),
+                 " WHERE guiHuan = 0 AND jieYueRen ")
+                 + buTong()
+                 + QStringLiteral(" (SELECT jieYueReng FROM shuJi s"
+                                  " WHERE s.id = jieYueJiLu.shuId)"),
              {}},
         });
 }
@@ -75,7 +114,9 @@ store::JieGuo sheZhiJieQi(int tian)
         jg.cuoWu = QStringLiteral("借期只能是1到365天。");
         return jg;
     }
-    return store::xie({QStringLiteral("INSERT OR REPLACE INTO sheZhi (ming, zhi) VALUES (?, ?)"),
+    return store::xie({store::shiFuWuQi() ? QStringLiteral("INSERT INTO sheZhi (ming, zhi) VALUES (?, ?)"
+                                                           " ON CONFLICT (ming) DO UPDATE SET zhi = EXCLUDED.zhi")
+                                          : QStringLiteral("INSERT OR REPLACE INTO sheZhi (ming, zhi) VALUES (?, ?)"),
                        {JIE_QI_MING, QString::number(tian)}});
 }
 
@@ -83,14 +124,15 @@ QVector<YuJu> tongBu(Id shuId, const QDate& jinTian)
 {
     const QString jin = riQi(jinTian);
     const QString yingHuan = riQi(jinTian.addDays(jieQi()));
-    return jianBiao()
+    return biaoZai()
            + QVector<YuJu>{
                {QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1, guiHuanRiQi = ? WHERE shuId = ? AND guiHuan = 0"
                                " AND NOT EXISTS (SELECT 1 FROM shuJi WHERE id = ? AND zhuangTai = ?)"),
                 {jin, shuId, shuId, YI_JIE}},
                {QStringLiteral("UPDATE jieYueJiLu SET jieYueRen = (SELECT jieYueReng FROM shuJi WHERE id = ?)"
                                " WHERE shuId = ? AND guiHuan = 0"
-                               " AND jieYueRen IS NOT (SELECT jieYueReng FROM shuJi WHERE id = ?)"),
+                               " AND jieYueRen ")
+                    + buTong() + QStringLiteral(" (SELECT jieYueReng FROM shuJi WHERE id = ?)"),
                 {shuId, shuId, shuId}},
                {QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi)"
                                " SELECT id, shuMing, ISBN, jieYueReng, ?, ? FROM shuJi WHERE id = ? AND zhuangTai = ?"
@@ -101,7 +143,7 @@ QVector<YuJu> tongBu(Id shuId, const QDate& jinTian)
 
 QVector<YuJu> kaiQiQueShao(const QDate& jinTian)
 {
-    return jianBiao()
+    return biaoZai()
            + QVector<YuJu>{
                {QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi)"
                                " SELECT id, shuMing, ISBN, jieYueReng, ?, ? FROM shuJi s WHERE zhuangTai = ?"
@@ -111,7 +153,7 @@ QVector<YuJu> kaiQiQueShao(const QDate& jinTian)
 
 QVector<YuJu> shanChuShu(Id shuId, const QDate& jinTian)
 {
-    return jianBiao()
+    return biaoZai()
            + QVector<YuJu>{{QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1, guiHuanRiQi = ?,"
                                            " shuYiShanChu = 1 WHERE shuId = ? AND guiHuan = 0"),
                             {riQi(jinTian), shuId}}};
@@ -119,7 +161,7 @@ QVector<YuJu> shanChuShu(Id shuId, const QDate& jinTian)
 
 QVector<YuJu> qingKong()
 {
-    return jianBiao() + QVector<YuJu>{{QStringLiteral("DELETE FROM jieYueJiLu"), {}}};
+    return biaoZai() + QVector<YuJu>{{QStringLiteral("DELETE FROM jieYueJiLu"), {}}};
 }
 
 const QStringList& lieBiaoTou()
@@ -137,15 +179,17 @@ store::JieGuo lieChu(LieBiao lb, const QDate& jinTian, const QString& souSuo,
     YuJu y;
     switch (lb) {
     case LieBiao::DangQian:
-        y = {LIE + QStringLiteral("WHERE guiHuan = 0 ORDER BY id ASC"), {jin, jin}};
+        y = {lie() + QStringLiteral("WHERE guiHuan = 0 ORDER BY id ASC"), {jin, jin}};
         break;
     case LieBiao::YuQi:
-        y = {LIE + QStringLiteral("WHERE guiHuan = 0 AND yingHuanRiQi < ? ORDER BY yingHuanRiQi ASC, id ASC"),
+        y = {lie() + QStringLiteral("WHERE guiHuan = 0 AND yingHuanRiQi < ? ORDER BY yingHuanRiQi ASC, id ASC"),
              {jin, jin, jin}};
         break;
     case LieBiao::LiShi: {
         const QString moShi = QStringLiteral("%") + souSuo + QStringLiteral("%");
-        y = {LIE + QStringLiteral("WHERE shuMing LIKE ? OR ISBN LIKE ? OR jieYueRen LIKE ? ORDER BY id DESC"),
+        y = {lie() + QStringLiteral("WHERE ") + store::fangYan::like(QStringLiteral("shuMing")) + QStringLiteral(" OR ")
+                 + store::fangYan::like(QStringLiteral("ISBN")) + QStringLiteral(" OR ")
+                 + store::fangYan::like(QStringLiteral("jieYueRen")) + QStringLiteral(" ORDER BY id DESC"),
              {jin, jin, moShi, moShi, moShi}};
         break;
     }

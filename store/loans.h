@@ -20,6 +20,10 @@ constexpr int ZUI_CHANG_JIE_QI = 365;
 // open record one with an unknown lending date and no due date, and closes open records
 // of books no longer lent (written by a program that keeps no records). Run at every open.
 store::JieGuo zhunBei();
+// The statements that create the loan tables when they are missing.
+QVector<YuJu> jianBiao();
+// The same for a database file, whatever the program is connected to.
+QVector<YuJu> wenJianJianBiao();
 
 // The loan period stored in the database (so it travels with backups).
 int jieQi();

@@ -31,7 +31,7 @@ DengLuJieGuo dengLu(const QString& ming, const QString& miMa)
 {
     DengLuJieGuo jg;
     const store::HangJieGuo h =
-        store::duHang({QStringLiteral("SELECT id, password, leiXing FROM users WHERE user = ?"), {ming}}, 3);
+        store::duHang({QStringLiteral("SELECT id, password, leiXing FROM users WHERE \"user\" = ?"), {ming}}, 3);
     jg.chengGong = h.chengGong;
     jg.cuoWu = h.cuoWu;
     if (!h.chengGong)
@@ -60,21 +60,23 @@ DengLuJieGuo dengLu(const QString& ming, const QString& miMa)
 
 store::HangJieGuo suoYou()
 {
-    return store::duHang({QStringLiteral("SELECT id, user, leiXing FROM users ORDER BY id ASC"), {}}, 3);
+    return store::duHang({QStringLiteral("SELECT id, \"user\", leiXing FROM users ORDER BY id ASC"), {}}, 3);
 }
 
 store::HangJieGuo moHuChaXun(const QString& t)
 {
     const QString moShi = QStringLiteral("%") + t + QStringLiteral("%");
-    return store::duHang({QStringLiteral("SELECT id, user, leiXing FROM users"
-                                         " WHERE id LIKE ? OR user LIKE ? OR leiXing LIKE ? ORDER BY id ASC"),
+    return store::duHang({QStringLiteral("SELECT id, \"user\", leiXing FROM users WHERE ")
+                              + store::fangYan::like(QStringLiteral("id")) + QStringLiteral(" OR ")
+                              + store::fangYan::like(QStringLiteral("\"user\"")) + QStringLiteral(" OR ")
+                              + store::fangYan::like(QStringLiteral("leiXing")) + QStringLiteral(" ORDER BY id ASC"),
                           {moShi, moShi, moShi}},
                          3);
 }
 
 ZhiJieGuo mingCunZai(const QString& ming)
 {
-    return store::duZhi({QStringLiteral("SELECT 1 FROM users WHERE user = ? LIMIT 1"), {ming}});
+    return store::duZhi({QStringLiteral("SELECT 1 FROM users WHERE \"user\" = ? LIMIT 1"), {ming}});
 }
 
 ZhiJieGuo idCunZai(Id id)
@@ -86,7 +88,7 @@ DuYongHuJieGuo duQu(Id id)
 {
     DuYongHuJieGuo jg;
     const store::HangJieGuo h =
-        store::duHang({QStringLiteral("SELECT user, leiXing FROM users WHERE id = ?"), {id}}, 2);
+        store::duHang({QStringLiteral("SELECT \"user\", leiXing FROM users WHERE id = ?"), {id}}, 2);
     jg.chengGong = h.chengGong;
     jg.cuoWu = h.cuoWu;
     jg.youHang = !h.hang.isEmpty();
@@ -101,16 +103,14 @@ JieGuo zengJia(const QString& ming, const QString& miMa, const QString& leiXing)
     if (!haXi(miMa, &cunChu))
         return shiBai(JIA_MI_SHI_BAI);
     return store::xie(
-        {QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES (?, ?, ?)"), {ming, cunChu, leiXing}});
+        {QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES (?, ?, ?)"), {ming, cunChu, leiXing}});
 }
 
 JieGuo shanChu(Id id)
 {
     // AUTOINCREMENT then hands out the highest remaining id plus one again.
     return store::shiWu({{QStringLiteral("DELETE FROM users WHERE id = ?"), {id}},
-                         {QStringLiteral("UPDATE sqlite_sequence SET seq = (SELECT MAX(id) FROM users)"
-                                         " WHERE name = 'users' AND EXISTS (SELECT 1 FROM users)"),
-                          {}}});
+                         store::fangYan::jiShuQiHuiLuo(QStringLiteral("users"))});
 }
 
 JieGuo xiuGai(Id id, const QString& ming, const QString& miMa, const QString& leiXing)
@@ -118,7 +118,7 @@ JieGuo xiuGai(Id id, const QString& ming, const QString& miMa, const QString& le
     QString cunChu;
     if (!haXi(miMa, &cunChu))
         return shiBai(JIA_MI_SHI_BAI);
-    return store::xie({QStringLiteral("UPDATE users SET user = ?, password = ?, leiXing = ? WHERE id = ?"),
+    return store::xie({QStringLiteral("UPDATE users SET \"user\" = ?, password = ?, leiXing = ? WHERE id = ?"),
                        {ming, cunChu, leiXing, id}});
 }
 
@@ -134,7 +134,7 @@ JieGuo gengXinLie(Id id, int lie, const QString& zhi)
 {
     switch (lie) {
     case 1:
-        return store::xie({QStringLiteral("UPDATE users SET user = ? WHERE id = ?"), {zhi, id}});
+        return store::xie({QStringLiteral("UPDATE users SET \"user\" = ? WHERE id = ?"), {zhi, id}});
     case 2: {
         QString cunChu;
         if (!haXi(zhi, &cunChu))

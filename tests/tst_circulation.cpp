@@ -114,6 +114,8 @@ private slots:
     void listAllAndFreeSearchFillTheCentralTable();
     void failedUpdateIsReportedAndMovesNothing_data();
     void failedUpdateIsReportedAndMovesNothing();
+    void anotherDeskWasFirst_data();
+    void anotherDeskWasFirst();
     void borrowerCompletion();
     void centralListingFollowsLendAndReturn_data();
     void centralListingFollowsLendAndReturn();
@@ -618,6 +620,54 @@ void tst_circulation::failedUpdateIsReportedAndMovesNothing()
     QCOMPARE(lie(p->qsim_JieHuan_JieShuReng), QStringList({"2"}));
     QCOMPARE(jie ? p->tuShuGuanId : p->jieShuRengId, jie ? 1 : 2);
     QCOMPARE(p->qle_JieHuan_JieYueReng->text(), QStringLiteral("孟"));
+}
+
+void tst_circulation::anotherDeskWasFirst_data()
+{
+    QTest::addColumn<bool>("jie");
+    QTest::addColumn<QString>("taiBie");   // what the other desk wrote between listing and click
+    QTest::addColumn<QStringList>("zai");  // the shelf side afterwards
+    QTest::addColumn<QStringList>("jieChu");
+    QTest::newRow("lent meanwhile") << true
+                                    << QStringLiteral(
+                                           "UPDATE shuJi SET zhuangTai = '已借', jieYueReng = '荀' WHERE id = 1")
+                                    << QStringList() << QStringList({"1", "2"});
+    QTest::newRow("returned meanwhile") << false
+                                        << QStringLiteral(
+                                               "UPDATE shuJi SET zhuangTai = '未借', jieYueReng = '' WHERE id = 2")
+                                        << QStringList({"1", "2"}) << QStringList();
+}
+
+void tst_circulation::anotherDeskWasFirst()
+{
+    QFETCH(bool, jie);
+    QFETCH(QString, taiBie);
+    QFETCH(QStringList, zai);
+    QFETCH(QStringList, jieChu);
+    Chang c;
+    c.chuangJian();
+    shu(QStringLiteral("周易"), QStringLiteral("1"), WEI);
+    shu(QStringLiteral("尚书"), QStringLiteral("2"), YI, QStringLiteral("孔"));
+    c.daKai();
+    JieHuanGongNengLan* p = c.p;
+    souSuo(p, true, QStringLiteral("%"));
+    souSuo(p, false, QStringLiteral("%"));
+    dianJi(jie ? p->qtv_JieHuan_TuShuGuan : p->qtv_JieHuan_JieShuReng, 0);
+    p->qle_JieHuan_JieYueReng->setText(QStringLiteral("孟"));
+    c.tishi.qingKong();
+    QVERIFY(zhiXing(taiBie));
+    const QStringList qian = zhuangTai();
+
+    c.tishi.daFu(QStringLiteral("确定"));
+    (jie ? p->qpb_JieHuan_TuShuGuan_Jie : p->qpb_JieHuan_JieShuReng_Huan)->click();
+    // The other desk's write stands; this desk says so and lists the books anew.
+    QCOMPARE(zhuangTai(), qian);
+    QCOMPARE(c.tishi.zuiHou().biaoTi, QStringLiteral("提示"));
+    QCOMPARE(c.tishi.zuiHouWenBen(), jie ? JIE_CHU_CHONG_TU : HUAN_HUI_CHONG_TU);
+    QCOMPARE(lie(p->qsim_JieHuan_TuShuGuan), zai);
+    QCOMPARE(lie(p->qsim_JieHuan_JieShuReng), jieChu);
+    QCOMPARE(p->tuShuGuanId, 0);
+    QCOMPARE(p->jieShuRengId, 0);
 }
 
 void tst_circulation::borrowerCompletion()

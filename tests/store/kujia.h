@@ -2,6 +2,7 @@
 // Window-less fixture: a temporary home whose documents folder holds a new database,
 // opened on the default connection.
 #include "database.h"
+#include "pgceshi.h"
 
 #include <QDir>
 #include <QSqlDatabase>
@@ -18,7 +19,10 @@ public:
         qunsetenv("XDG_CONFIG_HOME");
         qunsetenv("INKSKIFF_INITIAL_PASSWORD");
         QDir(dir_.path()).mkdir(QStringLiteral("Documents"));
-        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+        // The same rules on the test server, when the test runs on one.
+        if (pgceshi::kaiQi())
+            zhunBeiCuoWu = pgceshi::zhunBei();
+        store::tianJiaLianJie();
         if (daKai)
             kai();
     }
@@ -30,6 +34,7 @@ public:
         qputenv("HOME", jiuHome_);
     }
     store::DaKaiJieGuo jg;
+    QString zhunBeiCuoWu;  // the test server could not be prepared
 
 private:
     QTemporaryDir dir_;

@@ -150,17 +150,28 @@ void tst_loans::oldFileGetsRecordsOnOpen()
     {
         // A file as a program without records leaves it: two lent books, one on the shelf.
         QSqlDatabase db = store::lianJie();
-        db.setDatabaseName(store::shuJuKuLuJing());
+        if (!pgceshi::kaiQi())
+            db.setDatabaseName(store::shuJuKuLuJing());
         QVERIFY(db.open());
         QSqlQuery q(db);
-        QVERIFY(
-            q.exec(QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT,user VARCHAR(10) NOT NULL,"
-                                  "password VARCHAR(10),leiXing VARCHAR(10))")));
-        QVERIFY(q.exec(
-            QStringLiteral("CREATE TABLE shuJi (id INTEGER PRIMARY KEY AUTOINCREMENT,shuMing VARCHAR(100) NOT NULL,"
-                           "zuoZhe VARCHAR(100),ISBN VARCHAR(100),yeShu VARCHAR(100),jiaGe VARCHAR(100),"
-                           "chuBanShe VARCHAR(100),chuBanRiQi VARCHAR(100),zhuangTai VARCHAR(100),"
-                           "jieYueReng VARCHAR(100),beiZhu VARCHAR(200))")));
+        if (pgceshi::kaiQi()) {
+            // A server catalogue filled by another program, before the loan tables.
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE users (id BIGSERIAL PRIMARY KEY, \"user\" TEXT NOT NULL,"
+                                          " password TEXT, leiXing TEXT)")));
+            QVERIFY(
+                q.exec(QStringLiteral("CREATE TABLE shuJi (id BIGINT PRIMARY KEY, shuMing TEXT NOT NULL, zuoZhe TEXT,"
+                                      " ISBN TEXT, yeShu TEXT, jiaGe TEXT, chuBanShe TEXT, chuBanRiQi TEXT,"
+                                      " zhuangTai TEXT, jieYueReng TEXT, beiZhu TEXT)")));
+        } else {
+            QVERIFY(q.exec(
+                QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT,user VARCHAR(10) NOT NULL,"
+                               "password VARCHAR(10),leiXing VARCHAR(10))")));
+            QVERIFY(q.exec(
+                QStringLiteral("CREATE TABLE shuJi (id INTEGER PRIMARY KEY AUTOINCREMENT,shuMing VARCHAR(100) NOT NULL,"
+                               "zuoZhe VARCHAR(100),ISBN VARCHAR(100),yeShu VARCHAR(100),jiaGe VARCHAR(100),"
+                               "chuBanShe VARCHAR(100),chuBanRiQi VARCHAR(100),zhuangTai VARCHAR(100),"
+                               "jieYueReng VARCHAR(100),beiZhu VARCHAR(200))")));
+        }
         QVERIFY(q.exec(QStringLiteral("INSERT INTO shuJi (id, shuMing, ISBN, zhuangTai, jieYueReng) VALUES"
                                       " (1, '一', 'I1', '已借', '张三'), (2, '二', 'I2', '未借', ''),"
                                       " (3, '三', 'I3', '已借', '李四')")));

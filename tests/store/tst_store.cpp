@@ -31,8 +31,13 @@ QStringList lieYi(const store::HangJieGuo& h)
     return ids;
 }
 
+// The table's id counter. On the server only users has one: a new book's id is always
+// the highest stored id + 1 there.
 qlonglong xuLie(const QString& biao)
 {
+    if (pgceshi::kaiQi())
+        return store::duZhi({QStringLiteral("SELECT last_value FROM users_id_seq WHERE ? = 'users'"), {biao}})
+            .zhi.toLongLong();
     return store::duZhi({QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {biao}}).zhi.toLongLong();
 }
 
@@ -52,6 +57,7 @@ private slots:
     void deleteKeepsCounterAtHighestId();
     void failedStatementsCarryDriverText();
     void transactionIsAllOrNothing();
+    void writesOnlyFromTheStateSeen();
     void columnWritesComeFromAFixedTable();
     void passwordRule();
 };
@@ -116,12 +122,15 @@ void tst_store::bookSearch_data()
     QTest::newRow("ASCII case ignored") << "qT" << QStringList{"1", "2"};
     QTest::newRow("other case kept") << "äpfel" << QStringList{};
     QTest::newRow("same non-ASCII case") << "Äpf" << QStringList{"3"};
-    QTest::newRow("percent stays a wildcard") << "%" << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("percent stays a wildcard") << "%" << QStringList{"1", "2", "3", "4", "5"};
     QTest::newRow("underscore stays a wildcard") << "Q_" << QStringList{"1", "2"};
     QTest::newRow("author") << "鲁迅" << QStringList{"4"};
     QTest::newRow("status column") << YI_JIE << QStringList{"2"};
     QTest::newRow("id column") << "3" << QStringList{"3"};
     QTest::newRow("nothing") << "没有" << QStringList{};
+    // No escape character: a backslash is a plain character.
+    QTest::newRow("backslash is plain") << "C:\\t" << QStringList{"5"};
+    QTest::newRow("backslash escapes nothing") << "\\%" << QStringList{"5"};
 }
 
 void tst_store::bookSearch()
@@ -133,6 +142,7 @@ void tst_store::bookSearch()
     zengShu(2, QStringLiteral("Advanced QT"), QString(), YI_JIE);
     zengShu(3, QStringLiteral("Äpfel"));
     zengShu(4, QStringLiteral("呐喊"), QStringLiteral("鲁迅"));
+    zengShu(5, QStringLiteral("C:\\temp"));
     const store::HangJieGuo h = store::duHang(shuji::moHuChaXunYuJu(text), 11);
     QVERIFY(h.chengGong);
     QCOMPARE(lieYi(h), ids);
@@ -165,12 +175,16 @@ void tst_store::deleteKeepsCounterAtHighestId()
     KuJia k;
     for (int i = 1; i <= 3; ++i)
         zengShu(i, QStringLiteral("书%1").arg(i));
+    const bool youJiShu = !pgceshi::kaiQi();
     QVERIFY(shuji::shanChu(3, QDate(2026, 1, 1)).chengGong);
-    QCOMPARE(xuLie(QStringLiteral("shuJi")), 2LL);
+    if (youJiShu)
+        QCOMPARE(xuLie(QStringLiteral("shuJi")), 2LL);
     QVERIFY(shuji::shanChu(1, QDate(2026, 1, 1)).chengGong);  // a gap below the top leaves the counter
-    QCOMPARE(xuLie(QStringLiteral("shuJi")), 2LL);
+    if (youJiShu)
+        QCOMPARE(xuLie(QStringLiteral("shuJi")), 2LL);
     QVERIFY(shuji::shanChu(2, QDate(2026, 1, 1)).chengGong);  // nothing left: the counter stays
-    QCOMPARE(xuLie(QStringLiteral("shuJi")), 2LL);
+    if (youJiShu)
+        QCOMPARE(xuLie(QStringLiteral("shuJi")), 2LL);
     QCOMPARE(shuji::zuiDaId().zhi.isNull(), true);
 
     for (const char* ming : {"a", "b", "c"})
@@ -187,7 +201,9 @@ void tst_store::failedStatementsCarryDriverText()
     // A read that fails is not "no rows".
     const store::ZhiJieGuo meiBiao = store::duZhi({QStringLiteral("SELECT id FROM meiYouZheZhangBiao"), {}});
     QVERIFY(!meiBiao.chengGong);
-    QVERIFY(meiBiao.cuoWu.contains(QStringLiteral("meiYouZheZhangBiao")));
+    // PostgreSQL folds unquoted names to lower case in its text.
+    QVERIFY(meiBiao.cuoWu.contains(QStringLiteral("meiYouZheZhangBiao"),
+                                   pgceshi::kaiQi() ? Qt::CaseInsensitive : Qt::CaseSensitive));
     const store::ZhiJieGuo meiHang = shuji::idCunZai(42);
     QVERIFY(meiHang.chengGong);
     QVERIFY(!meiHang.youHang);
@@ -199,7 +215,8 @@ void tst_store::failedStatementsCarryDriverText()
     shuji::ShuJi s;
     store::JieGuo w = store::xie({QStringLiteral("INSERT INTO shuJi (id, shuMing) VALUES (?, ?)"), {1, QVariant()}});
     QVERIFY(!w.chengGong);
-    QVERIFY(w.cuoWu.contains(QStringLiteral("NOT NULL")));
+    QVERIFY2(w.cuoWu.contains(pgceshi::kaiQi() ? QStringLiteral("not-null") : QStringLiteral("NOT NULL")),
+             qPrintable(w.cuoWu));
     zengShu(1, QStringLiteral("一"));
     w = shuji::zengJia(1, s, QDate(2026, 1, 1));
     QVERIFY(!w.chengGong);
@@ -218,6 +235,40 @@ void tst_store::transactionIsAllOrNothing()
     // The connection is usable again afterwards, outside any transaction.
     QVERIFY(shuji::shanChu(1, QDate(2026, 1, 1)).chengGong);
     QVERIFY(!shuji::idCunZai(1).youHang);
+}
+
+void tst_store::writesOnlyFromTheStateSeen()
+{
+    KuJia k;
+    const QDate d(2026, 1, 1);
+    zengShu(1, QStringLiteral("一"));
+    // A return of a book on the shelf, a lend of a lent or missing book: nothing written.
+    store::JieGuo jg = jiehuan::huanHui(1, d);
+    QVERIFY(!jg.chengGong);
+    QVERIFY(jg.chongTu);
+    QCOMPARE(jg.cuoWu, QString());
+    QVERIFY(jiehuan::jieChu(1, QStringLiteral("甲"), d).chengGong);
+    jg = jiehuan::jieChu(1, QStringLiteral("乙"), d);
+    QVERIFY(!jg.chengGong);
+    QVERIFY(jg.chongTu);
+    QCOMPARE(shuji::duQu(1).shu.jieYueReng, QStringLiteral("甲"));
+    QCOMPARE(store::duHang({QStringLiteral("SELECT jieYueRen FROM jieYueJiLu WHERE guiHuan = 0"), {}}, 1).hang,
+             store::HangJi{QStringList{QStringLiteral("甲")}});
+    QVERIFY(jiehuan::jieChu(42, QStringLiteral("乙"), d).chongTu);
+    QVERIFY(jiehuan::huanHui(1, d).chengGong);
+    QVERIFY(jiehuan::huanHui(1, d).chongTu);
+
+    // A title that is stored already is not added again; case and blanks count.
+    shuji::ShuJi s;
+    s.shuMing = QStringLiteral("一");
+    s.zhuangTai = WEI_JIE;
+    jg = shuji::zengJia(2, s, d);
+    QVERIFY(!jg.chengGong);
+    QVERIFY(jg.chongTu);
+    QVERIFY(!shuji::idCunZai(2).youHang);
+    s.shuMing = QStringLiteral("一 ");
+    QVERIFY(shuji::zengJia(2, s, d).chengGong);
+    QCOMPARE(lieYi(store::duHang(shuji::suoYouYuJu(), 11)), QStringList({"1", "2"}));
 }
 
 void tst_store::columnWritesComeFromAFixedTable()
@@ -248,7 +299,7 @@ void tst_store::passwordRule()
     QVERIFY(mima::yanZheng(h, QStringLiteral("p@ss")));
     QVERIFY(!mima::yanZheng(h, QStringLiteral("p@sS")));
     // A clear value from an older file is compared unchanged.
-    QVERIFY(store::xie({QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES (?, ?, ?)"),
+    QVERIFY(store::xie({QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES (?, ?, ?)"),
                         {QStringLiteral("old"), QStringLiteral("clear1"), LEI_XING_NORMAL}})
                 .chengGong);
     const yonghu::DengLuJieGuo ok = yonghu::dengLu(QStringLiteral("old"), QStringLiteral("clear1"));

@@ -1,0 +1,82 @@
+#pragma once
+// The test cluster's socket folder is in INKSKIFF_TEST_PG when a test runs on the server.
+// Each test program has a database of its own there, emptied for every fixture, and the
+// settings file points the program at it.
+#include <QCoreApplication>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QVariant>
+
+namespace pgceshi {
+
+inline QString muLu()
+{
+    return QString::fromLocal8Bit(qgetenv("INKSKIFF_TEST_PG"));
+}
+
+inline bool kaiQi()
+{
+    return !muLu().isEmpty();
+}
+
+inline QString kuMing()
+{
+    return QCoreApplication::applicationName().toLower();
+}
+
+// Runs `sql` on database `ku` of the test cluster; empty when it worked, else the reason.
+inline QString zhiXing(const QString& ku, const QStringList& sql)
+{
+    const QString ming = QStringLiteral("pgceshi_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString cuoWu;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), ming);
+        db.setHostName(muLu());
+        db.setUserName(QStringLiteral("inkskiff"));
+        db.setDatabaseName(ku);
+        if (!db.open()) {
+            cuoWu = db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            for (const QString& s : sql) {
+                if (!q.exec(s)) {
+                    cuoWu = q.lastError().text();
+                    break;
+                }
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(ming);
+    return cuoWu;
+}
+
+// An empty database for this program and the settings that name it.
+inline QString zhunBei()
+{
+    const QString ku = kuMing();
+    // Fails when it exists already; the next statements fail when it does not.
+    zhiXing(QStringLiteral("postgres"), {QStringLiteral("CREATE DATABASE %1").arg(ku)});
+    const QString cuoWu =
+        zhiXing(ku, {QStringLiteral("DROP SCHEMA IF EXISTS public CASCADE"), QStringLiteral("CREATE SCHEMA public")});
+    if (!cuoWu.isEmpty())
+        return cuoWu;
+    QSettings s(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff"));
+    s.beginGroup(QStringLiteral("database"));
+    s.setValue(QStringLiteral("host"), muLu());
+    s.setValue(QStringLiteral("name"), ku);
+    s.setValue(QStringLiteral("user"), QStringLiteral("inkskiff"));
+    s.endGroup();
+    s.sync();
+    return QString();
+}
+
+inline void qingChuSheZhi()
+{
+    QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).remove(QStringLiteral("database"));
+}
+
+}  // namespace pgceshi

@@ -1,0 +1,190 @@
+// The catalogue on a PostgreSQL server: choosing it in the settings file, the open step's
+// prompts, the schema on first connection and the status bar.
+#include "books.h"
+#include "ceshi.h"
+#include "cihui.h"
+#include "circulation.h"
+#include "database.h"
+#include "mainwindow.h"
+#include "store/pgceshi.h"
+#include "users.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QSettings>
+#include <QStatusBar>
+#include <QtTest>
+
+using namespace ceshi;
+
+namespace {
+
+QString zhuangTaiLan(MainWindow& w)
+{
+    auto* l = w.statusBar()->findChild<QLabel*>(QStringLiteral("qlb_ShuJuKu"));
+    return l ? l->text() : QString();
+}
+
+// Settings that name a server, removed again at the end of the test.
+struct SheZhi {
+    explicit SheZhi(const QMap<QString, QString>& zhi)
+    {
+        QSettings s(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff"));
+        s.remove(QStringLiteral("database"));
+        for (auto i = zhi.begin(); i != zhi.end(); ++i)
+            s.setValue(QStringLiteral("database/") + i.key(), i.value());
+    }
+    ~SheZhi() { pgceshi::qingChuSheZhi(); }
+};
+
+using HangJiDui = QPair<store::HangJi, store::HangJi>;
+
+}  // namespace
+
+class tst_server : public QObject
+{
+    Q_OBJECT
+private slots:
+    void noSettingKeepsTheFile();
+    void unreachableServerIsReported_data();
+    void unreachableServerIsReported();
+    void firstConnectionCreatesTheSchema();
+    void copyToServerMovesALibrary();
+};
+
+void tst_server::noSettingKeepsTheFile()
+{
+    JiaYuan jia;
+    pgceshi::qingChuSheZhi();
+    TiShi tishi;
+    auto w = xinChuangKou();
+    QVERIFY(QFile::exists(jia.shuJuKu()));
+    QVERIFY(!store::shiFuWuQi());
+    QCOMPARE(tishi.wenBen(), QStringList{QStringLiteral("打开数据库成功。")});
+    QCOMPARE(zhuangTaiLan(*w), QString());
+}
+
+void tst_server::unreachableServerIsReported_data()
+{
+    QTest::addColumn<QString>("zhuJi");
+    QTest::addColumn<QString>("ku");
+    QTest::addColumn<QString>("yuanYin");  // part of the driver's reason
+    QTest::newRow("no server at the socket") << QStringLiteral("/nonexistent-inkskiff") << QStringLiteral("x")
+                                             << QStringLiteral("/nonexistent-inkskiff/.s.PGSQL");
+    if (pgceshi::kaiQi())
+        QTest::newRow("no such database")
+            << pgceshi::muLu() << QStringLiteral("meiyouzhegeku") << QStringLiteral("meiyouzhegeku");
+}
+
+void tst_server::unreachableServerIsReported()
+{
+    QFETCH(QString, zhuJi);
+    QFETCH(QString, ku);
+    QFETCH(QString, yuanYin);
+    JiaYuan jia;
+    SheZhi sheZhi({{QStringLiteral("host"), zhuJi},
+                   {QStringLiteral("name"), ku},
+                   {QStringLiteral("user"), QStringLiteral("inkskiff")}});
+    TiShi tishi;
+    auto w = xinChuangKou();
+    QVERIFY(store::shiFuWuQi());
+    QCOMPARE(tishi.jiLu.size(), 1);
+    const QString wenBen = tishi.jiLu[0].wenBen;
+    QVERIFY2(wenBen.startsWith(QStringLiteral("打开数据库错误。error：")), qPrintable(wenBen));
+    QVERIFY2(wenBen.contains(yuanYin), qPrintable(wenBen));
+    // No file is created in the documents folder when a server is chosen.
+    QVERIFY(!QFile::exists(jia.shuJuKu()));
+    QVERIFY(zhuangTaiLan(*w).contains(ku));
+}
+
+void tst_server::firstConnectionCreatesTheSchema()
+{
+    if (!pgceshi::kaiQi())
+        QSKIP("no test cluster (INKSKIFF_TEST_PG)");
+    JiaYuan jia;
+    QCOMPARE(pgceshi::zhunBei(), QString());
+    TiShi tishi;
+    {
+        auto w = xinChuangKou();
+        QCOMPARE(tishi.wenBen(), QStringList{QStringLiteral("打开数据库成功。")});
+        QCOMPARE(zhuangTaiLan(*w),
+                 QStringLiteral("数据库：PostgreSQL %1 @ %2").arg(pgceshi::kuMing(), pgceshi::muLu()));
+        QVERIFY(!QFile::exists(jia.shuJuKu()));
+        const store::HangJieGuo u = yonghu::suoYou();
+        QVERIFY2(u.chengGong, qPrintable(u.cuoWu));
+        QCOMPARE(u.hang, store::HangJi{QStringList({"1", "admin", "admin"})});
+        QVERIFY(yonghu::dengLu(QStringLiteral("admin"), QStringLiteral("tulip")).tongGuo);
+        QVERIFY(yonghu::xiuGaiChaoJiMiMa(QStringLiteral("changed")).chengGong);
+    }
+    // A second desk, or a restart, creates nothing and keeps what is stored.
+    tishi.qingKong();
+    auto w = xinChuangKou();
+    QCOMPARE(tishi.wenBen(), QStringList{QStringLiteral("打开数据库成功。")});
+    QCOMPARE(yonghu::suoYou().hang.size(), 1);
+    QVERIFY(yonghu::dengLu(QStringLiteral("admin"), QStringLiteral("changed")).tongGuo);
+    for (const char* b : {"users", "shuji", "jieyuejilu", "shezhi"})
+        QVERIFY2(
+            store::duZhi({QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {QString::fromLatin1(b)}}).zhi.toBool(),
+            b);
+    pgceshi::qingChuSheZhi();
+}
+
+void tst_server::copyToServerMovesALibrary()
+{
+    if (!pgceshi::kaiQi())
+        QSKIP("no test cluster (INKSKIFF_TEST_PG)");
+    JiaYuan jia;
+    pgceshi::qingChuSheZhi();
+    TiShi tishi;
+    HangJiDui qian;
+    {
+        // A one-desk library: a user, two books, one of them lent.
+        auto w = xinChuangKou();
+        QVERIFY(!store::shiFuWuQi());
+        QVERIFY(yonghu::zengJia(QStringLiteral("zhang"), QStringLiteral("p"), LEI_XING_NORMAL).chengGong);
+        for (int i = 1; i <= 2; ++i) {
+            shuji::ShuJi s;
+            s.shuMing = QStringLiteral("书%1").arg(i);
+            s.zhuangTai = WEI_JIE;
+            QVERIFY(shuji::zengJia(i, s, QDate(2026, 1, 1)).chengGong);
+        }
+        QVERIFY(jiehuan::jieChu(2, QStringLiteral("李四"), QDate(2026, 1, 1)).chengGong);
+        qian = {yonghu::suoYou().hang, store::duHang(shuji::suoYouYuJu(), 11).hang};
+    }
+    QCOMPARE(pgceshi::zhunBei(), QString());
+
+    const QString exe = QString::fromLocal8Bit(qgetenv("INKSKIFF_EXE"));
+    QProcess p;
+    // This process keeps its first settings file for good; the program reads the same one.
+    QProcessEnvironment huanJing = QProcessEnvironment::systemEnvironment();
+    huanJing.insert(
+        QStringLiteral("XDG_CONFIG_HOME"),
+        QFileInfo(
+            QFileInfo(QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).fileName()).absolutePath())
+            .absolutePath());
+    p.setProcessEnvironment(huanJing);
+    p.start(exe, {QStringLiteral("--copy-to-server")});
+    QVERIFY(p.waitForFinished(60000));
+    const QString chu = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    QVERIFY2(p.exitCode() == 0, qPrintable(chu));
+    QVERIFY2(chu.contains(QStringLiteral("users 2, shuJi 2, jieYueJiLu 1")), qPrintable(chu));
+    // A second move would overwrite a catalogue in use: refused.
+    p.start(exe, {QStringLiteral("--copy-to-server")});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("not empty")));
+
+    auto w = xinChuangKou();
+    QVERIFY(store::shiFuWuQi());
+    const HangJiDui hou{yonghu::suoYou().hang, store::duHang(shuji::suoYouYuJu(), 11).hang};
+    QCOMPARE(hou, qian);
+    QCOMPARE(jiehuan::jieYueRenMing(), QStringList{QStringLiteral("李四")});
+    // The next user gets the id the file would have given.
+    QVERIFY(yonghu::zengJia(QStringLiteral("wang"), QStringLiteral("p"), LEI_XING_NORMAL).chengGong);
+    QCOMPARE(yonghu::suoYou().hang.last().first(), QStringLiteral("3"));
+    pgceshi::qingChuSheZhi();
+}
+
+QTEST_MAIN(tst_server)
+#include "tst_server.moc"
