@@ -33,17 +33,17 @@ namespace {
 // flags, any other role) first hands the text over to QStandardItem's own storage for
 // good, so from then on the item behaves, and signals itemChanged, exactly like a
 // plain one. Only an item never written that way is overwritten in place by a fill.
-class WenBenXiang final : public QStandardItem
+class WenBenXiang : public QStandardItem
 {
 public:
-    explicit WenBenXiang(const QString& t, bool hong = false) : wenBen_(t), hong_(hong) {}
+    explicit WenBenXiang(const QString& t) : wenBen_(t) {}
 
     QVariant data(int role) const override
     {
         if (ziCun()) {
             if (role == Qt::DisplayRole || role == Qt::EditRole)
                 return wenBen_;
-            if (role == Qt::ForegroundRole && hong_)
+            if (role == Qt::ForegroundRole && hong())
                 return QBrush(Qt::red);
         }
         return QStandardItem::data(role);
@@ -64,12 +64,10 @@ public:
 
     // True while the text is kept here and nothing else was set on the item.
     bool ziCun() const { return wenBen_.constData() != jiaoChuBiaoJi().constData(); }
-    // Overwrites text and colour without a signal; only for a fill, under its guard.
-    void chongXie(const QString& t, bool hong)
-    {
-        wenBen_ = t;
-        hong_ = hong;
-    }
+    // Overwrites the text without a signal; only for a fill, under its guard.
+    void chongXie(const QString& t) { wenBen_ = t; }
+    // Shown in red (an overdue loan); a kind of its own, so a plain cell stays small.
+    virtual bool hong() const { return false; }
 
 private:
     static const QString& jiaoChuBiaoJi()
@@ -89,14 +87,21 @@ private:
         if (!yiZu)
             m->blockSignals(true);
         QStandardItem::setData(t, Qt::DisplayRole);
-        if (hong_)
+        if (hong())
             QStandardItem::setData(QBrush(Qt::red), Qt::ForegroundRole);
         if (!yiZu)
             m->blockSignals(false);
     }
 
     QString wenBen_;
-    bool hong_;  // an overdue loan, shown in red
+};
+
+class HongXiang final : public WenBenXiang
+{
+public:
+    using WenBenXiang::WenBenXiang;
+    bool hong() const override { return true; }
+    QStandardItem* clone() const override { return new HongXiang(*this); }
 };
 
 // Shares one copy of each text that repeats down a column (statuses, authors,
@@ -203,36 +208,32 @@ public:
     // One row of `lieShu` texts; a missing text (past `you`) is the empty text.
     void hang(const QString* wenBen, int you, bool hong = false)
     {
-        if (r_ < jiuHangShu_ && !keChongXie(r_)) {
-            // Replacing a cell one by one costs a search of the whole column in the model;
-            // from the first row that cannot be overwritten on, the old rows go at once.
-            m_->removeRows(r_, jiuHangShu_ - r_);
-            jiuHangShu_ = r_;
-        }
         if (r_ < jiuHangShu_) {
-            for (int c = 0; c < lieShu_; ++c)
-                static_cast<WenBenXiang*>(m_->item(r_, c))
-                    ->chongXie(c < you ? quChong_(c, wenBen[c]) : QString(), hong);
-        } else {
-            for (int c = 0; c < lieShu_; ++c)
-                xinHang_[c] = new WenBenXiang(c < you ? quChong_(c, wenBen[c]) : QString(), hong);
+            int c = 0;
+            for (; c < lieShu_; ++c) {
+                auto* x = dynamic_cast<WenBenXiang*>(m_->item(r_, c));
+                if (!x || !x->ziCun() || x->hong() != hong)
+                    break;
+                x->chongXie(c < you ? quChong_(c, wenBen[c]) : QString());
+            }
+            if (c < lieShu_) {
+                // Replacing a cell one by one costs a search of the whole column in the model;
+                // from the first row that cannot be overwritten on, the old rows go at once.
+                m_->removeRows(r_, jiuHangShu_ - r_);
+                jiuHangShu_ = r_;
+            }
+        }
+        if (r_ >= jiuHangShu_) {
+            for (int c = 0; c < lieShu_; ++c) {
+                const QString t = c < you ? quChong_(c, wenBen[c]) : QString();
+                xinHang_[c] = hong ? new HongXiang(t) : new WenBenXiang(t);
+            }
             m_->appendRow(xinHang_);  // only reads the list
         }
         ++r_;
     }
 
 private:
-    // Every cell of the row was only ever written by a fill.
-    bool keChongXie(int r) const
-    {
-        for (int c = 0; c < lieShu_; ++c) {
-            auto* x = dynamic_cast<WenBenXiang*>(m_->item(r, c));
-            if (!x || !x->ziCun())
-                return false;
-        }
-        return true;
-    }
-
     QStandardItemModel* m_;
     bool fangHu_;
     int lieShu_;

@@ -186,7 +186,10 @@ JieGuo duHang(const YuJu& y, int lieShu, const std::function<void(const QString*
     while (q.next()) {
         for (int c = 0; c < lieShu; ++c)
             // NULL becomes the empty text (the PostgreSQL driver hands a typed NULL, "0" as text).
-            hang[c] = q.isNull(c) ? QString() : q.value(c).toString();
+        {
+            const QVariant v = q.value(c);
+            hang[c] = v.isNull() ? QString() : v.toString();
+        }
         meiHang(hang.constData());
     }
     if (q.lastError().isValid())
