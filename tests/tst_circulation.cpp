@@ -92,6 +92,22 @@ void souSuo(JieHuanGongNengLan* p, bool tuShuGuan, const QString& t)
     (tuShuGuan ? p->qpb_JieHuan_TuShuGuan_ChaXun : p->qpb_JieHuan_JieShuReng_ChaXun)->click();
 }
 
+// One book on each side, both listed; the one to lend (or return) is clicked and a
+// borrower typed.
+JieHuanGongNengLan* liangBenYiXuan(Chang& c, bool jie)
+{
+    c.chuangJian();
+    shu(QStringLiteral("周易"), QStringLiteral("1"), WEI);
+    shu(QStringLiteral("尚书"), QStringLiteral("2"), YI, QStringLiteral("孔"));
+    c.daKai();
+    JieHuanGongNengLan* p = c.p;
+    souSuo(p, true, QStringLiteral("%"));
+    souSuo(p, false, QStringLiteral("%"));
+    dianJi(jie ? p->qtv_JieHuan_TuShuGuan : p->qtv_JieHuan_JieShuReng, 0);
+    p->qle_JieHuan_JieYueReng->setText(QStringLiteral("孟"));
+    return p;
+}
+
 const QStringList SAN_LIE = {QStringLiteral("ID"), QStringLiteral("书名"), QStringLiteral("ISBN")};
 
 }  // namespace
@@ -594,15 +610,7 @@ void tst_circulation::failedUpdateIsReportedAndMovesNothing()
 {
     QFETCH(bool, jie);
     Chang c;
-    c.chuangJian();
-    shu(QStringLiteral("周易"), QStringLiteral("1"), WEI);
-    shu(QStringLiteral("尚书"), QStringLiteral("2"), YI, QStringLiteral("孔"));
-    c.daKai();
-    JieHuanGongNengLan* p = c.p;
-    souSuo(p, true, QStringLiteral("%"));
-    souSuo(p, false, QStringLiteral("%"));
-    dianJi(jie ? p->qtv_JieHuan_TuShuGuan : p->qtv_JieHuan_JieShuReng, 0);
-    p->qle_JieHuan_JieYueReng->setText(QStringLiteral("孟"));
+    JieHuanGongNengLan* p = liangBenYiXuan(c, jie);
     QVERIFY(zhiXing(QStringLiteral("CREATE TRIGGER suoZhu BEFORE UPDATE ON shuJi BEGIN "
                                    "SELECT RAISE(ABORT, 'shelf is locked'); END")));
     const QStringList qian = zhuangTai();
@@ -645,15 +653,7 @@ void tst_circulation::anotherDeskWasFirst()
     QFETCH(QStringList, zai);
     QFETCH(QStringList, jieChu);
     Chang c;
-    c.chuangJian();
-    shu(QStringLiteral("周易"), QStringLiteral("1"), WEI);
-    shu(QStringLiteral("尚书"), QStringLiteral("2"), YI, QStringLiteral("孔"));
-    c.daKai();
-    JieHuanGongNengLan* p = c.p;
-    souSuo(p, true, QStringLiteral("%"));
-    souSuo(p, false, QStringLiteral("%"));
-    dianJi(jie ? p->qtv_JieHuan_TuShuGuan : p->qtv_JieHuan_JieShuReng, 0);
-    p->qle_JieHuan_JieYueReng->setText(QStringLiteral("孟"));
+    JieHuanGongNengLan* p = liangBenYiXuan(c, jie);
     c.tishi.qingKong();
     QVERIFY(zhiXing(taiBie));
     const QStringList qian = zhuangTai();
