@@ -6,7 +6,7 @@
 #include "circulation.h"
 #include "database.h"
 #include "mainwindow.h"
-#include "store/pgceshi.h"
+#include "pgceshi.h"
 #include "users.h"
 
 #include <QFile>

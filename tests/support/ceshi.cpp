@@ -3,6 +3,7 @@
 #include "database.h"
 #include "fanyi.h"
 #include "mainwindow.h"
+#include "pgceshi.h"
 #include "quanju.h"
 
 #include <QAbstractButton>
@@ -30,6 +31,11 @@ JiaYuan::JiaYuan(bool wenDang)
     qunsetenv("INKSKIFF_INITIAL_PASSWORD");
     if (wenDang)
         QDir(dir_.path()).mkpath(QStringLiteral("Documents"));
+    if (fuWuQi()) {
+        const QString cuoWu = pgceshi::zhunBei();
+        if (!cuoWu.isEmpty())
+            qFatal("test server database not ready: %s", qPrintable(cuoWu));
+    }
 }
 
 JiaYuan::~JiaYuan()
@@ -294,9 +300,18 @@ static auto yongLianJie(F f)
     struct GuanBi {
         ~GuanBi() { QSqlDatabase::removeDatabase(LIAN_JIE); }
     } guanBi;
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), LIAN_JIE);
-    db.setDatabaseName(store::shuJuKuLuJing());
-    db.open();
+    QSqlDatabase db;
+    if (fuWuQi()) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), LIAN_JIE);
+        db.setHostName(pgceshi::muLu());
+        db.setUserName(QStringLiteral("inkskiff"));
+        db.setDatabaseName(pgceshi::kuMing());
+    } else {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), LIAN_JIE);
+        db.setDatabaseName(store::shuJuKuLuJing());
+    }
+    if (!db.open())
+        qWarning("second connection: %s", qPrintable(db.lastError().text()));
     QSqlQuery q(db);
     auto r = f(q);
     q.finish();
@@ -308,11 +323,17 @@ static auto yongLianJie(F f)
 
 static bool zhunBei(QSqlQuery& q, const QString& sql, const QVariantList& b)
 {
-    if (!q.prepare(sql))
+    if (!q.prepare(sql)) {
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
         return false;
+    }
     for (const QVariant& v : b)
         q.addBindValue(v);
-    return q.exec();
+    if (!q.exec()) {
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return false;
+    }
+    return true;
 }
 
 QVariant zhi(const QString& sql, const QVariantList& bangDing)
@@ -343,6 +364,42 @@ QList<QVariantList> hang(const QString& sql, const QVariantList& bangDing)
 bool zhiXing(const QString& sql, const QVariantList& bangDing)
 {
     return yongLianJie([&](QSqlQuery& q) { return zhunBei(q, sql, bangDing); });
+}
+
+qlonglong jiShuQi(const QString& biao)
+{
+    if (!fuWuQi())
+        return zhi(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {biao}).toLongLong();
+    if (biao == QLatin1String("shuJi"))
+        return zhi(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM shuJi")).toLongLong();
+    return zhi(QStringLiteral("SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM users_id_seq")).toLongLong();
+}
+
+bool fuWuQi()
+{
+    return pgceshi::kaiQi();
+}
+
+bool zuSe(const QString& biao, const QString& caoZuo, const QString& yuanYin)
+{
+    // Names and texts come from the tests themselves.
+    const QString ming = QStringLiteral("ceshi_zuse_") + biao.toLower();
+    if (!fuWuQi())
+        return zhiXing(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, '%4'); END")
+                           .arg(ming, caoZuo, biao, yuanYin));
+    return zhiXing(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS"
+                                  " $$BEGIN RAISE EXCEPTION '%2'; END$$")
+                       .arg(ming, yuanYin))
+           && zhiXing(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
+                          .arg(ming, caoZuo, biao));
+}
+
+bool jieChuZuSe(const QString& biao)
+{
+    const QString ming = QStringLiteral("ceshi_zuse_") + biao.toLower();
+    if (!fuWuQi())
+        return zhiXing(QStringLiteral("DROP TRIGGER %1").arg(ming));
+    return zhiXing(QStringLiteral("DROP FUNCTION %1() CASCADE").arg(ming));
 }
 
 }  // namespace ceshi

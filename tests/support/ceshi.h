@@ -97,9 +97,24 @@ T* biaoQianPangDe(QWidget* gen, const QString& biaoQian)
 // Log in through the login form and wait until the fade-in has finished.
 void dengLu(MainWindow& w, const QString& ming, const QString& miMa, bool dengDai = true);
 
-// A second connection on the live database file, for checking what was stored.
+// True when the program runs on the test cluster's server (INKSKIFF_TEST_PG) rather than
+// on the SQLite file; JiaYuan then empties a database of this program's own there and
+// points the settings at it.
+bool fuWuQi();
+
+// A second connection on the live database (the file, or the server), for checking what
+// was stored. Statements meant for both kinds quote "user" and give shuJi its id.
 QVariant zhi(const QString& sql, const QVariantList& bangDing = {});
 QList<QVariantList> hang(const QString& sql, const QVariantList& bangDing = {});
 bool zhiXing(const QString& sql, const QVariantList& bangDing = {});
+
+// The id counter of `biao` ("users" or "shuJi") as the next add will see it: SQLite's
+// sqlite_sequence; on the server the users sequence and, for books, the highest id.
+qlonglong jiShuQi(const QString& biao);
+
+// Makes every `caoZuo` ("INSERT", "UPDATE" or "DELETE") on `biao` fail with the text
+// `yuanYin` until jieChuZuSe(biao) is called; in either kind of database.
+bool zuSe(const QString& biao, const QString& caoZuo, const QString& yuanYin);
+bool jieChuZuSe(const QString& biao);
 
 }  // namespace ceshi
