@@ -17,6 +17,18 @@ namespace {
 
 const QString QUE_REN = QStringLiteral("确定要把数据 【'%1'】 更改为： 【'%2'】 吗？");
 
+const QString SHU_YI_SHAN = QStringLiteral("这本书已被删除，无法保存。");
+const QString YONG_HU_YI_SHAN = QStringLiteral("这个用户已被删除，无法保存。");
+
+// The later of two desks wins, but not silently: what this write replaced when another desk
+// had changed the cell since it was listed (xiuGaiQianShuJu is what this desk showed).
+QString tiHuanShuoMing(const QString& kanDao, const QString& cunDe, const QString& xieRu)
+{
+    if (cunDe == kanDao || cunDe == xieRu)
+        return QString();
+    return QStringLiteral("\n另一台电脑在你保存前已把它改为 【'%1'】，该值已被你的修改替换。").arg(cunDe);
+}
+
 // Writes a cell on the program's behalf, so the change handler ignores it.
 void xieDanYuanGe(QStandardItem* item, const QString& wenBen)
 {
@@ -105,6 +117,9 @@ void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item)
 
     auto xinXi = [this](const QString& wenBen) { tishi::puTong(this, tishi::XIN_XI, wenBen); };
     auto huiFu = [&]() { xieDanYuanGe(item, xiuGaiQianShuJu); };
+    auto tiHuan = [this](const QString& cunDe, const QString& xieRu) {
+        return tiHuanShuoMing(xiuGaiQianShuJu, cunDe, xieRu);
+    };
     auto juJue = [&](const QString& wenBen) {
         huiFu();
         xinXi(wenBen);
@@ -146,19 +161,26 @@ void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item)
                 return duShiBai(chong.cuoWu);
             if (chong.youHang)
                 return juJue(QStringLiteral("存在相同用户名，无法保存。"));
-            if (!baoCun(yonghu::gengXinLie(id, 1, v)))
-                return;
-        } else if (c == 2) {
-            if (!baoCun(yonghu::gengXinLie(id, 2, v)))
-                return;
-            xieDanYuanGe(item, mima::YAN_MA);
         } else if (c == 3) {
             if (v != LEI_XING_ADMIN && v != LEI_XING_NORMAL)
                 return juJue(QStringLiteral("用户类型只能为 \"admin\" 或 \"normal\" 。"));
-            if (!baoCun(yonghu::gengXinLie(id, 3, v)))
-                return;
         }
-        xinXi(QStringLiteral("已保存。"));
+        if (c < 1 || c > 3)
+            return;
+        const yonghu::GaiJieGuo jg = yonghu::gengXinLie(id, c, v);
+        // Another desk may have taken the name or deleted the user since the check.
+        if (jg.chongTu)
+            return juJue(QStringLiteral("存在相同用户名，无法保存。"));
+        if (!jg.chengGong && !jg.youHang && jg.cuoWu.isEmpty())
+            return juJue(YONG_HU_YI_SHAN);
+        if (!baoCun(jg))
+            return;
+        QString shuoMing;
+        if (c == 2)
+            xieDanYuanGe(item, mima::YAN_MA);
+        else
+            shuoMing = tiHuan(c == 1 ? jg.jiu.ming : jg.jiu.leiXing, v);
+        xinXi(QStringLiteral("已保存。") + shuoMing);
     } else if (dangQianGongNeng == 2 || dangQianGongNeng == 3) {
         if (v.size() > 100 && !(c == 10 && v.size() <= 200))
             return juJue(c == 10 ? QStringLiteral("修改后数据长度不能超过200个字符。")
@@ -177,8 +199,16 @@ void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item)
             if (v != WEI_JIE && v != YI_JIE)
                 return juJue(QStringLiteral("书籍状态只能为 \"未借\" 或 \"已借\" 。"));
         }
-        if (c >= 1 && c <= 10 && !baoCun(shuji::gengXinLie(id, c, v, shizhong::jinTian())))
+        if (c < 1 || c > 10)
             return;
-        xinXi(QStringLiteral("已保存。"));
+        const shuji::GaiJieGuo jg = shuji::gengXinLie(id, c, v, shizhong::jinTian());
+        // Another desk may have taken the title or deleted the book since the check.
+        if (jg.chongTu)
+            return juJue(QStringLiteral("存在相同书名，无法保存。"));
+        if (!jg.chengGong && !jg.youHang && jg.cuoWu.isEmpty())
+            return juJue(SHU_YI_SHAN);
+        if (!baoCun(jg))
+            return;
+        xinXi(QStringLiteral("已保存。") + tiHuan(shuji::lieZhi(jg.jiu, c), v));
     }
 }

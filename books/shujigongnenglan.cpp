@@ -56,6 +56,20 @@ QString pianDuan(const shuji::ShuJi& s, int cong = 0)
     return t;
 }
 
+// Values another desk wrote between the confirmation and this write, which this write replaced:
+// empty when there are none, else a line per field. The later write wins, but not silently.
+QString tiHuanShuoMing(const shuji::ShuJi& queRen, const shuji::ShuJi& cunDe, const shuji::ShuJi& xieRu)
+{
+    const QStringList kan = shiGe(queRen), cun = shiGe(cunDe), xie = shiGe(xieRu);
+    QString t;
+    for (int i = 0; i < 10; ++i)
+        if (cun[i] != kan[i] && cun[i] != xie[i])
+            t += QStringLiteral("\n") + BIAO_QIAN[i] + QStringLiteral(":【") + cun[i] + QStringLiteral("】");
+    if (t.isEmpty())
+        return t;
+    return QStringLiteral("\n另一台电脑在你确认前改过这本书，它写入的以下值已被你的修改替换：") + t;
+}
+
 }  // namespace
 
 shuJiGongNengLan::shuJiGongNengLan(QWidget* parent) : QGroupBox(parent)
@@ -662,12 +676,24 @@ void shuJiGongNengLan::xiuGaiShuJi()
         return;
 
     xin = duBiaoDan();
-    const store::JieGuo jg = shuji::xiuGai(shuId, xin, shizhong::jinTian());
+    const shuji::GaiJieGuo jg = shuji::xiuGai(shuId, xin, shizhong::jinTian());
+    // Another desk may have given the title to a book or deleted this one since the checks.
+    if (jg.chongTu) {
+        buju::xianShiZiDuan(qle_ShuJi_ShuMing);
+        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的书名数据库里有重复存在。"), true);
+        return;
+    }
+    if (!jg.chengGong && !jg.youHang && jg.cuoWu.isEmpty()) {
+        buju::xianShiZiDuan(qle_ShuJi_Gai_ID);
+        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的书籍ID不存在。"));
+        liebiao::lieChuSuoYouShuJi(this, false);
+        return;
+    }
     if (!jg.chengGong) {
         tishi::cuoWu(this, QStringLiteral("修改失败。error：") + jg.cuoWu);
         return;
     }
-    tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改成功。"), true);
+    tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改成功。") + tiHuanShuoMing(jiu, jg.jiu, xin), true);
     qle_ShuJi_Gai_ID->clear();
     qingKongZiDuan();
     liebiao::lieChuSuoYouShuJi(this, false);

@@ -22,13 +22,20 @@ QVariantList shiGeZhi(const ShuJi& s)
             s.chuBanShe, s.chuBanRiQi, s.zhuangTai, s.jieYueReng, s.beiZhu};
 }
 
-// The write, then the loan record brought in line, all or nothing.
-JieGuo xieBingTongBu(const YuJu& xie, Id id, const QDate& jinTian)
+// A book's ten values from a row read in listing order without the id.
+ShuJi shuCong(const store::Hang& r)
 {
-    QVector<YuJu> yuJu{xie};
-    yuJu += jieyue::tongBu(id, jinTian);
-    return store::shiWu(yuJu);
+    ShuJi s;
+    QString* zhi[10] = {&s.shuMing,   &s.zuoZhe,     &s.ISBN,      &s.yeShu,      &s.jiaGe,
+                        &s.chuBanShe, &s.chuBanRiQi, &s.zhuangTai, &s.jieYueReng, &s.beiZhu};
+    for (int i = 0; i < 10; ++i)
+        *zhi[i] = r.at(i);
+    return s;
 }
+
+const QString SHI_LIE = QStringLiteral(
+    "SELECT shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai, jieYueReng, beiZhu FROM shuJi"
+    " WHERE id = ?");
 
 }  // namespace
 
@@ -72,22 +79,12 @@ ZhiJieGuo idCunZai(Id id)
 DuShuJieGuo duQu(Id id)
 {
     DuShuJieGuo jg;
-    const store::HangJieGuo h =
-        store::duHang({QStringLiteral("SELECT shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai,"
-                                      " jieYueReng, beiZhu FROM shuJi WHERE id = ?"),
-                       {id}},
-                      10);
+    const store::HangJieGuo h = store::duHang({SHI_LIE, {id}}, 10);
     jg.chengGong = h.chengGong;
     jg.cuoWu = h.cuoWu;
     jg.youHang = !h.hang.isEmpty();
-    if (jg.youHang) {
-        const store::Hang& r = h.hang.first();
-        ShuJi& s = jg.shu;
-        QString* zhi[10] = {&s.shuMing,   &s.zuoZhe,     &s.ISBN,      &s.yeShu,      &s.jiaGe,
-                            &s.chuBanShe, &s.chuBanRiQi, &s.zhuangTai, &s.jieYueReng, &s.beiZhu};
-        for (int i = 0; i < 10; ++i)
-            *zhi[i] = r.at(i);
-    }
+    if (jg.youHang)
+        jg.shu = shuCong(h.hang.first());
     return jg;
 }
 
@@ -132,32 +129,83 @@ JieGuo shanChu(Id id, const QDate& jinTian)
                                         store::fangYan::jiShuQiHuiLuo(QStringLiteral("shuJi"))});
 }
 
-JieGuo xiuGai(Id id, const ShuJi& s, const QDate& jinTian)
+QString lieZhi(const ShuJi& s, int lie)
 {
-    QVariantList b = shiGeZhi(s);
-    b << id;
-    return xieBingTongBu({QStringLiteral("UPDATE shuJi SET shuMing = ?, zuoZhe = ?, ISBN = ?, yeShu = ?, jiaGe = ?,"
-                                         " chuBanShe = ?, chuBanRiQi = ?, zhuangTai = ?, jieYueReng = ?, beiZhu = ?"
-                                         " WHERE id = ?"),
-                          b},
-                         id, jinTian);
+    const QString* zhi[10] = {&s.shuMing,   &s.zuoZhe,     &s.ISBN,      &s.yeShu,      &s.jiaGe,
+                              &s.chuBanShe, &s.chuBanRiQi, &s.zhuangTai, &s.jieYueReng, &s.beiZhu};
+    return lie >= 1 && lie <= 10 ? *zhi[lie - 1] : QString();
 }
 
-JieGuo gengXinLie(Id id, int lie, const QString& zhi, const QDate& jinTian)
+namespace {
+
+// Reads the book and writes `xie` in one transaction. The row is locked first (on SQLite the
+// no-op update takes the write lock), so what is read is exactly what the write replaces.
+GaiJieGuo gaiShu(Id id, const YuJu& xieYuJu, bool gaiShuMing, const QDate& jinTian)
+{
+    QVector<YuJu> yuJu;
+    if (gaiShuMing)
+        yuJu += store::fangYan::paiDui(SHU_MING_SUO);
+    yuJu.append({QStringLiteral("UPDATE shuJi SET id = id WHERE id = ?"), {id}});
+    YuJu du{SHI_LIE, {id}};
+    du.duLie = 10;
+    yuJu.append(du);
+    YuJu xie = xieYuJu;
+    xie.yaoGaiHang = true;
+    yuJu.append(xie);
+    yuJu += jieyue::tongBu(id, jinTian);
+
+    store::HangJi duDao;
+    GaiJieGuo jg;
+    static_cast<JieGuo&>(jg) = store::shiWu(yuJu, &duDao);
+    jg.youHang = !duDao.isEmpty();
+    if (jg.youHang) {
+        jg.jiu = shuCong(duDao.first());
+    } else if (jg.chongTu) {
+        jg.chongTu = false;  // gone rather than a title clash
+    }
+    return jg;
+}
+
+// The title stays, or no other book has the new one (bind: title, title, id). A title that
+// an older file already holds twice can stay as it is.
+QString shuMingTiaoJian()
+{
+    return QStringLiteral(" AND (shuMing = ? OR NOT EXISTS (SELECT 1 FROM shuJi WHERE shuMing = ? AND id <> ?))");
+}
+
+}  // namespace
+
+GaiJieGuo xiuGai(Id id, const ShuJi& s, const QDate& jinTian)
+{
+    QVariantList b = shiGeZhi(s);
+    b << id << s.shuMing << s.shuMing << id;
+    return gaiShu(id,
+                  {QStringLiteral("UPDATE shuJi SET shuMing = ?, zuoZhe = ?, ISBN = ?, yeShu = ?, jiaGe = ?,"
+                                  " chuBanShe = ?, chuBanRiQi = ?, zhuangTai = ?, jieYueReng = ?, beiZhu = ?"
+                                  " WHERE id = ?")
+                       + shuMingTiaoJian(),
+                   b},
+                  true, jinTian);
+}
+
+GaiJieGuo gengXinLie(Id id, int lie, const QString& zhi, const QDate& jinTian)
 {
     // Index = listing column; only these names ever reach the statement text.
     static const char* const ziDuan[] = {nullptr,     "shuMing",    "zuoZhe",    "ISBN",       "yeShu", "jiaGe",
                                          "chuBanShe", "chuBanRiQi", "zhuangTai", "jieYueReng", "beiZhu"};
     constexpr int shu = int(sizeof(ziDuan) / sizeof(ziDuan[0]));
     if (lie < 1 || lie >= shu) {
-        JieGuo jg;
+        GaiJieGuo jg;
         jg.cuoWu = QStringLiteral("无效的列。");
         return jg;
     }
-    return xieBingTongBu(
-        {QStringLiteral("UPDATE shuJi SET ") + QLatin1String(ziDuan[lie]) + QStringLiteral(" = ? WHERE id = ?"),
-         {zhi, id}},
-        id, jinTian);
+    QString sql = QStringLiteral("UPDATE shuJi SET ") + QLatin1String(ziDuan[lie]) + QStringLiteral(" = ? WHERE id = ?");
+    QVariantList b{zhi, id};
+    if (lie == 1) {
+        sql += shuMingTiaoJian();
+        b << zhi << zhi << id;
+    }
+    return gaiShu(id, {sql, b}, lie == 1, jinTian);
 }
 
 }  // namespace shuji

@@ -47,10 +47,20 @@ store::JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian);
 // Deletes the row and sets the table's sequence back to the highest remaining id
 // (left alone when none remains), both in one transaction.
 store::JieGuo shanChu(Id id, const QDate& jinTian);
+// What a write of an existing book found. The later of two desks wins, so the write goes
+// ahead even when another desk changed the book since it was read; `jiu` is what it replaced,
+// so the desk can say so. Nothing is written when the book is gone (!youHang) or the new
+// title belongs to another book (chongTu), both checked inside the write.
+struct GaiJieGuo : store::JieGuo {
+    bool youHang = false;
+    ShuJi jiu;  // the stored values right before the write
+};
 // Rewrites all ten columns of the row.
-store::JieGuo xiuGai(Id id, const ShuJi& s, const QDate& jinTian);
+GaiJieGuo xiuGai(Id id, const ShuJi& s, const QDate& jinTian);
 // One column of the book listing, 1 (shuMing) to 10 (beiZhu); the field name comes
 // from a fixed table by number, any other column is refused without a statement.
-store::JieGuo gengXinLie(Id id, int lie, const QString& zhi, const QDate& jinTian);
+GaiJieGuo gengXinLie(Id id, int lie, const QString& zhi, const QDate& jinTian);
+// Column `lie` (1 to 10) of a book's values.
+QString lieZhi(const ShuJi& s, int lie);
 
 }  // namespace shuji

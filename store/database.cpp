@@ -244,7 +244,7 @@ JieGuo xie(const YuJu& y)
     return jg;
 }
 
-JieGuo shiWu(const QVector<YuJu>& yuJu)
+JieGuo shiWu(const QVector<YuJu>& yuJu, HangJi* duDao)
 {
     QSqlDatabase db = lianJie();
     if (!db.transaction())
@@ -256,6 +256,18 @@ JieGuo shiWu(const QVector<YuJu>& yuJu)
             if (!zhiXing(q, y)) {
                 cuoWu = q.lastError().text();
                 break;
+            }
+            if (y.duLie > 0 && duDao) {
+                while (q.next()) {
+                    Hang r;
+                    for (int c = 0; c < y.duLie; ++c)
+                        r << q.value(c).toString();
+                    duDao->append(r);
+                }
+                if (q.lastError().isValid()) {
+                    cuoWu = q.lastError().text();
+                    break;
+                }
             }
             if (y.yaoGaiHang && q.numRowsAffected() == 0) {
                 q.finish();

@@ -42,6 +42,7 @@ struct YuJu {
     QString sql;
     QVariantList bangDing;
     bool yaoGaiHang = false;  // in shiWu: no row changed undoes the whole transaction
+    int duLie = 0;            // in shiWu: a read whose first duLie columns are handed back
 };
 
 // The one connection of the program (the default connection).
@@ -90,8 +91,10 @@ JieGuo duHang(const YuJu& y, int lieShu, const std::function<void(const QString*
 ZhiJieGuo duZhi(const YuJu& y);
 // One statement that changes data.
 JieGuo xie(const YuJu& y);
-// All statements in one transaction: every one or none.
-JieGuo shiWu(const QVector<YuJu>& yuJu);
+// All statements in one transaction: every one or none. The rows of the statements with
+// duLie > 0 are appended to `duDao`, as texts, in order (also when a later statement had to
+// change a row and did not).
+JieGuo shiWu(const QVector<YuJu>& yuJu, HangJi* duDao = nullptr);
 
 // The live file (never used on a server): documents folder + "/墨舟-ink-skiff-数据库文件.dat", rebuilt on every call.
 QString shuJuKuLuJing();

@@ -25,6 +25,45 @@ bool haXi(const QString& miMa, QString* cunChu)
 
 const QString JIA_MI_SHI_BAI = QStringLiteral("密码加密失败。");
 
+// Lock key of the statements that must see every stored name.
+const qlonglong MING_SUO = 0x75736572;
+
+// The name stays, or no other user has the new one (bind: name, name, id).
+const QString MING_TIAO_JIAN =
+    QStringLiteral(" AND (\"user\" = ? OR NOT EXISTS (SELECT 1 FROM users WHERE \"user\" = ? AND id <> ?))");
+
+// Reads the user and writes `xie` in one transaction, the row locked first (on SQLite the
+// no-op update takes the write lock), so what is read is exactly what the write replaces.
+GaiJieGuo gaiYongHu(Id id, const store::YuJu& xieYuJu, bool gaiMing)
+{
+    QVector<store::YuJu> yuJu;
+    if (gaiMing)
+        yuJu += store::fangYan::paiDui(MING_SUO);
+    yuJu.append({QStringLiteral("UPDATE users SET id = id WHERE id = ?"), {id}});
+    store::YuJu du{QStringLiteral("SELECT \"user\", leiXing FROM users WHERE id = ?"), {id}};
+    du.duLie = 2;
+    yuJu.append(du);
+    store::YuJu xie = xieYuJu;
+    xie.yaoGaiHang = true;
+    yuJu.append(xie);
+    store::HangJi duDao;
+    GaiJieGuo jg;
+    static_cast<JieGuo&>(jg) = store::shiWu(yuJu, &duDao);
+    jg.youHang = !duDao.isEmpty();
+    if (jg.youHang)
+        jg.jiu = {duDao.first().at(0), duDao.first().at(1)};
+    else
+        jg.chongTu = false;  // gone rather than a name clash
+    return jg;
+}
+
+GaiJieGuo gaiShiBai(const QString& cuoWu)
+{
+    GaiJieGuo jg;
+    jg.cuoWu = cuoWu;
+    return jg;
+}
+
 }  // namespace
 
 DengLuJieGuo dengLu(const QString& ming, const QString& miMa)
@@ -102,8 +141,12 @@ JieGuo zengJia(const QString& ming, const QString& miMa, const QString& leiXing)
     QString cunChu;
     if (!haXi(miMa, &cunChu))
         return shiBai(JIA_MI_SHI_BAI);
-    return store::xie(
-        {QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES (?, ?, ?)"), {ming, cunChu, leiXing}});
+    QVector<store::YuJu> yuJu = store::fangYan::paiDui(MING_SUO);
+    yuJu.append({QStringLiteral("INSERT INTO users (\"user\", password, leiXing) SELECT ?, ?, ?"
+                                " WHERE NOT EXISTS (SELECT 1 FROM users WHERE \"user\" = ?)"),
+                 {ming, cunChu, leiXing, ming},
+                 true});
+    return store::shiWu(yuJu);
 }
 
 JieGuo shanChu(Id id)
@@ -113,13 +156,16 @@ JieGuo shanChu(Id id)
                          store::fangYan::jiShuQiHuiLuo(QStringLiteral("users"))});
 }
 
-JieGuo xiuGai(Id id, const QString& ming, const QString& miMa, const QString& leiXing)
+GaiJieGuo xiuGai(Id id, const QString& ming, const QString& miMa, const QString& leiXing)
 {
     QString cunChu;
     if (!haXi(miMa, &cunChu))
-        return shiBai(JIA_MI_SHI_BAI);
-    return store::xie({QStringLiteral("UPDATE users SET \"user\" = ?, password = ?, leiXing = ? WHERE id = ?"),
-                       {ming, cunChu, leiXing, id}});
+        return gaiShiBai(JIA_MI_SHI_BAI);
+    return gaiYongHu(id,
+                     {QStringLiteral("UPDATE users SET \"user\" = ?, password = ?, leiXing = ? WHERE id = ?")
+                          + MING_TIAO_JIAN,
+                      {ming, cunChu, leiXing, id, ming, ming, id}},
+                     true);
 }
 
 JieGuo xiuGaiChaoJiMiMa(const QString& miMa)
@@ -130,21 +176,23 @@ JieGuo xiuGaiChaoJiMiMa(const QString& miMa)
     return store::xie({QStringLiteral("UPDATE users SET password = ? WHERE id = 1"), {cunChu}});
 }
 
-JieGuo gengXinLie(Id id, int lie, const QString& zhi)
+GaiJieGuo gengXinLie(Id id, int lie, const QString& zhi)
 {
     switch (lie) {
     case 1:
-        return store::xie({QStringLiteral("UPDATE users SET \"user\" = ? WHERE id = ?"), {zhi, id}});
+        return gaiYongHu(
+            id, {QStringLiteral("UPDATE users SET \"user\" = ? WHERE id = ?") + MING_TIAO_JIAN, {zhi, id, zhi, zhi, id}},
+            true);
     case 2: {
         QString cunChu;
         if (!haXi(zhi, &cunChu))
-            return shiBai(JIA_MI_SHI_BAI);
-        return store::xie({QStringLiteral("UPDATE users SET password = ? WHERE id = ?"), {cunChu, id}});
+            return gaiShiBai(JIA_MI_SHI_BAI);
+        return gaiYongHu(id, {QStringLiteral("UPDATE users SET password = ? WHERE id = ?"), {cunChu, id}}, false);
     }
     case 3:
-        return store::xie({QStringLiteral("UPDATE users SET leiXing = ? WHERE id = ?"), {zhi, id}});
+        return gaiYongHu(id, {QStringLiteral("UPDATE users SET leiXing = ? WHERE id = ?"), {zhi, id}}, false);
     default:
-        return shiBai(QStringLiteral("无效的列。"));
+        return gaiShiBai(QStringLiteral("无效的列。"));
     }
 }
 

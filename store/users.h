@@ -37,15 +37,25 @@ struct DuYongHuJieGuo : store::JieGuo {
 };
 DuYongHuJieGuo duQu(Id id);
 
-// Writes. Every password is stored hashed.
+// Writes. Every password is stored hashed. A name is checked inside the write as well, so of
+// two desks giving one name only one succeeds: chongTu when another user has it (nothing
+// written).
 store::JieGuo zengJia(const QString& ming, const QString& miMa, const QString& leiXing);
 // Deletes the row and sets the users sequence back to the highest remaining id, together.
 store::JieGuo shanChu(Id id);
-store::JieGuo xiuGai(Id id, const QString& ming, const QString& miMa, const QString& leiXing);
+
+// What a write of an existing user found: nothing is written when the user is gone
+// (!youHang) or the name is another user's (chongTu); `jiu` is what the write replaced, so
+// the desk can tell when another desk had changed it since it was read.
+struct GaiJieGuo : store::JieGuo {
+    bool youHang = false;
+    YongHu jiu;
+};
+GaiJieGuo xiuGai(Id id, const QString& ming, const QString& miMa, const QString& leiXing);
 // Only the password of the built-in administrator (id 1) can change.
 store::JieGuo xiuGaiChaoJiMiMa(const QString& miMa);
 // One column of the administrator's users listing: 1 user, 2 password (stored hashed),
 // 3 leiXing. Any other column is refused without a statement.
-store::JieGuo gengXinLie(Id id, int lie, const QString& zhi);
+GaiJieGuo gengXinLie(Id id, int lie, const QString& zhi);
 
 }  // namespace yonghu

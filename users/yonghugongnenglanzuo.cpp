@@ -271,6 +271,12 @@ void yonghugongnenglanzuo::qpb_Zeng_ZengJia_onclick()
                              {n, mima::YAN_MA, t})))
         return;
     const store::JieGuo jg = yonghu::zengJia(n, p, leiXing);
+    if (jg.chongTu) {
+        // Another desk added this name since the check above.
+        buju::xianShiZiDuan(qle_Zeng_YongHuMing);
+        tishi::puTong(this, tishi::XIN_XI, QStringLiteral("存在相同用户名，无法增加。"));
+        return;
+    }
     if (!jg.chengGong) {
         tishi::cuoWu(this, QStringLiteral("添加失败。error：") + jg.cuoWu);
         return;
@@ -409,12 +415,32 @@ void yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick()
                                           "用户名:【%5】   密码:【%6】   用户类型:【%7】   吗？"),
                            {i, ming, mima::YAN_MA, xianShiLeiXing(xianLeiXing), n, mima::YAN_MA, t})))
         return;
-    const store::JieGuo jg = yonghu::xiuGai(id, n, p, leiXing);
+    const yonghu::GaiJieGuo jg = yonghu::xiuGai(id, n, p, leiXing);
+    // Another desk may have given the name away or deleted the user since the checks.
+    if (jg.chongTu) {
+        buju::xianShiZiDuan(qle_Gai_YongHuMing);
+        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的用户名数据库里有重复存在。"), true);
+        return;
+    }
+    if (!jg.chengGong && !jg.youHang && jg.cuoWu.isEmpty()) {
+        buju::xianShiZiDuan(qle_Gai_ID);
+        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的记录ID不存在。"));
+        liebiao::tianChongSuoYouYongHu();
+        return;
+    }
     if (!jg.chengGong) {
         tishi::cuoWu(this, QStringLiteral("修改失败。error：") + jg.cuoWu);
         return;
     }
-    tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改成功。"), true);
+    // The later desk wins, but says what of the other desk's change it replaced.
+    QString tiHuan;
+    if (jg.jiu.ming != ming && jg.jiu.ming != n)
+        tiHuan += QStringLiteral("\n用户名:【") + jg.jiu.ming + QStringLiteral("】");
+    if (jg.jiu.leiXing != xianLeiXing && jg.jiu.leiXing != leiXing)
+        tiHuan += QStringLiteral("\n用户类型:【") + xianShiLeiXing(jg.jiu.leiXing) + QStringLiteral("】");
+    if (!tiHuan.isEmpty())
+        tiHuan.prepend(QStringLiteral("\n另一台电脑在你确认前改过这个用户，它写入的以下值已被你的修改替换："));
+    tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改成功。") + tiHuan, true);
     qle_Gai_ID->clear();
     qle_Gai_YongHuMing->clear();
     qle_Gai_MiMa->clear();
