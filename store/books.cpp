@@ -199,7 +199,8 @@ GaiJieGuo gengXinLie(Id id, int lie, const QString& zhi, const QDate& jinTian)
         jg.cuoWu = QStringLiteral("无效的列。");
         return jg;
     }
-    QString sql = QStringLiteral("UPDATE shuJi SET ") + QLatin1String(ziDuan[lie]) + QStringLiteral(" = ? WHERE id = ?");
+    QString sql =
+        QStringLiteral("UPDATE shuJi SET ") + QLatin1String(ziDuan[lie]) + QStringLiteral(" = ? WHERE id = ?");
     QVariantList b{zhi, id};
     if (lie == 1) {
         sql += shuMingTiaoJian();

@@ -185,7 +185,7 @@ JieGuo duHang(const YuJu& y, int lieShu, const std::function<void(const QString*
     QVector<QString> hang(lieShu);
     while (q.next()) {
         for (int c = 0; c < lieShu; ++c)
-            // NULL becomes the empty text (the PostgreSQL driver hands a typed NULL, "0" as text).
+        // NULL becomes the empty text (the PostgreSQL driver hands a typed NULL, "0" as text).
         {
             const QVariant v = q.value(c);
             hang[c] = v.isNull() ? QString() : v.toString();

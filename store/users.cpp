@@ -161,11 +161,11 @@ GaiJieGuo xiuGai(Id id, const QString& ming, const QString& miMa, const QString&
     QString cunChu;
     if (!haXi(miMa, &cunChu))
         return gaiShiBai(JIA_MI_SHI_BAI);
-    return gaiYongHu(id,
-                     {QStringLiteral("UPDATE users SET \"user\" = ?, password = ?, leiXing = ? WHERE id = ?")
-                          + MING_TIAO_JIAN,
-                      {ming, cunChu, leiXing, id, ming, ming, id}},
-                     true);
+    return gaiYongHu(
+        id,
+        {QStringLiteral("UPDATE users SET \"user\" = ?, password = ?, leiXing = ? WHERE id = ?") + MING_TIAO_JIAN,
+         {ming, cunChu, leiXing, id, ming, ming, id}},
+        true);
 }
 
 JieGuo xiuGaiChaoJiMiMa(const QString& miMa)
@@ -181,7 +181,8 @@ GaiJieGuo gengXinLie(Id id, int lie, const QString& zhi)
     switch (lie) {
     case 1:
         return gaiYongHu(
-            id, {QStringLiteral("UPDATE users SET \"user\" = ? WHERE id = ?") + MING_TIAO_JIAN, {zhi, id, zhi, zhi, id}},
+            id,
+            {QStringLiteral("UPDATE users SET \"user\" = ? WHERE id = ?") + MING_TIAO_JIAN, {zhi, id, zhi, zhi, id}},
             true);
     case 2: {
         QString cunChu;

@@ -1,5 +1,9 @@
-// One lending desk of the race test: connects as the program does (settings of $HOME), then
-// for every line "go" on stdin lends book 1 to its own name and answers "won" or "lost".
+// One desk of the race tests: connects as the program does (settings of $HOME), then for
+// every line on stdin does one write and answers "won", "lost" or "error <text>":
+//   jie               lends book 1 to its own name
+//   zeng <title>      adds a book with that title under the next id
+//   gai <id> <title>  gives book <id> that title
+#include "books.h"
 #include "circulation.h"
 #include "database.h"
 #include "password.h"
@@ -9,6 +13,32 @@
 #include <QTextStream>
 
 #include <cstdio>
+
+namespace {
+
+store::JieGuo zhiXing(const QString& ming, const QString& hang)
+{
+    const QDate tian(2026, 1, 1);
+    const QStringList ci = hang.split(QLatin1Char(' '));
+    if (ci.value(0) == QLatin1String("jie"))
+        return jiehuan::jieChu(1, ming, tian);
+    shuji::ShuJi s;
+    s.zhuangTai = QStringLiteral("未借");
+    if (ci.value(0) == QLatin1String("zeng") && ci.size() == 2) {
+        const store::ZhiJieGuo zuiDa = shuji::zuiDaId();
+        if (!zuiDa.chengGong)
+            return zuiDa;
+        s.shuMing = ci[1];
+        return shuji::zengJia(zuiDa.zhi.toLongLong() + 1, s, tian);
+    }
+    if (ci.value(0) == QLatin1String("gai") && ci.size() == 3)
+        return shuji::gengXinLie(ci[1].toLongLong(), 1, ci[2], tian);
+    store::JieGuo jg;
+    jg.cuoWu = QStringLiteral("unknown command");
+    return jg;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -24,9 +54,9 @@ int main(int argc, char** argv)
         return 1;
     }
     out << "ready" << Qt::endl;
-    char hang[64];
+    char hang[256];
     while (std::fgets(hang, sizeof hang, stdin)) {
-        const store::JieGuo jg = jiehuan::jieChu(1, ming, QDate(2026, 1, 1));
+        const store::JieGuo jg = zhiXing(ming, QString::fromUtf8(hang).trimmed());
         if (jg.chengGong)
             out << "won" << Qt::endl;
         else if (jg.chongTu)

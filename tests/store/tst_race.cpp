@@ -1,67 +1,166 @@
-// Two desks, two processes, one book: each round both lend it at the same moment; exactly
-// one wins, the other writes nothing, and the loan records name the winners in order.
+// Two desks, two processes: each round both write at the same moment and exactly one wins,
+// the other writes nothing. One book lent twice (the loan records name the winners in
+// order), one title added twice, two books given one title.
 #include "books.h"
 #include "cihui.h"
 #include "circulation.h"
 #include "database.h"
 #include "kujia.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QtTest>
+
+namespace {
+
+const QStringList MING{QStringLiteral("甲"), QStringLiteral("乙")};
+
+// Both desks' sessions wait for a lock (the table lock or the other desk's lock).
+bool liangGeDengDai()
+{
+    const QString ming = QStringLiteral("jianShi");
+    bool dengDao = false;
+    {
+        QSqlDatabase db = store::tianJiaLianJie(ming);
+        if (db.open()) {
+            QElapsedTimer ji;
+            ji.start();
+            while (!dengDao && ji.elapsed() < 30000) {
+                QSqlQuery q(db);
+                dengDao =
+                    q.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+                                          " AND wait_event_type = 'Lock'"))
+                    && q.next() && q.value(0).toInt() >= 2;
+                if (!dengDao)
+                    QTest::qWait(5);
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(ming);
+    return dengDao;
+}
+
+// The two desks; they read the same settings file (the test's home) and so the same database.
+class LiangTai
+{
+public:
+    bool qiDong()
+    {
+        const QString chengXu = QString::fromLocal8Bit(qgetenv("INKSKIFF_RACE_DESK"));
+        if (!QFileInfo(chengXu).isExecutable()) {
+            qWarning("INKSKIFF_RACE_DESK names no program");
+            return false;
+        }
+        for (int i = 0; i < 2; ++i) {
+            tai_[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            tai_[i].start(chengXu, {MING[i]});
+            if (!tai_[i].waitForStarted())
+                return false;
+        }
+        for (QProcess& t : tai_)
+            if (!t.waitForReadyRead(30000) || t.readLine().trimmed() != "ready")
+                return false;
+        return true;
+    }
+    // Both lines written before either answer is read; the answers as "甲's/乙's".
+    QByteArray lun(const QByteArray& jia, const QByteArray& yi)
+    {
+        tai_[0].write(jia + '\n');
+        tai_[1].write(yi + '\n');
+        QByteArray da[2];
+        for (int i = 0; i < 2; ++i) {
+            while (!tai_[i].canReadLine())
+                if (!tai_[i].waitForReadyRead(30000))
+                    return "timeout";
+            da[i] = tai_[i].readLine().trimmed();
+        }
+        return da[0] + '/' + da[1];
+    }
+    // The same, but on the server both desks are held inside their transactions (after the
+    // write that decides, before their loan-record statements) until both wait, so that
+    // they overlap for certain rather than by the luck of timing.
+    QByteArray tongShiLun(const QByteArray& jia, const QByteArray& yi)
+    {
+        if (!store::shiFuWuQi())
+            return lun(jia, yi);
+        QSqlDatabase db = store::lianJie();
+        if (!db.transaction() || !QSqlQuery(db).exec(QStringLiteral("LOCK TABLE jieYueJiLu IN EXCLUSIVE MODE")))
+            return "lock failed";
+        tai_[0].write(jia + '\n');
+        tai_[1].write(yi + '\n');
+        const bool dengDao = liangGeDengDai();
+        db.commit();
+        if (!dengDao)
+            return "desks never waited";
+        QByteArray da[2];
+        for (int i = 0; i < 2; ++i) {
+            while (!tai_[i].canReadLine())
+                if (!tai_[i].waitForReadyRead(30000))
+                    return "timeout";
+            da[i] = tai_[i].readLine().trimmed();
+        }
+        return da[0] + '/' + da[1];
+    }
+    bool jieShu()
+    {
+        bool hao = true;
+        for (QProcess& t : tai_) {
+            t.closeWriteChannel();
+            hao = t.waitForFinished(30000) && t.exitCode() == 0 && hao;
+        }
+        return hao;
+    }
+
+private:
+    QProcess tai_[2];
+};
+
+bool zengShu(store::Id id, const QString& shuMing)
+{
+    shuji::ShuJi s;
+    s.shuMing = shuMing;
+    s.zhuangTai = WEI_JIE;
+    return shuji::zengJia(id, s, QDate(2026, 1, 1)).chengGong;
+}
+
+QStringList shuMing()
+{
+    QStringList l;
+    for (const store::Hang& h : shuji::suoYouShuMing().hang)
+        l << h.first();
+    return l;
+}
+
+}  // namespace
 
 class tst_race : public QObject
 {
     Q_OBJECT
 private slots:
     void twoDesksLendOneBook();
+    void twoDesksAddOneTitle();
+    void twoDesksGiveTwoBooksOneTitle();
 };
 
 void tst_race::twoDesksLendOneBook()
 {
-    const QString chengXu = QString::fromLocal8Bit(qgetenv("INKSKIFF_RACE_DESK"));
-    QVERIFY2(QFileInfo(chengXu).isExecutable(), "INKSKIFF_RACE_DESK names no program");
     KuJia k;
     QVERIFY2(k.jg.chengGong, qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
-    shuji::ShuJi s;
-    s.shuMing = QStringLiteral("一");
-    s.zhuangTai = WEI_JIE;
-    QVERIFY(shuji::zengJia(1, s, QDate(2026, 1, 1)).chengGong);
-
-    // The desks read the same settings file (the test's home) and so the same database.
-    QProcess tai[2];
-    const QStringList ming{QStringLiteral("甲"), QStringLiteral("乙")};
-    for (int i = 0; i < 2; ++i) {
-        tai[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        tai[i].start(chengXu, {ming[i]});
-        QVERIFY(tai[i].waitForStarted());
-    }
-    for (QProcess& t : tai) {
-        QVERIFY(t.waitForReadyRead(30000));
-        QCOMPARE(t.readLine().trimmed(), QByteArray("ready"));
-    }
+    QVERIFY(zengShu(1, QStringLiteral("一")));
+    LiangTai tai;
+    QVERIFY(tai.qiDong());
 
     QStringList yingJia;
-    const int lunShu = 100;
-    for (int lun = 0; lun < lunShu; ++lun) {
-        for (QProcess& t : tai)
-            t.write("go\n");
-        QByteArray da[2];
-        for (int i = 0; i < 2; ++i) {
-            while (!tai[i].canReadLine())
-                QVERIFY(tai[i].waitForReadyRead(30000));
-            da[i] = tai[i].readLine().trimmed();
-        }
-        const QByteArray yiDui = da[0] + '/' + da[1];
+    for (int lun = 0; lun < 100; ++lun) {
+        const QByteArray yiDui = tai.lun("jie", "jie");
         QVERIFY2(yiDui == "won/lost" || yiDui == "lost/won", yiDui.constData());
-        yingJia << ming[da[0] == "won" ? 0 : 1];
+        yingJia << MING[yiDui.startsWith("won") ? 0 : 1];
         QCOMPARE(shuji::duQu(1).shu.jieYueReng, yingJia.last());
         QVERIFY(jiehuan::huanHui(1, QDate(2026, 1, 2)).chengGong);
     }
-    for (QProcess& t : tai) {
-        t.closeWriteChannel();
-        QVERIFY(t.waitForFinished(30000));
-        QCOMPARE(t.exitCode(), 0);
-    }
+    QVERIFY(tai.jieShu());
     const store::HangJieGuo jiLu = store::duHang(
         {QStringLiteral("SELECT jieYueRen FROM jieYueJiLu WHERE shuId = 1 AND guiHuan = 1 ORDER BY id"), {}}, 1);
     QVERIFY(jiLu.chengGong);
@@ -70,6 +169,45 @@ void tst_race::twoDesksLendOneBook()
         jiLuMing << h.first();
     QCOMPARE(jiLuMing, yingJia);
     QCOMPARE(store::duZhi({QStringLiteral("SELECT count(*) FROM jieYueJiLu WHERE guiHuan = 0"), {}}).zhi.toInt(), 0);
+}
+
+void tst_race::twoDesksAddOneTitle()
+{
+    KuJia k;
+    QVERIFY2(k.jg.chengGong, qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
+    LiangTai tai;
+    QVERIFY(tai.qiDong());
+    QStringList xiang;
+    for (int lun = 0; lun < 50; ++lun) {
+        const QByteArray ming = "书" + QByteArray::number(lun);
+        const QByteArray yiDui = tai.tongShiLun("zeng " + ming, "zeng " + ming);
+        QVERIFY2(yiDui == "won/lost" || yiDui == "lost/won", yiDui.constData());
+        xiang << QString::fromUtf8(ming);
+        QCOMPARE(shuMing(), xiang);
+    }
+    QVERIFY(tai.jieShu());
+}
+
+void tst_race::twoDesksGiveTwoBooksOneTitle()
+{
+    KuJia k;
+    QVERIFY2(k.jg.chengGong, qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
+    QVERIFY(zengShu(1, QStringLiteral("甲的书")));
+    QVERIFY(zengShu(2, QStringLiteral("乙的书")));
+    LiangTai tai;
+    QVERIFY(tai.qiDong());
+    for (int lun = 0; lun < 50; ++lun) {
+        const QByteArray ming = "同名" + QByteArray::number(lun);
+        const QByteArray yiDui = tai.tongShiLun("gai 1 " + ming, "gai 2 " + ming);
+        QVERIFY2(yiDui == "won/lost" || yiDui == "lost/won", yiDui.constData());
+        // The winner's book has the title, the loser's keeps its own.
+        const QStringList xian = shuMing();
+        QCOMPARE(xian.count(QString::fromUtf8(ming)), 1);
+        QCOMPARE(xian.indexOf(QString::fromUtf8(ming)), yiDui.startsWith("won") ? 0 : 1);
+        QVERIFY(shuji::gengXinLie(1, 1, QStringLiteral("甲的书"), QDate(2026, 1, 1)).chengGong);
+        QVERIFY(shuji::gengXinLie(2, 1, QStringLiteral("乙的书"), QDate(2026, 1, 1)).chengGong);
+    }
+    QVERIFY(tai.jieShu());
 }
 
 QTEST_GUILESS_MAIN(tst_race)

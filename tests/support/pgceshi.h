@@ -3,6 +3,7 @@
 // Each test program has a database of its own there, emptied for every fixture, and the
 // settings file points the program at it.
 #include <QCoreApplication>
+#include <QDir>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -64,13 +65,18 @@ inline QString zhunBei()
         zhiXing(ku, {QStringLiteral("DROP SCHEMA IF EXISTS public CASCADE"), QStringLiteral("CREATE SCHEMA public")});
     if (!cuoWu.isEmpty())
         return cuoWu;
-    QSettings s(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff"));
-    s.beginGroup(QStringLiteral("database"));
-    s.setValue(QStringLiteral("host"), muLu());
-    s.setValue(QStringLiteral("name"), ku);
-    s.setValue(QStringLiteral("user"), QStringLiteral("inkskiff"));
-    s.endGroup();
-    s.sync();
+    // QSettings keeps the folder of the first HOME it saw for the whole process; a desk
+    // started as a second process reads the file under the current HOME.
+    QSettings zheGe(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff"));
+    QSettings ziJinCheng(QDir::homePath() + QStringLiteral("/.config/ink-skiff/ink-skiff.conf"), QSettings::IniFormat);
+    for (QSettings* s : {&zheGe, &ziJinCheng}) {
+        s->beginGroup(QStringLiteral("database"));
+        s->setValue(QStringLiteral("host"), muLu());
+        s->setValue(QStringLiteral("name"), ku);
+        s->setValue(QStringLiteral("user"), QStringLiteral("inkskiff"));
+        s->endGroup();
+        s->sync();
+    }
     return QString();
 }
 
