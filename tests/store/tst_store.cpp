@@ -58,6 +58,7 @@ private slots:
     void failedStatementsCarryDriverText();
     void transactionIsAllOrNothing();
     void writesOnlyFromTheStateSeen();
+    void editsReportWhatTheyReplaced();
     void columnWritesComeFromAFixedTable();
     void passwordRule();
 };
@@ -269,6 +270,75 @@ void tst_store::writesOnlyFromTheStateSeen()
     s.shuMing = QStringLiteral("一 ");
     QVERIFY(shuji::zengJia(2, s, d).chengGong);
     QCOMPARE(lieYi(store::duHang(shuji::suoYouYuJu(), 11)), QStringList({"1", "2"}));
+}
+
+void tst_store::editsReportWhatTheyReplaced()
+{
+    KuJia k;
+    const QDate d(2026, 1, 1);
+    zengShu(1, QStringLiteral("一"), QStringLiteral("甲"));
+    zengShu(2, QStringLiteral("二"));
+    // Another desk wrote between this desk's read and its write: the write still wins and
+    // hands back what it replaced.
+    QVERIFY(store::xie({QStringLiteral("UPDATE shuJi SET zuoZhe = '乙', ISBN = '978' WHERE id = 1"), {}}).chengGong);
+    shuji::GaiJieGuo jg = shuji::gengXinLie(1, 2, QStringLiteral("丙"), d);
+    QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
+    QVERIFY(jg.youHang);
+    QCOMPARE(shuji::lieZhi(jg.jiu, 2), QStringLiteral("乙"));
+    QCOMPARE(shuji::duQu(1).shu.zuoZhe, QStringLiteral("丙"));
+    QCOMPARE(shuji::duQu(1).shu.ISBN, QStringLiteral("978"));  // a cell write leaves the rest alone
+
+    // A title another book has: nothing written, both books as they were.
+    jg = shuji::gengXinLie(1, 1, QStringLiteral("二"), d);
+    QVERIFY(!jg.chengGong);
+    QVERIFY(jg.chongTu);
+    shuji::ShuJi s = shuji::duQu(1).shu;
+    s.shuMing = QStringLiteral("二");
+    s.beiZhu = QStringLiteral("备注");
+    jg = shuji::xiuGai(1, s, d);
+    QVERIFY(jg.chongTu);
+    QCOMPARE(lieYi(store::duHang({QStringLiteral("SELECT shuMing FROM shuJi ORDER BY id"), {}}, 1)),
+             QStringList({"一", "二"}));
+    QCOMPARE(shuji::duQu(1).shu.beiZhu, QString());
+    // Keeping a title that an older file holds twice is no clash.
+    QVERIFY(store::xie({QStringLiteral("UPDATE shuJi SET shuMing = '一' WHERE id = 2"), {}}).chengGong);
+    s.shuMing = QStringLiteral("一");
+    jg = shuji::xiuGai(1, s, d);
+    QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
+    QCOMPARE(jg.jiu.zuoZhe, QStringLiteral("丙"));
+    QCOMPARE(shuji::duQu(1).shu.beiZhu, QStringLiteral("备注"));
+
+    // A book deleted meanwhile: refused without a driver text, no row made.
+    QVERIFY(shuji::shanChu(2, d).chengGong);
+    for (const shuji::GaiJieGuo& weiZhi : {shuji::gengXinLie(2, 3, QStringLiteral("x"), d), shuji::xiuGai(2, s, d)}) {
+        QVERIFY(!weiZhi.chengGong);
+        QVERIFY(!weiZhi.youHang);
+        QVERIFY(!weiZhi.chongTu);
+        QCOMPARE(weiZhi.cuoWu, QString());
+    }
+    QVERIFY(!shuji::idCunZai(2).youHang);
+
+    // Users: names are checked inside the write; a deleted user is refused.
+    QVERIFY(yonghu::zengJia(QStringLiteral("bob"), QStringLiteral("pw"), LEI_XING_NORMAL).chengGong);
+    const store::JieGuo chong = yonghu::zengJia(QStringLiteral("bob"), QStringLiteral("pw2"), LEI_XING_ADMIN);
+    QVERIFY(!chong.chengGong);
+    QVERIFY(chong.chongTu);
+    QCOMPARE(store::duZhi({QStringLiteral("SELECT count(*) FROM users WHERE \"user\" = 'bob'"), {}}).zhi.toInt(), 1);
+    const store::Id bob =
+        store::duZhi({QStringLiteral("SELECT id FROM users WHERE \"user\" = 'bob'"), {}}).zhi.toLongLong();
+    QVERIFY(yonghu::gengXinLie(bob, 1, QStringLiteral("admin")).chongTu);
+    QVERIFY(yonghu::xiuGai(bob, QStringLiteral("admin"), QStringLiteral("pw"), LEI_XING_NORMAL).chongTu);
+    QVERIFY(store::xie({QStringLiteral("UPDATE users SET leiXing = ? WHERE id = ?"), {LEI_XING_ADMIN, bob}}).chengGong);
+    yonghu::GaiJieGuo yg = yonghu::gengXinLie(bob, 3, LEI_XING_NORMAL);
+    QVERIFY(yg.chengGong);
+    QCOMPARE(yg.jiu.leiXing, LEI_XING_ADMIN);
+    QCOMPARE(yg.jiu.ming, QStringLiteral("bob"));
+    QVERIFY(yonghu::shanChu(bob).chengGong);
+    yg = yonghu::gengXinLie(bob, 1, QStringLiteral("carol"));
+    QVERIFY(!yg.chengGong);
+    QVERIFY(!yg.youHang);
+    QVERIFY(!yg.chongTu);
+    QCOMPARE(store::duZhi({QStringLiteral("SELECT count(*) FROM users"), {}}).zhi.toInt(), 1);
 }
 
 void tst_store::columnWritesComeFromAFixedTable()
