@@ -21,6 +21,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTextCodec>
@@ -627,6 +629,15 @@ void tst_lists::failedImportWritesNothing()
              qPrintable(tishi.zuiHouWenBen()));
     QVERIFY(tishi.zuiHouWenBen().contains(QStringLiteral("refused by test")));
     QCOMPARE(hang(QStringLiteral("SELECT shuMing FROM shuJi")), QList<QVariantList>{{QStringLiteral("原有")}});
+    // The window's server session keeps no statement of the failed transaction behind.
+    if (fuWuQi()) {
+        QSqlQuery q(QSqlDatabase::database());
+        QVERIFY(q.exec(QStringLiteral("SELECT statement FROM pg_prepared_statements")));
+        QStringList liuXia;
+        while (q.next())
+            liuXia << q.value(0).toString();
+        QCOMPARE(liuXia, QStringList());
+    }
 }
 
 void tst_lists::importOnlyForAdministrators()
