@@ -460,7 +460,7 @@ void tst_backup::exportFailureKeepsTarget_data()
 {
     QTest::addColumn<QString>("mu");    // relative to the home folder
     QTest::addColumn<bool>("youJiu");   // an older backup sits at the target
-    QTest::addColumn<bool>("shanHuo");  // the live file is gone
+    QTest::addColumn<bool>("shanHuo");  // the live file is gone (on a server: a table cannot be read)
     // Tests run as root, for whom a read-only folder is still writable, so an unwritable
     // folder is made by putting the target below a regular file.
     QTest::newRow("folder is a file") << "wenjian/x.dat" << false << false;
@@ -474,8 +474,6 @@ void tst_backup::exportFailureKeepsTarget()
     QFETCH(QString, mu);
     QFETCH(bool, youJiu);
     QFETCH(bool, shanHuo);
-    if (shanHuo && fuWuQi())
-        QSKIP("a missing live SQLite file has no counterpart on a server");
     JiaYuan jia;
     TiShi tishi;
     JiaDuiHua jd;
@@ -486,9 +484,11 @@ void tst_backup::exportFailureKeepsTarget()
     const QString muLu = jia.lu() + QLatin1Char('/') + mu;
     if (youJiu)
         QVERIFY(xie(muLu, "an older backup"));
-    if (shanHuo)
+    if (shanHuo && !fuWuQi())
         QVERIFY(QFile::remove(jia.shuJuKu()));
     const QStringList huoQian = huoShuJu();
+    if (shanHuo && fuWuQi())
+        QVERIFY(zhiXing(QStringLiteral("ALTER TABLE sheZhi RENAME TO sheZhiBuZai")));
     const QByteArray muQian = haXi(muLu);
     const QStringList jiaLi = QDir(jia.lu()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
@@ -498,6 +498,8 @@ void tst_backup::exportFailureKeepsTarget()
     daAn << muLu;
     tishi.daFu(QStringLiteral("确定"));
     b->click();
+    if (shanHuo && fuWuQi())
+        QVERIFY(zhiXing(QStringLiteral("ALTER TABLE sheZhiBuZai RENAME TO sheZhi")));
     QCOMPARE(tishi.jiLu.size(), 2);
     QCOMPARE(tishi.jiLu[1].biaoTi, QStringLiteral("失败"));
     QCOMPARE(tishi.jiLu[1].wenBen, QStringLiteral("导出数据库文件失败。"));
