@@ -278,6 +278,12 @@ JieGuo shiWu(const QVector<YuJu>& yuJu, HangJi* duDao)
             }
             q.finish();
         }
+        // The server frees a prepared statement only outside a failed transaction: ended
+        // here, before the query goes, or the statement stays behind on the session.
+        if (!cuoWu.isEmpty() && shiFuWuQi()) {
+            db.rollback();
+            return cuoWuJieGuo(cuoWu);
+        }
     }  // every statement finished before the commit
     if (cuoWu.isEmpty() && db.commit()) {
         JieGuo jg;

@@ -4,6 +4,7 @@
 #include "ceshi.h"
 #include "database.h"
 #include "filecopy.h"
+#include "fuwuqibeifen.h"
 #include "mainwindow.h"
 #include "quanju.h"
 #include "wenjianduihua.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QtTest>
 
@@ -47,8 +49,85 @@ bool xie(const QString& lu, const QByteArray& nei)
 
 bool tianShu(const QString& shuMing)
 {
-    return zhiXing(QStringLiteral("INSERT INTO shuJi (shuMing, zhuangTai, jieYueReng) VALUES (?, ?, '')"),
+    return zhiXing(QStringLiteral("INSERT INTO shuJi (id, shuMing, zhuangTai, jieYueReng)"
+                                  " VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM shuJi), ?, ?, '')"),
                    {shuMing, WEI_JIE});
+}
+
+// Every row of the program's tables in a fixed order, one text per row.
+const QStringList SUO_YOU_HANG{
+    QStringLiteral("SELECT id, \"user\", password, leiXing FROM users ORDER BY id"),
+    QStringLiteral("SELECT id, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai, jieYueReng,"
+                   " beiZhu FROM shuJi ORDER BY id"),
+    QStringLiteral("SELECT id, shuId, shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi, guiHuan, guiHuanRiQi,"
+                   " shuYiShanChu FROM jieYueJiLu ORDER BY id"),
+    QStringLiteral("SELECT ming, zhi FROM sheZhi ORDER BY ming"),
+};
+
+QString hangWenBen(const QString& biao, const QVariantList& hang)
+{
+    QStringList ge{biao};
+    for (const QVariant& v : hang)
+        ge << (v.isNull() ? QStringLiteral("<NULL>") : v.toString());
+    return ge.join(QLatin1Char('|'));
+}
+
+// The rows of a database file, read on a read-only connection of its own; a file that
+// SQLite cannot open or finds damaged reads as that.
+QStringList wenJianHang(const QString& lu)
+{
+    const QString ming = QStringLiteral("tst_backup_wenjianhang");
+    QStringList r;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ming);
+        db.setDatabaseName(lu);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            r << QStringLiteral("cannot open");
+        } else {
+            QSqlQuery q(db);
+            const bool hao = q.exec(QStringLiteral("PRAGMA quick_check")) && q.next()
+                             && q.value(0).toString() == QLatin1String("ok");
+            if (!hao)
+                r << QStringLiteral("damaged");
+            for (int i = 0; hao && i < SUO_YOU_HANG.size(); ++i) {
+                if (!q.exec(SUO_YOU_HANG[i])) {
+                    r << QStringLiteral("cannot read: ") + SUO_YOU_HANG[i];
+                    break;
+                }
+                const int lieShu = q.record().count();
+                while (q.next()) {
+                    QVariantList h;
+                    for (int c = 0; c < lieShu; ++c)
+                        h << q.value(c);
+                    r << hangWenBen(QString::number(i), h);
+                }
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(ming);
+    return r;
+}
+
+// What a backup must equal: the live file's bytes, or on a server the server's rows.
+QStringList huoShuJu()
+{
+    if (!fuWuQi())
+        return {QString::fromLatin1(haXi(store::shuJuKuLuJing()))};
+    QStringList r;
+    for (int i = 0; i < SUO_YOU_HANG.size(); ++i)
+        for (const QVariantList& h : hang(SUO_YOU_HANG[i]))
+            r << hangWenBen(QString::number(i), h);
+    return r;
+}
+
+// The same of a backup file: its bytes, or on a server the rows it holds as a sound database.
+QStringList wenJianShuJu(const QString& lu)
+{
+    if (!fuWuQi())
+        return {QString::fromLatin1(haXi(lu))};
+    return wenJianHang(lu);
 }
 
 // An SQLite file written on a connection of its own.
@@ -229,11 +308,11 @@ void tst_backup::roundTripThroughRealDialogs()
         QCOMPARE(tishi.jiLu[1].anNiu, (QStringList{QStringLiteral("确定"), QStringLiteral("取消")}));
         QCOMPARE(tishi.jiLu[2].biaoTi, QStringLiteral("提示"));
         QCOMPARE(tishi.jiLu[2].wenBen, QStringLiteral("导出成功。"));
-        QCOMPARE(haXi(beiFen), haXi(jia.shuJuKu()));
+        QCOMPARE(wenJianShuJu(beiFen), huoShuJu());
     }
 
     QVERIFY(tianShu(QStringLiteral("导出后才加的书")));
-    const QByteArray jiaShuHou = haXi(jia.shuJuKu());
+    const QStringList jiaShuHou = huoShuJu();
     const QFile::Permissions quanXian = QFile::permissions(jia.shuJuKu());
 
     // A fresh start: nobody is logged in, so the import button is usable.
@@ -254,10 +333,11 @@ void tst_backup::roundTripThroughRealDialogs()
                                           QStringLiteral("确定要导入数据库文件      ") + beiFen
                                               + QStringLiteral("      吗？（会替换原文件）"),
                                           QStringLiteral("导入数据库文件成功。"), QStringLiteral("打开数据库成功。")}));
-    QCOMPARE(haXi(jia.shuJuKu()), haXi(beiFen));
+    QCOMPARE(huoShuJu(), wenJianShuJu(beiFen));
     QCOMPARE(QFile::permissions(jia.shuJuKu()), quanXian);
-    QCOMPARE(haXi(jia.wenDang() + QLatin1Char('/') + BAO_LIU_MING), jiaShuHou);
-    QCOMPARE(wenDangLiDe(jia).size(), 2);  // live file and safety copy, no leftovers
+    QCOMPARE(wenJianShuJu(jia.wenDang() + QLatin1Char('/') + BAO_LIU_MING), jiaShuHou);
+    // Live file (none on a server) and safety copy, no leftovers.
+    QCOMPARE(wenDangLiDe(jia).size(), fuWuQi() ? 1 : 2);
 
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
     QVERIFY(liebiao::lieChuSuoYouShuJi(w.get()));
@@ -296,7 +376,7 @@ void tst_backup::suffixRule()
     const QString muLu = jia.lu() + QLatin1Char('/') + mu;
     QCOMPARE(tishi.jiLu.value(1).wenBen, QStringLiteral("确定导出:【") + muLu + QStringLiteral("】吗？"));
     QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("导出成功。"));
-    QCOMPARE(haXi(muLu), haXi(jia.shuJuKu()));
+    QCOMPARE(wenJianShuJu(muLu), huoShuJu());
     if (xuan != mu)
         QVERIFY(!QFile::exists(jia.lu() + QLatin1Char('/') + xuan));
 }
@@ -326,7 +406,7 @@ void tst_backup::sameNameTwiceReplacesTarget()
     QCOMPARE(tishi.wenBen(), (QStringList{QStringLiteral("确定导出:【") + mu + QStringLiteral("】吗？"),
                                           QStringLiteral("导出成功。")}));
     QVERIFY(haXi(mu) != diYi);
-    QCOMPARE(haXi(mu), haXi(jia.shuJuKu()));
+    QCOMPARE(wenJianShuJu(mu), huoShuJu());
     QCOMPARE(QDir(jia.lu()).entryList({QStringLiteral("*同一秒*")}, QDir::Files | QDir::Hidden).size(), 1);
 }
 
@@ -347,6 +427,8 @@ void tst_backup::exportRefusesLiveFile_data()
 void tst_backup::exportRefusesLiveFile()
 {
     QFETCH(QString, xieFa);
+    if (fuWuQi())
+        QSKIP("the live SQLite file, spelled here in several ways, has no counterpart on a server");
     JiaYuan jia;
     TiShi tishi;
     JiaDuiHua jd;
@@ -378,7 +460,7 @@ void tst_backup::exportFailureKeepsTarget_data()
 {
     QTest::addColumn<QString>("mu");    // relative to the home folder
     QTest::addColumn<bool>("youJiu");   // an older backup sits at the target
-    QTest::addColumn<bool>("shanHuo");  // the live file is gone
+    QTest::addColumn<bool>("shanHuo");  // the live file is gone (on a server: a table cannot be read)
     // Tests run as root, for whom a read-only folder is still writable, so an unwritable
     // folder is made by putting the target below a regular file.
     QTest::newRow("folder is a file") << "wenjian/x.dat" << false << false;
@@ -402,9 +484,11 @@ void tst_backup::exportFailureKeepsTarget()
     const QString muLu = jia.lu() + QLatin1Char('/') + mu;
     if (youJiu)
         QVERIFY(xie(muLu, "an older backup"));
-    if (shanHuo)
+    if (shanHuo && !fuWuQi())
         QVERIFY(QFile::remove(jia.shuJuKu()));
-    const QByteArray huoQian = haXi(jia.shuJuKu());
+    const QStringList huoQian = huoShuJu();
+    if (shanHuo && fuWuQi())
+        QVERIFY(zhiXing(QStringLiteral("ALTER TABLE sheZhi RENAME TO sheZhiBuZai")));
     const QByteArray muQian = haXi(muLu);
     const QStringList jiaLi = QDir(jia.lu()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
@@ -414,10 +498,12 @@ void tst_backup::exportFailureKeepsTarget()
     daAn << muLu;
     tishi.daFu(QStringLiteral("确定"));
     b->click();
+    if (shanHuo && fuWuQi())
+        QVERIFY(zhiXing(QStringLiteral("ALTER TABLE sheZhiBuZai RENAME TO sheZhi")));
     QCOMPARE(tishi.jiLu.size(), 2);
     QCOMPARE(tishi.jiLu[1].biaoTi, QStringLiteral("失败"));
     QCOMPARE(tishi.jiLu[1].wenBen, QStringLiteral("导出数据库文件失败。"));
-    QCOMPARE(haXi(jia.shuJuKu()), huoQian);
+    QCOMPARE(huoShuJu(), huoQian);
     QCOMPARE(haXi(muLu), muQian);
     // No half-written temporary file is left beside the target.
     QCOMPARE(QDir(jia.lu()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), jiaLi);
@@ -444,7 +530,7 @@ void tst_backup::cancelOrDeclineChangesNothing()
     const QString beiFen = jia.lu() + QStringLiteral("/beifen.dat");
     QVERIFY(jianKu(beiFen, {QStringLiteral("CREATE TABLE users (id INTEGER)"),
                             QStringLiteral("CREATE TABLE shuJi (id INTEGER)")}));
-    const QByteArray huoQian = haXi(jia.shuJuKu());
+    const QStringList huoQian = huoShuJu();
     const QByteArray beiFenQian = haXi(beiFen);
     if (!quXiao) {
         daAn << beiFen;
@@ -470,9 +556,9 @@ void tst_backup::cancelOrDeclineChangesNothing()
     QCOMPARE(wenWen.size(), 1);
     QCOMPARE(tishi.wenBen(), qiWang);
     QVERIFY(!tishi.daiDaFu());
-    QCOMPARE(haXi(jia.shuJuKu()), huoQian);
+    QCOMPARE(huoShuJu(), huoQian);
     QCOMPARE(haXi(beiFen), beiFenQian);
-    QCOMPARE(wenDangLiDe(jia).size(), 1);
+    QCOMPARE(wenDangLiDe(jia).size(), fuWuQi() ? 0 : 1);  // the live file, none on a server
 }
 
 void tst_backup::badImportLeavesLiveFile_data()
@@ -503,7 +589,14 @@ void tst_backup::badImportLeavesLiveFile()
     auto w = xinChuangKou();
     QVERIFY(tianShu(QStringLiteral("原有的书")));
     const QString lu = jia.lu() + QStringLiteral("/xuan.dat");
-    QFile huo(jia.shuJuKu());
+    // A sound database of the program to spoil: the live file, or a backup of the server.
+    QString yuanKu = jia.shuJuKu();
+    if (fuWuQi()) {
+        yuanKu = jia.lu() + QStringLiteral("/kuaizhao.dat");
+        const store::JieGuo jg = store::fuWuQiDaoChu(yuanKu);
+        QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
+    }
+    QFile huo(yuanKu);
     QVERIFY(huo.open(QIODevice::ReadOnly));
     const QByteArray ku = huo.readAll();
     huo.close();
@@ -529,14 +622,14 @@ void tst_backup::badImportLeavesLiveFile()
     } else if (zhong == QLatin1String("fifo")) {
         QCOMPARE(::mkfifo(QFile::encodeName(lu).constData(), 0600), 0);
     } else if (zhong == QLatin1String("mode000")) {
-        QVERIFY(QFile::copy(jia.shuJuKu(), lu));
+        QVERIFY(QFile::copy(yuanKu, lu));
         QVERIFY(QFile::setPermissions(lu, {}));
     } else if (zhong == QLatin1String("vanish")) {
-        QVERIFY(QFile::copy(jia.shuJuKu(), lu));
+        QVERIFY(QFile::copy(yuanKu, lu));
         xuanHou = [](const QString& x) { QFile::remove(x); };
     }
 
-    const QByteArray huoQian = haXi(jia.shuJuKu());
+    const QStringList huoQian = huoShuJu();
     tishi.qingKong();
     daAn << lu;
     tishi.daFu(QStringLiteral("确定"));
@@ -547,9 +640,9 @@ void tst_backup::badImportLeavesLiveFile()
     QCOMPARE(tishi.jiLu[1].biaoTi, QStringLiteral("失败"));
     QCOMPARE(tishi.jiLu[1].wenBen, QStringLiteral("导入数据库文件失败。"));
     QCOMPARE(tishi.jiLu[2].wenBen, QStringLiteral("打开数据库成功。"));
-    QCOMPARE(haXi(jia.shuJuKu()), huoQian);
+    QCOMPARE(huoShuJu(), huoQian);
     // Neither a safety copy nor a temporary file was left behind.
-    QCOMPARE(wenDangLiDe(jia), QStringList{QStringLiteral("墨舟-ink-skiff-数据库文件.dat")});
+    QCOMPARE(wenDangLiDe(jia), fuWuQi() ? QStringList() : QStringList{QStringLiteral("墨舟-ink-skiff-数据库文件.dat")});
     // The reopened connection works on the old data.
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
     QVERIFY(liebiao::lieChuSuoYouShuJi(w.get()));
@@ -569,6 +662,8 @@ void tst_backup::importOfLiveFileItself_data()
 void tst_backup::importOfLiveFileItself()
 {
     QFETCH(QString, xieFa);
+    if (fuWuQi())
+        QSKIP("the live SQLite file, chosen here in several spellings, has no counterpart on a server");
     JiaYuan jia;
     TiShi tishi;
     JiaDuiHua jd;
@@ -621,7 +716,7 @@ void tst_backup::safetyCopyUndoesImport()
         QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("导出成功。"));
     }
     QVERIFY(tianShu(QStringLiteral("误导入前的书")));
-    const QByteArray youShu = haXi(jia.shuJuKu());
+    const QStringList youShu = huoShuJu();
 
     auto w = xinChuangKou();
     tishi.qingKong();
@@ -630,7 +725,7 @@ void tst_backup::safetyCopyUndoesImport()
     w->qpb_DaoRuShuJuKu->click();
     QVERIFY(tishi.wenBen().contains(QStringLiteral("导入数据库文件成功。")));
     QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM shuJi")).toInt(), 0);
-    QCOMPARE(haXi(baoLiu), youShu);
+    QCOMPARE(wenJianShuJu(baoLiu), youShu);
 
     // Importing the safety copy brings the books back; the copy now holds what it replaced.
     tishi.qingKong();
@@ -638,8 +733,8 @@ void tst_backup::safetyCopyUndoesImport()
     tishi.daFu(QStringLiteral("确定"));
     w->qpb_DaoRuShuJuKu->click();
     QVERIFY(tishi.wenBen().contains(QStringLiteral("导入数据库文件成功。")));
-    QCOMPARE(haXi(jia.shuJuKu()), youShu);
-    QCOMPARE(haXi(baoLiu), haXi(beiFen));
+    QCOMPARE(huoShuJu(), youShu);
+    QCOMPARE(wenJianShuJu(baoLiu), wenJianShuJu(beiFen));
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
     QVERIFY(liebiao::lieChuSuoYouShuJi(w.get()));
     QCOMPARE(qsim_BiaoGe->rowCount(), 1);

@@ -21,6 +21,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTextCodec>
@@ -136,10 +138,12 @@ bool tianHenDuoShu(int n)
 {
     return zhiXing(
         QStringLiteral("INSERT INTO shuJi (") + SHU_LIE
-            + QStringLiteral(") WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?)"
-                             " SELECT i, printf('测试书籍%04d：一部关于小城图书馆的长篇小说', i), '作者' || i,"
-                             " '978711100' || printf('%04d', i), i % 500 + 100, '35.5', '人民文学出版社',"
-                             " '2020-01', '未借', '', '馆藏第二书库三层东侧书架' FROM k"),
+            + QStringLiteral(
+                ") WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?)"
+                " SELECT i, '测试书籍' || substr(CAST(10000 + i AS TEXT), 2) || '：一部关于小城图书馆的长篇小说',"
+                " '作者' || i, '978711100' || substr(CAST(10000 + i AS TEXT), 2), i % 500 + 100, '35.5',"
+                " '人民文学出版社',"
+                " '2020-01', '未借', '', '馆藏第二书库三层东侧书架' FROM k"),
         {n});
 }
 
@@ -605,8 +609,16 @@ void tst_lists::failedImportWritesNothing()
     auto w = dengLuHou();
     QVERIFY(tianShu({1, "原有", "", "", "", "", "", "", "未借", "", ""}));
     // The database refuses the third row, after two rows have been written.
-    QVERIFY(zhiXing(QStringLiteral("CREATE TRIGGER juJue BEFORE INSERT ON shuJi WHEN NEW.shuMing = '坏书'"
-                                   " BEGIN SELECT RAISE(ABORT, 'refused by test'); END")));
+    if (fuWuQi()) {
+        QVERIFY(zhiXing(QStringLiteral("CREATE FUNCTION juJue() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN"
+                                       " IF NEW.shuMing = '坏书' THEN RAISE EXCEPTION 'refused by test'; END IF;"
+                                       " RETURN NEW; END$$")));
+        QVERIFY(zhiXing(
+            QStringLiteral("CREATE TRIGGER juJue BEFORE INSERT ON shuJi FOR EACH ROW EXECUTE FUNCTION juJue()")));
+    } else {
+        QVERIFY(zhiXing(QStringLiteral("CREATE TRIGGER juJue BEFORE INSERT ON shuJi WHEN NEW.shuMing = '坏书'"
+                                       " BEGIN SELECT RAISE(ABORT, 'refused by test'); END")));
+    }
     const QString lu = jia.lu() + QStringLiteral("/fail.csv");
     QVERIFY(xieWenJian(lu, QStringLiteral("书名\n甲\n乙\n坏书\n丁\n").toUtf8()));
     tishi.qingKong();
@@ -616,7 +628,16 @@ void tst_lists::failedImportWritesNothing()
     QVERIFY2(tishi.zuiHouWenBen().startsWith(QStringLiteral("导入失败，没有写入任何书籍。")),
              qPrintable(tishi.zuiHouWenBen()));
     QVERIFY(tishi.zuiHouWenBen().contains(QStringLiteral("refused by test")));
-    QCOMPARE(zhi(QStringLiteral("SELECT group_concat(shuMing) FROM shuJi")).toString(), QStringLiteral("原有"));
+    QCOMPARE(hang(QStringLiteral("SELECT shuMing FROM shuJi")), QList<QVariantList>{{QStringLiteral("原有")}});
+    // The window's server session keeps no statement of the failed transaction behind.
+    if (fuWuQi()) {
+        QSqlQuery q(QSqlDatabase::database());
+        QVERIFY(q.exec(QStringLiteral("SELECT statement FROM pg_prepared_statements")));
+        QStringList liuXia;
+        while (q.next())
+            liuXia << q.value(0).toString();
+        QCOMPARE(liuXia, QStringList());
+    }
 }
 
 void tst_lists::importOnlyForAdministrators()
@@ -625,8 +646,8 @@ void tst_lists::importOnlyForAdministrators()
     TiShi tishi;
     {
         auto w = dengLuHou();
-        QVERIFY(
-            zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('bob', 'oldb', 'normal')")));
+        QVERIFY(zhiXing(
+            QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES ('bob', 'oldb', 'normal')")));
         QVERIFY(beiFengAnNiu(*w, DAO_RU));
     }
     auto w = dengLuHou(QStringLiteral("bob"), QStringLiteral("oldb"));

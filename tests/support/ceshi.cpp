@@ -323,6 +323,15 @@ static auto yongLianJie(F f)
 
 static bool zhunBei(QSqlQuery& q, const QString& sql, const QVariantList& b)
 {
+    // The server prepares only queries and row changes: CREATE FUNCTION/TRIGGER (zuSe) and
+    // the like run unprepared there.
+    if (b.isEmpty() && fuWuQi()) {
+        if (!q.exec(sql)) {
+            qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+            return false;
+        }
+        return true;
+    }
     if (!q.prepare(sql)) {
         qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
         return false;
