@@ -67,16 +67,8 @@ public:
     // Both lines written before either answer is read; the answers as "甲's/乙's".
     QByteArray lun(const QByteArray& jia, const QByteArray& yi)
     {
-        tai_[0].write(jia + '\n');
-        tai_[1].write(yi + '\n');
-        QByteArray da[2];
-        for (int i = 0; i < 2; ++i) {
-            while (!tai_[i].canReadLine())
-                if (!tai_[i].waitForReadyRead(30000))
-                    return "timeout";
-            da[i] = tai_[i].readLine().trimmed();
-        }
-        return da[0] + '/' + da[1];
+        xie(jia, yi);
+        return daAn();
     }
     // The same, but on the server both desks are held inside their transactions (after the
     // write that decides, before their loan-record statements) until both wait, so that
@@ -88,20 +80,10 @@ public:
         QSqlDatabase db = store::lianJie();
         if (!db.transaction() || !QSqlQuery(db).exec(QStringLiteral("LOCK TABLE jieYueJiLu IN EXCLUSIVE MODE")))
             return "lock failed";
-        tai_[0].write(jia + '\n');
-        tai_[1].write(yi + '\n');
+        xie(jia, yi);
         const bool dengDao = liangGeDengDai();
         db.commit();
-        if (!dengDao)
-            return "desks never waited";
-        QByteArray da[2];
-        for (int i = 0; i < 2; ++i) {
-            while (!tai_[i].canReadLine())
-                if (!tai_[i].waitForReadyRead(30000))
-                    return "timeout";
-            da[i] = tai_[i].readLine().trimmed();
-        }
-        return da[0] + '/' + da[1];
+        return dengDao ? daAn() : QByteArray("desks never waited");
     }
     bool jieShu()
     {
@@ -114,6 +96,22 @@ public:
     }
 
 private:
+    void xie(const QByteArray& jia, const QByteArray& yi)
+    {
+        tai_[0].write(jia + '\n');
+        tai_[1].write(yi + '\n');
+    }
+    QByteArray daAn()
+    {
+        QByteArray da[2];
+        for (int i = 0; i < 2; ++i) {
+            while (!tai_[i].canReadLine())
+                if (!tai_[i].waitForReadyRead(30000))
+                    return "timeout";
+            da[i] = tai_[i].readLine().trimmed();
+        }
+        return da[0] + '/' + da[1];
+    }
     QProcess tai_[2];
 };
 
