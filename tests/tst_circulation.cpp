@@ -49,7 +49,8 @@ struct Chang {
 int shu(const QString& ming, const QString& isbn, const QString& zhuangTai, const QString& ren = QString(),
         const QString& beiZhu = QString())
 {
-    zhiXing(QStringLiteral("INSERT INTO shuJi (shuMing, ISBN, zhuangTai, jieYueReng, beiZhu) VALUES (?, ?, ?, ?, ?)"),
+    zhiXing(QStringLiteral("INSERT INTO shuJi (id, shuMing, ISBN, zhuangTai, jieYueReng, beiZhu)"
+                           " VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM shuJi), ?, ?, ?, ?, ?)"),
             {ming, isbn, zhuangTai, ren, beiZhu});
     return zhi(QStringLiteral("SELECT max(id) FROM shuJi")).toInt();
 }
@@ -449,7 +450,7 @@ void tst_circulation::onlyAdminMayLendAndReturn()
     QFETCH(bool, keJie);
     Chang c;
     c.chuangJian();
-    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES (?, ?, ?)"),
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES (?, ?, ?)"),
                     {QStringLiteral("lib"), QStringLiteral("pw1234"), leiXing}));
     const int id = shu(QStringLiteral("论语"), QStringLiteral("9"), WEI);
     c.daKai(QStringLiteral("lib"), QStringLiteral("pw1234"));
@@ -611,8 +612,7 @@ void tst_circulation::failedUpdateIsReportedAndMovesNothing()
     QFETCH(bool, jie);
     Chang c;
     JieHuanGongNengLan* p = liangBenYiXuan(c, jie);
-    QVERIFY(zhiXing(QStringLiteral("CREATE TRIGGER suoZhu BEFORE UPDATE ON shuJi BEGIN "
-                                   "SELECT RAISE(ABORT, 'shelf is locked'); END")));
+    QVERIFY(zuSe(QStringLiteral("shuJi"), QStringLiteral("UPDATE"), QStringLiteral("shelf is locked")));
     const QStringList qian = zhuangTai();
 
     c.tishi.daFu(QStringLiteral("确定"));

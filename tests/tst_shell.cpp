@@ -196,7 +196,7 @@ void tst_shell::legacyClearPasswordLogin()
     {
         auto w = xinChuangKou();
     }
-    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('old', 'pw1', 'normal')")));
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES ('old', 'pw1', 'normal')")));
     auto w = xianShiChuangKou();
     tishi.qingKong();
     dengLu(*w, QStringLiteral("old"), QStringLiteral("pw1"));
@@ -271,7 +271,7 @@ void tst_shell::userBarLayouts()
     {
         auto w = xinChuangKou();
     }
-    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('u', 'p', ?)"), {type}));
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES ('u', 'p', ?)"), {type}));
     auto w = xianShiChuangKou();
     dengLu(*w, QStringLiteral("u"), QStringLiteral("p"));
     w->qpb_YongHu->click();
@@ -480,8 +480,9 @@ void tst_shell::resetKeepsOrClearsBooks()
     TiShi tishi;
     auto w = xianShiChuangKou();
     QVERIFY(zhiXing(QStringLiteral(
-        "INSERT INTO users (user, password, leiXing) VALUES ('a', 'x', 'normal'), ('b', 'y', 'admin')")));
-    QVERIFY(zhiXing(QStringLiteral("INSERT INTO shuJi (shuMing, zhuangTai) VALUES ('T1', '未借'), ('T2', '已借')")));
+        "INSERT INTO users (\"user\", password, leiXing) VALUES ('a', 'x', 'normal'), ('b', 'y', 'admin')")));
+    QVERIFY(zhiXing(
+        QStringLiteral("INSERT INTO shuJi (id, shuMing, zhuangTai) VALUES (1, 'T1', '未借'), (2, 'T2', '已借')")));
     const QString adminPw = zhi(QStringLiteral("SELECT password FROM users WHERE id = 1")).toString();
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
     w->qpb_YongHu->click();
@@ -547,8 +548,8 @@ void tst_shell::resetCancelledAtEachQuestion()
     JiaYuan jia;
     TiShi tishi;
     auto w = xianShiChuangKou();
-    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('a', 'x', 'normal')")));
-    QVERIFY(zhiXing(QStringLiteral("INSERT INTO shuJi (shuMing) VALUES ('T1')")));
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES ('a', 'x', 'normal')")));
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO shuJi (id, shuMing) VALUES (1, 'T1')")));
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
     w->qpb_ShuJi->click();
     tishi.qingKong();
@@ -568,11 +569,10 @@ void tst_shell::resetFailureIsReported()
     JiaYuan jia;
     TiShi tishi;
     auto w = xianShiChuangKou();
-    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('a', 'x', 'normal')")));
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES ('a', 'x', 'normal')")));
     // The books delete fails, so the users delete must be undone too.
-    QVERIFY(zhiXing(QStringLiteral(
-        "CREATE TRIGGER keep BEFORE DELETE ON shuJi BEGIN SELECT RAISE(ABORT, 'books are locked'); END")));
-    QVERIFY(zhiXing(QStringLiteral("INSERT INTO shuJi (shuMing) VALUES ('T1')")));
+    QVERIFY(zuSe(QStringLiteral("shuJi"), QStringLiteral("DELETE"), QStringLiteral("books are locked")));
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO shuJi (id, shuMing) VALUES (1, 'T1')")));
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
     tishi.qingKong();
     tishi.daFu(QStringLiteral("确定"));
