@@ -34,6 +34,16 @@ QStringList statusRight(MainWindow& w)
     return t;
 }
 
+// On a server the desk names it at the right end of the status bar, in every state.
+QStringList paiZi()
+{
+    if (!fuWuQi())
+        return {};
+    return {
+        QStringLiteral("数据库：PostgreSQL %1 @ %2")
+            .arg(QCoreApplication::applicationName().toLower(), QString::fromLocal8Bit(qgetenv("INKSKIFF_TEST_PG")))};
+}
+
 void runReset(MainWindow& w)
 {
     QTest::mouseDClick(w.qpb_ChongZhi, Qt::LeftButton);
@@ -180,10 +190,11 @@ void tst_shell::loginAdminSetsState()
     QCOMPARE(w->qle_YongHuMing->text(), QString());
     QCOMPARE(w->qle_MiMa->text(), QString());
     const QStringList right = statusRight(*w);
-    QCOMPARE(right.size(), 3);
+    QCOMPARE(right.size(), 3 + paiZi().size());
     QCOMPARE(right[0], QStringLiteral("用户： admin"));
     QCOMPARE(right[1], QStringLiteral("用户类型： admin"));
     QCOMPARE(right[2], w->qlb_ShiJian->text());
+    QCOMPARE(right.mid(3), paiZi());
     for (QPushButton* b : {w->qpb_YongHu, w->qpb_ShuJi, w->qpb_JieHuan, w->qpb_BeiFeng})
         QVERIFY(b->isVisible() && b->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!w->qtm_DengLuHou->isActive(), 5000);
@@ -519,7 +530,7 @@ void tst_shell::resetKeepsOrClearsBooks()
     QVERIFY(w->qle_YongHuMing->text().isEmpty());
     QVERIFY(!w->dangQianZiBiaoDan);
     QVERIFY(w->qpb_DaoRuShuJuKu->isEnabled());
-    QCOMPARE(statusRight(*w), QStringList{w->qlb_ShiJian->text()});
+    QCOMPARE(statusRight(*w), QStringList{w->qlb_ShiJian->text()} + paiZi());
     for (QPushButton* b : {w->qpb_YongHu, w->qpb_ShuJi, w->qpb_JieHuan, w->qpb_BeiFeng}) {
         QVERIFY(!b->isVisible());
         QVERIFY(!b->styleSheet().startsWith(QStringLiteral("QPushButton{border-image: url(:/res/用户/用户-按下")));
