@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
@@ -42,6 +44,28 @@ QStringList paiZi()
     return {
         QStringLiteral("数据库：PostgreSQL %1 @ %2")
             .arg(QCoreApplication::applicationName().toLower(), QString::fromLocal8Bit(qgetenv("INKSKIFF_TEST_PG")))};
+}
+
+// Row counts of users and shuJi in a database file of the program.
+QList<int> wenJianHangShu(const QString& lu)
+{
+    const QString ming = QStringLiteral("tst_shell_wenjian");
+    QList<int> shu;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ming);
+        db.setDatabaseName(lu);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            for (const char* biao : {"users", "shuJi"})
+                shu << (q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(biao))) && q.next()
+                            ? q.value(0).toInt()
+                            : -1);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(ming);
+    return shu;
 }
 
 void runReset(MainWindow& w)
@@ -518,6 +542,9 @@ void tst_shell::resetKeepsOrClearsBooks()
     QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM users")).toInt(), 1);
     QCOMPARE(zhi(QStringLiteral("SELECT password FROM users WHERE id = 1")).toString(), adminPw);
     QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM shuJi")).toInt(), booksLeft);
+    // The copy that undoes the reset is a file in the documents folder, on a server as well.
+    QCOMPARE(wenJianHangShu(jia.wenDang() + QStringLiteral("/墨舟-ink-skiff-数据库文件-重置前.dat")),
+             QList<int>({3, 2}));
 
     QCOMPARE(w->yiDengLu, 0);
     QCOMPARE(dangQianGongNeng, 0);
