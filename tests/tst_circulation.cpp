@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTextEdit>
@@ -107,6 +108,15 @@ JieHuanGongNengLan* liangBenYiXuan(Chang& c, bool jie)
     dianJi(jie ? p->qtv_JieHuan_TuShuGuan : p->qtv_JieHuan_JieShuReng, 0);
     p->qle_JieHuan_JieYueReng->setText(QStringLiteral("孟"));
     return p;
+}
+
+// Statements the window's own server session still holds prepared; -1 on the file.
+int zhunBeiZhong()
+{
+    if (!fuWuQi())
+        return -1;
+    QSqlQuery q(shuJuKu);
+    return q.exec(QStringLiteral("SELECT count(*) FROM pg_prepared_statements")) && q.next() ? q.value(0).toInt() : -2;
 }
 
 const QStringList SAN_LIE = {QStringLiteral("ID"), QStringLiteral("书名"), QStringLiteral("ISBN")};
@@ -614,9 +624,12 @@ void tst_circulation::failedUpdateIsReportedAndMovesNothing()
     JieHuanGongNengLan* p = liangBenYiXuan(c, jie);
     QVERIFY(zuSe(QStringLiteral("shuJi"), QStringLiteral("UPDATE"), QStringLiteral("shelf is locked")));
     const QStringList qian = zhuangTai();
+    const int zhunBeiQian = zhunBeiZhong();
 
     c.tishi.daFu(QStringLiteral("确定"));
     (jie ? p->qpb_JieHuan_TuShuGuan_Jie : p->qpb_JieHuan_JieShuReng_Huan)->click();
+    // The failed transaction leaves no statement behind in the session.
+    QCOMPARE(zhunBeiZhong(), zhunBeiQian);
     QCOMPARE(c.tishi.jiLu.size(), 2);
     const JiLu cuo = c.tishi.zuiHou();
     QCOMPARE(cuo.biaoTi, QStringLiteral("错误"));
