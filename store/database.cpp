@@ -185,7 +185,7 @@ JieGuo duHang(const YuJu& y, int lieShu, const std::function<void(const QString*
     QVector<QString> hang(lieShu);
     while (q.next()) {
         for (int c = 0; c < lieShu; ++c)
-            // NULL becomes the empty text (the PostgreSQL driver hands a typed NULL, "0" as text).
+        // NULL becomes the empty text (the PostgreSQL driver hands a typed NULL, "0" as text).
         {
             const QVariant v = q.value(c);
             hang[c] = v.isNull() ? QString() : v.toString();
@@ -249,13 +249,16 @@ JieGuo shiWu(const QVector<YuJu>& yuJu)
     QSqlDatabase db = lianJie();
     if (!db.transaction())
         return cuoWuJieGuo(db.lastError().text());
-    QString cuoWu;
     {
         QSqlQuery q(db);
         for (const YuJu& y : yuJu) {
             if (!zhiXing(q, y)) {
-                cuoWu = q.lastError().text();
-                break;
+                // The server refuses everything, freeing the query's statement included,
+                // in a failed transaction until it is rolled back.
+                const QString yuanYin = q.lastError().text();
+                q.finish();
+                db.rollback();
+                return cuoWuJieGuo(yuanYin);
             }
             if (y.yaoGaiHang && q.numRowsAffected() == 0) {
                 q.finish();
@@ -267,13 +270,12 @@ JieGuo shiWu(const QVector<YuJu>& yuJu)
             q.finish();
         }
     }  // every statement finished before the commit
-    if (cuoWu.isEmpty() && db.commit()) {
+    if (db.commit()) {
         JieGuo jg;
         jg.chengGong = true;
         return jg;
     }
-    if (cuoWu.isEmpty())
-        cuoWu = db.lastError().text();
+    const QString cuoWu = db.lastError().text();
     db.rollback();
     return cuoWuJieGuo(cuoWu);
 }
