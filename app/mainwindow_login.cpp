@@ -39,6 +39,12 @@ void MainWindow::qpb_DengLu_onclick()
     statusBar()->addPermanentWidget(qlb_YongHu, 0);
     statusBar()->addPermanentWidget(qlb_LeiXing, 0);
     statusBar()->addPermanentWidget(qlb_ShiJian, 0);
+    // A desk's server name keeps its place at the right end, where the window put it.
+    if (auto* ku = statusBar()->findChild<QLabel*>(QStringLiteral("qlb_ShuJuKu"))) {
+        statusBar()->removeWidget(ku);
+        statusBar()->addPermanentWidget(ku, 0);
+        ku->show();
+    }
     qlb_YongHu->show();
     qlb_LeiXing->show();
     qlb_ShiJian->show();

@@ -249,14 +249,18 @@ JieGuo shiWu(const QVector<YuJu>& yuJu, HangJi* duDao)
     QSqlDatabase db = lianJie();
     if (!db.transaction())
         return cuoWuJieGuo(db.lastError().text());
-    QString cuoWu;
     {
         QSqlQuery q(db);
+        // The server refuses everything, freeing the query's statement included, in a
+        // failed transaction until it is rolled back: the query is finished first.
+        auto shiBai = [&](const QString& yuanYin) {
+            q.finish();
+            db.rollback();
+            return cuoWuJieGuo(yuanYin);
+        };
         for (const YuJu& y : yuJu) {
-            if (!zhiXing(q, y)) {
-                cuoWu = q.lastError().text();
-                break;
-            }
+            if (!zhiXing(q, y))
+                return shiBai(q.lastError().text());
             if (y.duLie > 0 && duDao) {
                 while (q.next()) {
                     Hang r;
@@ -264,10 +268,8 @@ JieGuo shiWu(const QVector<YuJu>& yuJu, HangJi* duDao)
                         r << q.value(c).toString();
                     duDao->append(r);
                 }
-                if (q.lastError().isValid()) {
-                    cuoWu = q.lastError().text();
-                    break;
-                }
+                if (q.lastError().isValid())
+                    return shiBai(q.lastError().text());
             }
             if (y.yaoGaiHang && q.numRowsAffected() == 0) {
                 q.finish();
@@ -278,20 +280,13 @@ JieGuo shiWu(const QVector<YuJu>& yuJu, HangJi* duDao)
             }
             q.finish();
         }
-        // The server frees a prepared statement only outside a failed transaction: ended
-        // here, before the query goes, or the statement stays behind on the session.
-        if (!cuoWu.isEmpty() && shiFuWuQi()) {
-            db.rollback();
-            return cuoWuJieGuo(cuoWu);
-        }
     }  // every statement finished before the commit
-    if (cuoWu.isEmpty() && db.commit()) {
+    if (db.commit()) {
         JieGuo jg;
         jg.chengGong = true;
         return jg;
     }
-    if (cuoWu.isEmpty())
-        cuoWu = db.lastError().text();
+    const QString cuoWu = db.lastError().text();
     db.rollback();
     return cuoWuJieGuo(cuoWu);
 }

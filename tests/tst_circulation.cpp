@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTextEdit>
@@ -49,7 +50,8 @@ struct Chang {
 int shu(const QString& ming, const QString& isbn, const QString& zhuangTai, const QString& ren = QString(),
         const QString& beiZhu = QString())
 {
-    zhiXing(QStringLiteral("INSERT INTO shuJi (shuMing, ISBN, zhuangTai, jieYueReng, beiZhu) VALUES (?, ?, ?, ?, ?)"),
+    zhiXing(QStringLiteral("INSERT INTO shuJi (id, shuMing, ISBN, zhuangTai, jieYueReng, beiZhu)"
+                           " VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM shuJi), ?, ?, ?, ?, ?)"),
             {ming, isbn, zhuangTai, ren, beiZhu});
     return zhi(QStringLiteral("SELECT max(id) FROM shuJi")).toInt();
 }
@@ -106,6 +108,15 @@ JieHuanGongNengLan* liangBenYiXuan(Chang& c, bool jie)
     dianJi(jie ? p->qtv_JieHuan_TuShuGuan : p->qtv_JieHuan_JieShuReng, 0);
     p->qle_JieHuan_JieYueReng->setText(QStringLiteral("孟"));
     return p;
+}
+
+// Statements the window's own server session still holds prepared; -1 on the file.
+int zhunBeiZhong()
+{
+    if (!fuWuQi())
+        return -1;
+    QSqlQuery q(shuJuKu);
+    return q.exec(QStringLiteral("SELECT count(*) FROM pg_prepared_statements")) && q.next() ? q.value(0).toInt() : -2;
 }
 
 const QStringList SAN_LIE = {QStringLiteral("ID"), QStringLiteral("书名"), QStringLiteral("ISBN")};
@@ -449,7 +460,7 @@ void tst_circulation::onlyAdminMayLendAndReturn()
     QFETCH(bool, keJie);
     Chang c;
     c.chuangJian();
-    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES (?, ?, ?)"),
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES (?, ?, ?)"),
                     {QStringLiteral("lib"), QStringLiteral("pw1234"), leiXing}));
     const int id = shu(QStringLiteral("论语"), QStringLiteral("9"), WEI);
     c.daKai(QStringLiteral("lib"), QStringLiteral("pw1234"));
@@ -611,12 +622,14 @@ void tst_circulation::failedUpdateIsReportedAndMovesNothing()
     QFETCH(bool, jie);
     Chang c;
     JieHuanGongNengLan* p = liangBenYiXuan(c, jie);
-    QVERIFY(zhiXing(QStringLiteral("CREATE TRIGGER suoZhu BEFORE UPDATE ON shuJi BEGIN "
-                                   "SELECT RAISE(ABORT, 'shelf is locked'); END")));
+    QVERIFY(zuSe(QStringLiteral("shuJi"), QStringLiteral("UPDATE"), QStringLiteral("shelf is locked")));
     const QStringList qian = zhuangTai();
+    const int zhunBeiQian = zhunBeiZhong();
 
     c.tishi.daFu(QStringLiteral("确定"));
     (jie ? p->qpb_JieHuan_TuShuGuan_Jie : p->qpb_JieHuan_JieShuReng_Huan)->click();
+    // The failed transaction leaves no statement behind in the session.
+    QCOMPARE(zhunBeiZhong(), zhunBeiQian);
     QCOMPARE(c.tishi.jiLu.size(), 2);
     const JiLu cuo = c.tishi.zuiHou();
     QCOMPARE(cuo.biaoTi, QStringLiteral("错误"));

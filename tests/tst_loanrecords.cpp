@@ -28,7 +28,8 @@ const QDate JIN(2026, 12, 15);
 int shu(const QString& ming, const QString& isbn, const QString& zhuangTai = QStringLiteral("未借"),
         const QString& ren = QString())
 {
-    zhiXing(QStringLiteral("INSERT INTO shuJi (shuMing, ISBN, zhuangTai, jieYueReng) VALUES (?, ?, ?, ?)"),
+    zhiXing(QStringLiteral("INSERT INTO shuJi (id, shuMing, ISBN, zhuangTai, jieYueReng)"
+                           " VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM shuJi), ?, ?, ?, ?)"),
             {ming, isbn, zhuangTai, ren});
     return zhi(QStringLiteral("SELECT max(id) FROM shuJi")).toInt();
 }
@@ -43,6 +44,14 @@ QStringList jiLu()
         r << QStringLiteral("%1|%2|%3|%4").arg(h[0].toString(), h[1].toString(), h[2].toString(), h[3].toString())
                  + (h[4].toInt() ? QStringLiteral("|") + h[5].toString() : QString())
                  + (h[6].toInt() ? QStringLiteral("|deleted") : QString());
+    return r;
+}
+
+QStringList zhuangTaiMen()
+{
+    QStringList r;
+    for (const QVariantList& h : hang(QStringLiteral("SELECT zhuangTai FROM shuJi ORDER BY id")))
+        r << h[0].toString();
     return r;
 }
 
@@ -213,13 +222,13 @@ void tst_loanrecords::scannerRefusals()
     shu(QStringLiteral("二"), QStringLiteral("978-7"));
     shu(QStringLiteral("三"), QStringLiteral("978-7"));
     c.daKai();
-    const QString vorher = zhi(QStringLiteral("SELECT group_concat(zhuangTai) FROM shuJi")).toString();
+    const QStringList vorher = zhuangTaiMen();
     c.p->qle_JiLu_SaoMa->setFocus();
     QTRY_VERIFY(c.p->qle_JiLu_SaoMa->hasFocus());
     c.jianPan(code);
     QTRY_COMPARE(c.tishi.zuiHouWenBen(), prompt);
     QCOMPARE(c.tishi.jiLu.size(), 1);
-    QCOMPARE(zhi(QStringLiteral("SELECT group_concat(zhuangTai) FROM shuJi")).toString(), vorher);
+    QCOMPARE(zhuangTaiMen(), vorher);
     QCOMPARE(jiLu(), QStringList());
     QVERIFY(!c.p->qle_JiLu_JieYueRen->isEnabled());
     QVERIFY(c.p->qle_JiLu_SaoMa->text().isEmpty());
@@ -282,7 +291,7 @@ void tst_loanrecords::normalUserOnlyLooks()
     Chang c;
     c.chuangJian();
     shu(QStringLiteral("一"), QStringLiteral("I1"), QStringLiteral("已借"), QStringLiteral("张三"));
-    zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('lu', 'pw', 'normal')"));
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES ('lu', 'pw', 'normal')")));
     c.w.reset();
     c.chuangJian();  // the open step gives the lent book its record
     c.daKai(QStringLiteral("lu"), QStringLiteral("pw"));

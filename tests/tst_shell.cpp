@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
@@ -32,6 +34,38 @@ QStringList statusRight(MainWindow& w)
     for (QLabel* l : ls)
         t << l->text();
     return t;
+}
+
+// On a server the desk names it at the right end of the status bar, in every state.
+QStringList paiZi()
+{
+    if (!fuWuQi())
+        return {};
+    return {
+        QStringLiteral("数据库：PostgreSQL %1 @ %2")
+            .arg(QCoreApplication::applicationName().toLower(), QString::fromLocal8Bit(qgetenv("INKSKIFF_TEST_PG")))};
+}
+
+// Row counts of users and shuJi in a database file of the program.
+QList<int> wenJianHangShu(const QString& lu)
+{
+    const QString ming = QStringLiteral("tst_shell_wenjian");
+    QList<int> shu;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ming);
+        db.setDatabaseName(lu);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            for (const char* biao : {"users", "shuJi"})
+                shu << (q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(biao))) && q.next()
+                            ? q.value(0).toInt()
+                            : -1);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(ming);
+    return shu;
 }
 
 void runReset(MainWindow& w)
@@ -180,10 +214,11 @@ void tst_shell::loginAdminSetsState()
     QCOMPARE(w->qle_YongHuMing->text(), QString());
     QCOMPARE(w->qle_MiMa->text(), QString());
     const QStringList right = statusRight(*w);
-    QCOMPARE(right.size(), 3);
+    QCOMPARE(right.size(), 3 + paiZi().size());
     QCOMPARE(right[0], QStringLiteral("用户： admin"));
     QCOMPARE(right[1], QStringLiteral("用户类型： admin"));
     QCOMPARE(right[2], w->qlb_ShiJian->text());
+    QCOMPARE(right.mid(3), paiZi());
     for (QPushButton* b : {w->qpb_YongHu, w->qpb_ShuJi, w->qpb_JieHuan, w->qpb_BeiFeng})
         QVERIFY(b->isVisible() && b->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!w->qtm_DengLuHou->isActive(), 5000);
@@ -196,7 +231,7 @@ void tst_shell::legacyClearPasswordLogin()
     {
         auto w = xinChuangKou();
     }
-    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('old', 'pw1', 'normal')")));
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES ('old', 'pw1', 'normal')")));
     auto w = xianShiChuangKou();
     tishi.qingKong();
     dengLu(*w, QStringLiteral("old"), QStringLiteral("pw1"));
@@ -271,7 +306,7 @@ void tst_shell::userBarLayouts()
     {
         auto w = xinChuangKou();
     }
-    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('u', 'p', ?)"), {type}));
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES ('u', 'p', ?)"), {type}));
     auto w = xianShiChuangKou();
     dengLu(*w, QStringLiteral("u"), QStringLiteral("p"));
     w->qpb_YongHu->click();
@@ -480,8 +515,9 @@ void tst_shell::resetKeepsOrClearsBooks()
     TiShi tishi;
     auto w = xianShiChuangKou();
     QVERIFY(zhiXing(QStringLiteral(
-        "INSERT INTO users (user, password, leiXing) VALUES ('a', 'x', 'normal'), ('b', 'y', 'admin')")));
-    QVERIFY(zhiXing(QStringLiteral("INSERT INTO shuJi (shuMing, zhuangTai) VALUES ('T1', '未借'), ('T2', '已借')")));
+        "INSERT INTO users (\"user\", password, leiXing) VALUES ('a', 'x', 'normal'), ('b', 'y', 'admin')")));
+    QVERIFY(zhiXing(
+        QStringLiteral("INSERT INTO shuJi (id, shuMing, zhuangTai) VALUES (1, 'T1', '未借'), (2, 'T2', '已借')")));
     const QString adminPw = zhi(QStringLiteral("SELECT password FROM users WHERE id = 1")).toString();
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
     w->qpb_YongHu->click();
@@ -506,6 +542,9 @@ void tst_shell::resetKeepsOrClearsBooks()
     QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM users")).toInt(), 1);
     QCOMPARE(zhi(QStringLiteral("SELECT password FROM users WHERE id = 1")).toString(), adminPw);
     QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM shuJi")).toInt(), booksLeft);
+    // The copy that undoes the reset is a file in the documents folder, on a server as well.
+    QCOMPARE(wenJianHangShu(jia.wenDang() + QStringLiteral("/墨舟-ink-skiff-数据库文件-重置前.dat")),
+             QList<int>({3, 2}));
 
     QCOMPARE(w->yiDengLu, 0);
     QCOMPARE(dangQianGongNeng, 0);
@@ -518,7 +557,7 @@ void tst_shell::resetKeepsOrClearsBooks()
     QVERIFY(w->qle_YongHuMing->text().isEmpty());
     QVERIFY(!w->dangQianZiBiaoDan);
     QVERIFY(w->qpb_DaoRuShuJuKu->isEnabled());
-    QCOMPARE(statusRight(*w), QStringList{w->qlb_ShiJian->text()});
+    QCOMPARE(statusRight(*w), QStringList{w->qlb_ShiJian->text()} + paiZi());
     for (QPushButton* b : {w->qpb_YongHu, w->qpb_ShuJi, w->qpb_JieHuan, w->qpb_BeiFeng}) {
         QVERIFY(!b->isVisible());
         QVERIFY(!b->styleSheet().startsWith(QStringLiteral("QPushButton{border-image: url(:/res/用户/用户-按下")));
@@ -547,8 +586,8 @@ void tst_shell::resetCancelledAtEachQuestion()
     JiaYuan jia;
     TiShi tishi;
     auto w = xianShiChuangKou();
-    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('a', 'x', 'normal')")));
-    QVERIFY(zhiXing(QStringLiteral("INSERT INTO shuJi (shuMing) VALUES ('T1')")));
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES ('a', 'x', 'normal')")));
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO shuJi (id, shuMing) VALUES (1, 'T1')")));
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
     w->qpb_ShuJi->click();
     tishi.qingKong();
@@ -568,11 +607,10 @@ void tst_shell::resetFailureIsReported()
     JiaYuan jia;
     TiShi tishi;
     auto w = xianShiChuangKou();
-    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('a', 'x', 'normal')")));
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES ('a', 'x', 'normal')")));
     // The books delete fails, so the users delete must be undone too.
-    QVERIFY(zhiXing(QStringLiteral(
-        "CREATE TRIGGER keep BEFORE DELETE ON shuJi BEGIN SELECT RAISE(ABORT, 'books are locked'); END")));
-    QVERIFY(zhiXing(QStringLiteral("INSERT INTO shuJi (shuMing) VALUES ('T1')")));
+    QVERIFY(zuSe(QStringLiteral("shuJi"), QStringLiteral("DELETE"), QStringLiteral("books are locked")));
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO shuJi (id, shuMing) VALUES (1, 'T1')")));
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
     tishi.qingKong();
     tishi.daFu(QStringLiteral("确定"));

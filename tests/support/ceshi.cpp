@@ -323,14 +323,12 @@ static auto yongLianJie(F f)
 
 static bool zhunBei(QSqlQuery& q, const QString& sql, const QVariantList& b)
 {
-    // The server prepares only queries and row changes: CREATE FUNCTION/TRIGGER (zuSe) and
-    // the like run unprepared there.
-    if (b.isEmpty() && fuWuQi()) {
-        if (!q.exec(sql)) {
-            qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-            return false;
-        }
-        return true;
+    // The server's driver prepares with PREPARE, which takes no CREATE, DROP or ALTER.
+    if (fuWuQi() && b.isEmpty()) {
+        if (q.exec(sql))
+            return true;
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return false;
     }
     if (!q.prepare(sql)) {
         qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
