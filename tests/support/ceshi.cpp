@@ -323,6 +323,13 @@ static auto yongLianJie(F f)
 
 static bool zhunBei(QSqlQuery& q, const QString& sql, const QVariantList& b)
 {
+    // The server prepares only queries and row changes, not CREATE or DROP.
+    if (fuWuQi() && b.isEmpty()) {
+        if (q.exec(sql))
+            return true;
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return false;
+    }
     if (!q.prepare(sql)) {
         qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
         return false;
@@ -400,6 +407,20 @@ bool jieChuZuSe(const QString& biao)
     if (!fuWuQi())
         return zhiXing(QStringLiteral("DROP TRIGGER %1").arg(ming));
     return zhiXing(QStringLiteral("DROP FUNCTION %1() CASCADE").arg(ming));
+}
+
+}  // namespace ceshi
+
+namespace ceshi {
+
+bool jiShuQiZhuiShang(const QString& biao)
+{
+    // Book ids are MAX + 1 on the server: no sequence there.
+    if (!fuWuQi() || biao != QLatin1String("users"))
+        return true;
+    return zhiXing(QStringLiteral("SELECT setval(pg_get_serial_sequence('users', 'id'), MAX(id)) FROM users"
+                                  " HAVING MAX(id) > (SELECT CASE WHEN is_called THEN last_value ELSE 0 END"
+                                  " FROM users_id_seq)"));
 }
 
 }  // namespace ceshi
