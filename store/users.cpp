@@ -25,6 +25,9 @@ bool haXi(const QString& miMa, QString* cunChu)
 
 const QString JIA_MI_SHI_BAI = QStringLiteral("密码加密失败。");
 
+// Lock key of the adds on the server, which take the next id themselves.
+const qlonglong YONG_HU_SUO = 0x75736572;
+
 }  // namespace
 
 DengLuJieGuo dengLu(const QString& ming, const QString& miMa)
@@ -102,8 +105,18 @@ JieGuo zengJia(const QString& ming, const QString& miMa, const QString& leiXing)
     QString cunChu;
     if (!haXi(miMa, &cunChu))
         return shiBai(JIA_MI_SHI_BAI);
-    return store::xie(
-        {QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES (?, ?, ?)"), {ming, cunChu, leiXing}});
+    if (!store::shiFuWuQi())
+        return store::xie({QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES (?, ?, ?)"),
+                           {ming, cunChu, leiXing}});
+    // A sequence number is used up even when the insert fails; the next account would skip
+    // the id SQLite hands out. The sequence only moves once the row is in.
+    QVector<store::YuJu> yuJu = store::fangYan::paiDui(YONG_HU_SUO);
+    yuJu.append({QStringLiteral("INSERT INTO users (id, \"user\", password, leiXing) SELECT GREATEST(COALESCE("
+                                "pg_sequence_last_value(pg_get_serial_sequence('users', 'id')::regclass), 0),"
+                                " (SELECT COALESCE(MAX(id), 0) FROM users)) + 1, ?, ?, ?"),
+                 {ming, cunChu, leiXing}});
+    yuJu.append({QStringLiteral("SELECT setval(pg_get_serial_sequence('users', 'id'), MAX(id)) FROM users"), {}});
+    return store::shiWu(yuJu);
 }
 
 JieGuo shanChu(Id id)

@@ -886,19 +886,20 @@ void tst_users::writeFailure_data()
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("error");
+    QTest::addColumn<QList<int>>("ids");  // the ids once the same action goes through
     const QString ins = "INSERT", del = "DELETE", upd = "UPDATE";
     QTest::newRow("add") << ins << "增加用户" << QStringList{"请输入用户名。", "neo", "请输入密码。", "pw"} << "增加"
-                         << "添加失败。error：";
+                         << "添加失败。error：" << QList<int>{1, 2, 3, 4};
     QTest::newRow("delete") << del << "删除用户" << QStringList{"请输入要删除的用户ID。", "3"} << "删除"
-                            << "删除失败。error：";
+                            << "删除失败。error：" << QList<int>{1, 2};
     QTest::newRow("modify") << upd << "修改用户"
                             << QStringList{"请输入要修改的用户ID。", "2", "请输入修改后的用户名。", "neo",
                                            "请输入修改后的密码。",   "pw"}
                             << "修改"
-                            << "修改失败。error：";
+                            << "修改失败。error：" << QList<int>{1, 2, 3};
     QTest::newRow("super admin password")
         << upd << "修改用户" << QStringList{"请输入要修改的用户ID。", "1", "请输入修改后的密码。", "pw"} << "修改"
-        << "修改失败。error：";
+        << "修改失败。error：" << QList<int>{1, 2, 3};
 }
 
 void tst_users::writeFailure()
@@ -908,6 +909,7 @@ void tst_users::writeFailure()
     QFETCH(QStringList, fields);
     QFETCH(QString, action);
     QFETCH(QString, error);
+    QFETCH(QList<int>, ids);
     HuanJing h({{2, "bob", "x", "normal"}, {3, "carol", "x", "admin"}});
     QVERIFY(h.zhunBeiHao());
     QVERIFY(zuSe(QStringLiteral("users"), statement, QStringLiteral("blocked")));
@@ -929,6 +931,17 @@ void tst_users::writeFailure()
     for (int k = 0; k + 1 < fields.size(); k += 2)
         QCOMPARE(shuRuKuang(f, fields[k])->text(), fields[k + 1]);
     QCOMPARE(qsim_BiaoGe->rowCount(), 0);
+
+    // Unblocked, the same action goes through, and an add takes the id after the highest
+    // as though the failed one had never been tried.
+    QVERIFY(jieChuZuSe(QStringLiteral("users")));
+    h.tishi.qingKong();
+    h.tishi.daFu(QStringLiteral("确定"));
+    anNiu(f, action)->click();
+    QVERIFY2(!h.tishi.wenBen().join(QString()).contains(QStringLiteral("失败")), qPrintable(h.tishi.zuiHouWenBen()));
+    QVERIFY(hang(QStringLiteral("SELECT * FROM users ORDER BY id")) != before);
+    QCOMPARE(suoYouID(), ids);
+    QCOMPARE(xuLie(), ids.last());
 }
 
 QTEST_MAIN(tst_users)
