@@ -141,11 +141,23 @@ JieGuo zengJia(const QString& ming, const QString& miMa, const QString& leiXing)
     QString cunChu;
     if (!haXi(miMa, &cunChu))
         return shiBai(JIA_MI_SHI_BAI);
+    // The name is checked inside the add, so of two desks adding one name only one succeeds.
+    const QString shiFou = QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM users WHERE \"user\" = ?)");
+    if (!store::shiFuWuQi())
+        return store::shiWu({{QStringLiteral("INSERT INTO users (\"user\", password, leiXing) SELECT ?, ?, ?") + shiFou,
+                              {ming, cunChu, leiXing, ming},
+                              true}});
+    // A sequence number is used up even when the insert fails; the next account would skip
+    // the id SQLite hands out. The add takes the next id itself, under the lock that also
+    // queues names, and the sequence only moves once the row is in.
     QVector<store::YuJu> yuJu = store::fangYan::paiDui(MING_SUO);
-    yuJu.append({QStringLiteral("INSERT INTO users (\"user\", password, leiXing) SELECT ?, ?, ?"
-                                " WHERE NOT EXISTS (SELECT 1 FROM users WHERE \"user\" = ?)"),
+    yuJu.append({QStringLiteral("INSERT INTO users (id, \"user\", password, leiXing) SELECT GREATEST(COALESCE("
+                                "pg_sequence_last_value(pg_get_serial_sequence('users', 'id')::regclass), 0),"
+                                " (SELECT COALESCE(MAX(id), 0) FROM users)) + 1, ?, ?, ?")
+                     + shiFou,
                  {ming, cunChu, leiXing, ming},
                  true});
+    yuJu.append({QStringLiteral("SELECT setval(pg_get_serial_sequence('users', 'id'), MAX(id)) FROM users"), {}});
     return store::shiWu(yuJu);
 }
 

@@ -81,7 +81,7 @@ bool meiYouNull(int id)
 
 int xuLie()
 {
-    return zhi(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'shuJi'")).toInt();
+    return int(jiShuQi(QStringLiteral("shuJi")));
 }
 
 // What the central table shows.
@@ -190,7 +190,7 @@ struct HuanJing {
             // A password from an earlier file is compared unchanged, so a clear one works.
             ming = QStringLiteral("duzhe");
             miMa = QStringLiteral("mima123");
-            zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES (?, ?, ?)"),
+            zhiXing(QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES (?, ?, ?)"),
                     {ming, miMa, leiXing});
         }
         dengLu(*w, ming, miMa, false);
@@ -545,6 +545,8 @@ void tst_books::refillShowsWhatIsStored()
 
 void tst_books::listAllRefusedWhenFileMissing()
 {
+    if (fuWuQi())
+        QSKIP("a database server has no file that could go missing");
     HuanJing h({{1, {"红楼梦"}}});
     QVERIFY(h.p);
     QVERIFY(h.dian(QStringLiteral("列出所有书籍")));
@@ -859,7 +861,9 @@ void tst_books::deleteOnlyBookThenAddGivesOne()
         QVERIFY(h.dian(QStringLiteral("删除书籍")));
     }
     QVERIFY(idLie().isEmpty());
-    QCOMPARE(xuLie(), 1);  // left alone once the table is empty
+    // SQLite's counter is left alone once the table is empty; the server has none and
+    // reads the highest id. The next book takes 1 on both.
+    QCOMPARE(xuLie(), fuWuQi() ? 0 : 1);
     QCOMPARE(qsim_BiaoGe->rowCount(), 0);
     QCOMPARE(biaoTou(), BIAO_TOU);
     QVERIFY(h.dian(QStringLiteral("新增书籍记录")));
@@ -987,8 +991,7 @@ void tst_books::writeFailure()
     QFETCH(QString, chengGong);
     HuanJing h({{1, {"Dune"}}, {2, {"红楼梦"}}});
     QVERIFY(h.p);
-    QVERIFY(zhiXing(QStringLiteral("CREATE TRIGGER ju BEFORE ") + caoZuo
-                    + QStringLiteral(" ON shuJi BEGIN SELECT RAISE(ABORT, '副本只读'); END")));
+    QVERIFY(zuSe(QStringLiteral("shuJi"), caoZuo, QStringLiteral("副本只读")));
     QVERIFY(h.dian(QStringLiteral("查询书籍记录")));
     h.hangBian(QStringLiteral("查询内容:"))->setText(QStringLiteral("Dune"));
     QVERIFY(h.dian(QStringLiteral("查询书籍")));
@@ -1035,7 +1038,7 @@ void tst_books::writeFailure()
     QCOMPARE(biaoGeId(), QStringList{"1"});
 
     // The connection is usable afterwards: without the trigger the same action succeeds.
-    QVERIFY(zhiXing(QStringLiteral("DROP TRIGGER ju")));
+    QVERIFY(jieChuZuSe(QStringLiteral("shuJi")));
     h.tishi.qingKong();
     if (youZhuiZong)
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral(".+")));

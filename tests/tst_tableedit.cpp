@@ -83,14 +83,15 @@ void tst_tableedit::init()
     jia_ = std::make_unique<JiaYuan>();
     tishi_ = std::make_unique<TiShi>();
     w_ = xianShiChuangKou();
-    const QString yongHu = QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES (?, ?, ?)");
+    const QString yongHu = QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES (?, ?, ?)");
     QVERIFY(zhiXing(yongHu, {"bob", "clear1", "normal"}));   // id 2
     QVERIFY(zhiXing(yongHu, {"carol", "clear2", "admin"}));  // id 3
     QVERIFY(zhiXing(yongHu, {"gus", "clear3", "guest"}));    // id 4
     QVERIFY(zhiXing(yongHu, {"ann", "clear4", "Admin"}));    // id 5
     const QString shu =
-        QStringLiteral("INSERT INTO shuJi (shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai,"
-                       " jieYueReng, beiZhu) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        QStringLiteral("INSERT INTO shuJi (id, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai,"
+                       " jieYueReng, beiZhu) VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM shuJi),"
+                       " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     QVERIFY(zhiXing(
         shu, {"红楼梦", "曹雪芹", "9787020002207", "1606", "59.70", "人民文学出版社", "1996-12", "未借", "", "首版"}));
     QVERIFY(zhiXing(
@@ -383,7 +384,7 @@ void tst_tableedit::usersRules()
         return;
     QCOMPARE(qsim_BiaoGe->columnCount(), 4);
     const int id = qsim_BiaoGe->index(hang, 0).data().toInt();
-    const QString ziDuan = lie == 1 ? QStringLiteral("user") : QStringLiteral("leiXing");
+    const QString ziDuan = lie == 1 ? QStringLiteral("\"user\"") : QStringLiteral("leiXing");
     const auto qiTa = ceshi::hang(QStringLiteral("SELECT * FROM users WHERE id <> ? ORDER BY id"), {id});
     const QVariant miMa = zhi(QStringLiteral("SELECT password FROM users WHERE id = ?"), {id});
 
@@ -648,8 +649,7 @@ void tst_tableedit::failedUpdateRestoresCell()
     if (QTest::currentTestFailed())
         return;
     const QString biao = gongNeng == 1 ? QStringLiteral("users") : QStringLiteral("shuJi");
-    QVERIFY(zhiXing(QStringLiteral("CREATE TRIGGER t BEFORE UPDATE ON ") + biao
-                    + QStringLiteral(" BEGIN SELECT RAISE(ABORT,'blocked'); END")));
+    QVERIFY(zuSe(biao, QStringLiteral("UPDATE"), QStringLiteral("blocked")));
     const QString jiu = qsim_BiaoGe->index(hang, lie).data().toString();
     const auto qian = kuaiZhao();
 

@@ -19,7 +19,7 @@ using namespace ceshi;
 
 namespace {
 
-// An account put straight into the file: id (0 = let SQLite choose), name, stored password, type.
+// An account put straight into the database: id (0 = let the database choose), name, stored password, type.
 struct ZhangHu {
     int id;
     QString ming;
@@ -34,12 +34,14 @@ struct HuanJing {
     {
         w = xinChuangKou();
         for (const ZhangHu& z : zhangHu) {
-            if (z.id > 0)
-                zhiXing(QStringLiteral("INSERT INTO users (id, user, password, leiXing) VALUES (?, ?, ?, ?)"),
+            if (z.id > 0) {
+                zhiXing(QStringLiteral("INSERT INTO users (id, \"user\", password, leiXing) VALUES (?, ?, ?, ?)"),
                         {z.id, z.ming, z.miMa, z.leiXing});
-            else
-                zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES (?, ?, ?)"),
+                jiShuQiZhuiShang(QStringLiteral("users"));
+            } else {
+                zhiXing(QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES (?, ?, ?)"),
                         {z.ming, z.miMa, z.leiXing});
+            }
         }
         dengLu(*w, ming, miMa, false);
         if (w->yiDengLu == 1)
@@ -90,7 +92,7 @@ bool fuChuangKouShi(const TiShi& t, QWidget* biaoDan)
 
 QString yongHuMing(int id)
 {
-    return zhi(QStringLiteral("SELECT user FROM users WHERE id = ?"), {id}).toString();
+    return zhi(QStringLiteral("SELECT \"user\" FROM users WHERE id = ?"), {id}).toString();
 }
 QString leiXing(int id)
 {
@@ -106,7 +108,7 @@ int yongHuShu()
 }
 int xuLie()
 {
-    return zhi(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'users'")).toInt();
+    return int(jiShuQi(QStringLiteral("users")));
 }
 QList<int> suoYouID()
 {
@@ -478,7 +480,7 @@ void tst_users::addChecks()
     QCOMPARE(miaoShu(h.tishi), prompts);
     QVERIFY(fuChuangKouShi(h.tishi, f));
     QVERIFY(meiYouMiMa(h.tishi, password));
-    const auto rows = hang(QStringLiteral("SELECT id, password, leiXing FROM users WHERE user = ?"), {name});
+    const auto rows = hang(QStringLiteral("SELECT id, password, leiXing FROM users WHERE \"user\" = ?"), {name});
     if (stored.isEmpty()) {
         QCOMPARE(yongHuShu(), 3);
         QCOMPARE(n->text(), name);
@@ -811,7 +813,7 @@ void tst_users::newAccountIdFollowsSequence()
         tian(shuRuKuang(f, QStringLiteral("请输入用户名。")), name);
         h.tishi.daFu(QStringLiteral("确定"));
         anNiu(f, QStringLiteral("增加"))->click();
-        return zhi(QStringLiteral("SELECT id FROM users WHERE user = ?"), {name}).toInt();
+        return zhi(QStringLiteral("SELECT id FROM users WHERE \"user\" = ?"), {name}).toInt();
     };
     auto del = [&](const QString& id) {
         yonghugongnenglanzuo* f = h.biaoDan(QStringLiteral("删除用户"));
@@ -838,7 +840,8 @@ void tst_users::legacyPasswordsEndHashedAndLogIn()
         auto w = xinChuangKou();
         QVERIFY(zhiXing(QStringLiteral("UPDATE users SET password = 'old1' WHERE id = 1")));
         QVERIFY(zhiXing(
-            QStringLiteral("INSERT INTO users (id, user, password, leiXing) VALUES (2, 'bob', 'oldb', 'normal')")));
+            QStringLiteral("INSERT INTO users (id, \"user\", password, leiXing) VALUES (2, 'bob', 'oldb', 'normal')")));
+        QVERIFY(jiShuQiZhuiShang(QStringLiteral("users")));
         dengLu(*w, QStringLiteral("admin"), QStringLiteral("old1"), false);
         QCOMPARE(w->yiDengLu, 1);
         w->qpb_YongHu->click();
@@ -883,19 +886,20 @@ void tst_users::writeFailure_data()
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("error");
+    QTest::addColumn<QList<int>>("ids");  // the ids once the same action goes through
     const QString ins = "INSERT", del = "DELETE", upd = "UPDATE";
     QTest::newRow("add") << ins << "增加用户" << QStringList{"请输入用户名。", "neo", "请输入密码。", "pw"} << "增加"
-                         << "添加失败。error：";
+                         << "添加失败。error：" << QList<int>{1, 2, 3, 4};
     QTest::newRow("delete") << del << "删除用户" << QStringList{"请输入要删除的用户ID。", "3"} << "删除"
-                            << "删除失败。error：";
+                            << "删除失败。error：" << QList<int>{1, 2};
     QTest::newRow("modify") << upd << "修改用户"
                             << QStringList{"请输入要修改的用户ID。", "2", "请输入修改后的用户名。", "neo",
                                            "请输入修改后的密码。",   "pw"}
                             << "修改"
-                            << "修改失败。error：";
+                            << "修改失败。error：" << QList<int>{1, 2, 3};
     QTest::newRow("super admin password")
         << upd << "修改用户" << QStringList{"请输入要修改的用户ID。", "1", "请输入修改后的密码。", "pw"} << "修改"
-        << "修改失败。error：";
+        << "修改失败。error：" << QList<int>{1, 2, 3};
 }
 
 void tst_users::writeFailure()
@@ -905,10 +909,10 @@ void tst_users::writeFailure()
     QFETCH(QStringList, fields);
     QFETCH(QString, action);
     QFETCH(QString, error);
+    QFETCH(QList<int>, ids);
     HuanJing h({{2, "bob", "x", "normal"}, {3, "carol", "x", "admin"}});
     QVERIFY(h.zhunBeiHao());
-    QVERIFY(zhiXing(QStringLiteral("CREATE TRIGGER blocker BEFORE ") + statement
-                    + QStringLiteral(" ON users BEGIN SELECT RAISE(ABORT, 'blocked'); END")));
+    QVERIFY(zuSe(QStringLiteral("users"), statement, QStringLiteral("blocked")));
     const auto before = hang(QStringLiteral("SELECT * FROM users ORDER BY id"));
     yonghugongnenglanzuo* f = h.biaoDan(button);
     for (int k = 0; k + 1 < fields.size(); k += 2)
@@ -927,6 +931,17 @@ void tst_users::writeFailure()
     for (int k = 0; k + 1 < fields.size(); k += 2)
         QCOMPARE(shuRuKuang(f, fields[k])->text(), fields[k + 1]);
     QCOMPARE(qsim_BiaoGe->rowCount(), 0);
+
+    // Unblocked, the same action goes through, and an add takes the id after the highest
+    // as though the failed one had never been tried.
+    QVERIFY(jieChuZuSe(QStringLiteral("users")));
+    h.tishi.qingKong();
+    h.tishi.daFu(QStringLiteral("确定"));
+    anNiu(f, action)->click();
+    QVERIFY2(!h.tishi.wenBen().join(QString()).contains(QStringLiteral("失败")), qPrintable(h.tishi.zuiHouWenBen()));
+    QVERIFY(hang(QStringLiteral("SELECT * FROM users ORDER BY id")) != before);
+    QCOMPARE(suoYouID(), ids);
+    QCOMPARE(xuLie(), ids.last());
 }
 
 QTEST_MAIN(tst_users)

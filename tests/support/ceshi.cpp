@@ -410,3 +410,17 @@ bool jieChuZuSe(const QString& biao)
 }
 
 }  // namespace ceshi
+
+namespace ceshi {
+
+bool jiShuQiZhuiShang(const QString& biao)
+{
+    // Book ids are MAX + 1 on the server: no sequence there.
+    if (!fuWuQi() || biao != QLatin1String("users"))
+        return true;
+    return zhiXing(QStringLiteral("SELECT setval(pg_get_serial_sequence('users', 'id'), MAX(id)) FROM users"
+                                  " HAVING MAX(id) > (SELECT CASE WHEN is_called THEN last_value ELSE 0 END"
+                                  " FROM users_id_seq)"));
+}
+
+}  // namespace ceshi

@@ -118,3 +118,11 @@ bool zuSe(const QString& biao, const QString& caoZuo, const QString& yuanYin);
 bool jieChuZuSe(const QString& biao);
 
 }  // namespace ceshi
+
+namespace ceshi {
+
+// After rows were put into `biao` with ids of their own: SQLite's counter has followed by
+// itself, the server's sequence is moved up here to the highest id (never down).
+bool jiShuQiZhuiShang(const QString& biao);
+
+}  // namespace ceshi
