@@ -138,31 +138,18 @@ QString lieZhi(const ShuJi& s, int lie)
 
 namespace {
 
-// Reads the book and writes `xie` in one transaction. The row is locked first (on SQLite the
-// no-op update takes the write lock), so what is read is exactly what the write replaces.
-GaiJieGuo gaiShu(Id id, const YuJu& xieYuJu, bool gaiShuMing, const QDate& jinTian)
+GaiJieGuo gaiShu(Id id, const YuJu& xie, bool gaiShuMing, const QDate& jinTian)
 {
-    QVector<YuJu> yuJu;
-    if (gaiShuMing)
-        yuJu += store::fangYan::paiDui(SHU_MING_SUO);
-    yuJu.append({QStringLiteral("UPDATE shuJi SET id = id WHERE id = ?"), {id}});
     YuJu du{SHI_LIE, {id}};
     du.duLie = 10;
-    yuJu.append(du);
-    YuJu xie = xieYuJu;
-    xie.yaoGaiHang = true;
-    yuJu.append(xie);
-    yuJu += jieyue::tongBu(id, jinTian);
-
-    store::HangJi duDao;
+    const store::GaiHangJieGuo h =
+        store::gaiHang(QStringLiteral("shuJi"), id, gaiShuMing ? store::fangYan::paiDui(SHU_MING_SUO) : QVector<YuJu>(),
+                       du, xie, jieyue::tongBu(id, jinTian));
     GaiJieGuo jg;
-    static_cast<JieGuo&>(jg) = store::shiWu(yuJu, &duDao);
-    jg.youHang = !duDao.isEmpty();
-    if (jg.youHang) {
-        jg.jiu = shuCong(duDao.first());
-    } else if (jg.chongTu) {
-        jg.chongTu = false;  // gone rather than a title clash
-    }
+    static_cast<JieGuo&>(jg) = h;
+    jg.youHang = h.youHang;
+    if (jg.youHang)
+        jg.jiu = shuCong(h.jiu);
     return jg;
 }
 

@@ -291,6 +291,27 @@ JieGuo shiWu(const QVector<YuJu>& yuJu, HangJi* duDao)
     return cuoWuJieGuo(cuoWu);
 }
 
+GaiHangJieGuo gaiHang(const QString& biao, Id id, const QVector<YuJu>& qian, const YuJu& du, const YuJu& xie,
+                      const QVector<YuJu>& hou)
+{
+    // `biao` is one of the program's table names, never typed text.
+    QVector<YuJu> yuJu = qian;
+    yuJu.append({QStringLiteral("UPDATE %1 SET id = id WHERE id = ?").arg(biao), {id}});
+    yuJu.append(du);
+    yuJu.append(xie);
+    yuJu.last().yaoGaiHang = true;
+    yuJu += hou;
+    HangJi duDao;
+    GaiHangJieGuo jg;
+    static_cast<JieGuo&>(jg) = shiWu(yuJu, &duDao);
+    jg.youHang = !duDao.isEmpty();
+    if (jg.youHang)
+        jg.jiu = duDao.first();
+    else
+        jg.chongTu = false;  // gone rather than refused by the write's own condition
+    return jg;
+}
+
 QString shuJuKuLuJing()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)

@@ -96,6 +96,18 @@ JieGuo xie(const YuJu& y);
 // change a row and did not).
 JieGuo shiWu(const QVector<YuJu>& yuJu, HangJi* duDao = nullptr);
 
+// An edit of an existing row of `biao`: in one transaction `qian`, the row locked (on SQLite
+// the no-op update takes the write lock), read by `du` (its first row handed back as `jiu`),
+// written by `xie` (which must change a row), then `hou`. So what is read is exactly what the
+// write replaces. Nothing is written when the row is gone (!youHang, chongTu false) or `xie`
+// changed no row for another reason (chongTu).
+struct GaiHangJieGuo : JieGuo {
+    bool youHang = false;
+    Hang jiu;
+};
+GaiHangJieGuo gaiHang(const QString& biao, Id id, const QVector<YuJu>& qian, const YuJu& du, const YuJu& xie,
+                      const QVector<YuJu>& hou = {});
+
 // The live file (never used on a server): documents folder + "/墨舟-ink-skiff-数据库文件.dat", rebuilt on every call.
 QString shuJuKuLuJing();
 

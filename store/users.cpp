@@ -32,28 +32,17 @@ const qlonglong MING_SUO = 0x75736572;
 const QString MING_TIAO_JIAN =
     QStringLiteral(" AND (\"user\" = ? OR NOT EXISTS (SELECT 1 FROM users WHERE \"user\" = ? AND id <> ?))");
 
-// Reads the user and writes `xie` in one transaction, the row locked first (on SQLite the
-// no-op update takes the write lock), so what is read is exactly what the write replaces.
-GaiJieGuo gaiYongHu(Id id, const store::YuJu& xieYuJu, bool gaiMing)
+GaiJieGuo gaiYongHu(Id id, const store::YuJu& xie, bool gaiMing)
 {
-    QVector<store::YuJu> yuJu;
-    if (gaiMing)
-        yuJu += store::fangYan::paiDui(MING_SUO);
-    yuJu.append({QStringLiteral("UPDATE users SET id = id WHERE id = ?"), {id}});
     store::YuJu du{QStringLiteral("SELECT \"user\", leiXing FROM users WHERE id = ?"), {id}};
     du.duLie = 2;
-    yuJu.append(du);
-    store::YuJu xie = xieYuJu;
-    xie.yaoGaiHang = true;
-    yuJu.append(xie);
-    store::HangJi duDao;
+    const store::GaiHangJieGuo h = store::gaiHang(
+        QStringLiteral("users"), id, gaiMing ? store::fangYan::paiDui(MING_SUO) : QVector<store::YuJu>(), du, xie);
     GaiJieGuo jg;
-    static_cast<JieGuo&>(jg) = store::shiWu(yuJu, &duDao);
-    jg.youHang = !duDao.isEmpty();
+    static_cast<JieGuo&>(jg) = h;
+    jg.youHang = h.youHang;
     if (jg.youHang)
-        jg.jiu = {duDao.first().at(0), duDao.first().at(1)};
-    else
-        jg.chongTu = false;  // gone rather than a name clash
+        jg.jiu = {h.jiu.at(0), h.jiu.at(1)};
     return jg;
 }
 
