@@ -134,33 +134,6 @@ private:
 
 // ---- files checked on connections of their own ----
 
-QList<QVariantList> wenJianHang(const QString& lu, const QString& sql)
-{
-    const QString ming = QStringLiteral("tst_faults_du");
-    QList<QVariantList> r;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ming);
-        db.setDatabaseName(lu);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(sql)) {
-                while (q.next()) {
-                    QVariantList h;
-                    for (int i = 0; i < q.record().count(); ++i)
-                        h << q.value(i);
-                    r << h;
-                }
-            } else {
-                r << QVariantList{QStringLiteral("error: ") + q.lastError().text()};
-            }
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(ming);
-    return r;
-}
-
 QString zhengTi(const QString& lu)
 {
     if (!QFileInfo(lu).isFile())

@@ -49,22 +49,13 @@ QStringList paiZi()
 // Row counts of users and shuJi in a database file of the program.
 QList<int> wenJianHangShu(const QString& lu)
 {
-    const QString ming = QStringLiteral("tst_shell_wenjian");
     QList<int> shu;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ming);
-        db.setDatabaseName(lu);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            for (const char* biao : {"users", "shuJi"})
-                shu << (q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(biao))) && q.next()
-                            ? q.value(0).toInt()
-                            : -1);
-        }
-        db.close();
+    for (const char* biao : {"users", "shuJi"}) {
+        const auto h = wenJianHang(lu, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(biao)));
+        bool hao = false;
+        const int n = h.value(0).value(0).toInt(&hao);
+        shu << (hao ? n : -1);
     }
-    QSqlDatabase::removeDatabase(ming);
     return shu;
 }
 

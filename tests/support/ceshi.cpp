@@ -423,4 +423,31 @@ bool jiShuQiZhuiShang(const QString& biao)
                                   " FROM users_id_seq)"));
 }
 
+QList<QVariantList> wenJianHang(const QString& lu, const QString& sql)
+{
+    const QString ming = QStringLiteral("ceshi_wenjian");
+    QList<QVariantList> r;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ming);
+        db.setDatabaseName(lu);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql)) {
+                while (q.next()) {
+                    QVariantList h;
+                    for (int i = 0; i < q.record().count(); ++i)
+                        h << q.value(i);
+                    r << h;
+                }
+            } else {
+                r << QVariantList{QStringLiteral("error: ") + q.lastError().text()};
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(ming);
+    return r;
+}
+
 }  // namespace ceshi

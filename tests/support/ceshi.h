@@ -108,6 +108,10 @@ QVariant zhi(const QString& sql, const QVariantList& bangDing = {});
 QList<QVariantList> hang(const QString& sql, const QVariantList& bangDing = {});
 bool zhiXing(const QString& sql, const QVariantList& bangDing = {});
 
+// The rows `sql` reads from a database file on a read-only connection of its own (one row
+// "error: …" when the statement fails; nothing when the file cannot be opened).
+QList<QVariantList> wenJianHang(const QString& lu, const QString& sql);
+
 // The id counter of `biao` ("users" or "shuJi") as the next add will see it: SQLite's
 // sqlite_sequence; on the server the users sequence and, for books, the highest id.
 qlonglong jiShuQi(const QString& biao);
