@@ -23,13 +23,21 @@ int fuZhiDaoFuWuQi(int argc, char* argv[], int weiZhi)
         cuo << "ink-skiff: libsodium failed to initialise" << Qt::endl;
         return 1;
     }
-    QString baoGao;
-    const store::JieGuo jg = store::fuZhiDaoFuWuQi(wenJian, &baoGao);
+    store::tianJiaLianJie();
+    const store::FuZhiJieGuo jg = store::fuZhiDaoFuWuQi(wenJian);
     if (!jg.chengGong) {
-        cuo << "ink-skiff: copy to server failed: " << jg.cuoWu << Qt::endl;
+        // The copy is one transaction: what failed wrote nothing.
+        cuo << "ink-skiff: copy to server failed, nothing was written: " << jg.cuoWu << Qt::endl;
         return 1;
     }
-    chu << "copied " << wenJian << " to " << store::fuWuQiMiaoShu() << " and checked every row: " << baoGao << Qt::endl;
+    const QString shuLiang = jg.shuLiang.join(QStringLiteral(", "));
+    if (jg.yiFuZhiGuo) {
+        chu << "already copied: " << store::fuWuQiMiaoShu() << " holds every row of " << wenJian
+            << ", nothing was written: " << shuLiang << Qt::endl;
+        return 0;
+    }
+    chu << "copied " << wenJian << " to " << store::fuWuQiMiaoShu() << " and checked every row: " << shuLiang
+        << Qt::endl;
     return 0;
 }
 

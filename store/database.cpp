@@ -6,8 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QPair>
-#include <QSet>
+#include <QHash>
 #include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -343,6 +342,18 @@ const QString PG_BIAO[] = {
 // Any number the program's desks agree on, so that only one of them creates the schema.
 const qlonglong JIAN_BIAO_SUO = 0x696e6b736b696666LL;
 
+}  // namespace
+
+QVector<YuJu> fuWuQiJianBiao()
+{
+    QVector<YuJu> yuJu{{QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {JIAN_BIAO_SUO}}};
+    for (const QString& b : PG_BIAO)
+        yuJu.append({b, {}});
+    return yuJu + jieyue::jianBiao();
+}
+
+namespace {
+
 DaKaiJieGuo daKaiFuWuQi()
 {
     DaKaiJieGuo jg;
@@ -356,9 +367,7 @@ DaKaiJieGuo daKaiFuWuQi()
         jg.cuoWu = you.cuoWu;
         return jg;
     }
-    QVector<YuJu> yuJu{{QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {JIAN_BIAO_SUO}}};
-    for (const QString& b : PG_BIAO)
-        yuJu.append({b, {}});
+    QVector<YuJu> yuJu = fuWuQiJianBiao();
     if (!you.zhi.toBool()) {
         jg.xinJian = true;
         // Another desk may have created it meanwhile: the administrator comes once.
@@ -366,7 +375,6 @@ DaKaiJieGuo daKaiFuWuQi()
                                     " WHERE NOT EXISTS (SELECT 1 FROM users)"),
                      {QStringLiteral("admin"), mima::haXi(mima::chuShiMiMa()), LEI_XING_ADMIN}});
     }
-    yuJu += jieyue::jianBiao();
     const JieGuo jian = shiWu(yuJu);
     if (!jian.chengGong) {
         jg.xinJian = false;
@@ -436,6 +444,151 @@ KeYongJieGuo jianChaShuJuKu()
     return jg;
 }
 
+const QVector<BiaoMiaoShu>& chengXuBiao()
+{
+    using namespace lieYao;
+    static const QVector<BiaoMiaoShu> b{
+        {QStringLiteral("users"),
+         true,
+         {{QStringLiteral("id"), ZI_ZENG},
+          {QStringLiteral("user"), BI_TIAN},
+          {QStringLiteral("password"), BI_TIAN},
+          {QStringLiteral("leiXing"), BI_TIAN}},
+         {}},
+        {QStringLiteral("shuJi"),
+         true,
+         {{QStringLiteral("id"), ZHENG_SHU | KE_JIAN | BI_TIAN},
+          {QStringLiteral("shuMing"), BI_TIAN},
+          {QStringLiteral("zuoZhe")},
+          {QStringLiteral("ISBN")},
+          {QStringLiteral("yeShu")},
+          {QStringLiteral("jiaGe")},
+          {QStringLiteral("chuBanShe")},
+          {QStringLiteral("chuBanRiQi")},
+          {QStringLiteral("zhuangTai")},
+          {QStringLiteral("jieYueReng")},
+          {QStringLiteral("beiZhu")}},
+         {}},
+        {QStringLiteral("jieYueJiLu"),
+         false,
+         {{QStringLiteral("id"), ZI_ZENG},
+          {QStringLiteral("shuId"), ZHENG_SHU | BI_TIAN},
+          {QStringLiteral("shuMing")},
+          {QStringLiteral("ISBN")},
+          {QStringLiteral("jieYueRen")},
+          {QStringLiteral("jieChuRiQi")},
+          {QStringLiteral("yingHuanRiQi")},
+          {QStringLiteral("guiHuan"), ZHENG_SHU | LING},
+          {QStringLiteral("guiHuanRiQi")},
+          {QStringLiteral("shuYiShanChu"), ZHENG_SHU | LING}},
+         {QStringLiteral("jieYueJiLu_shu"), QStringLiteral("jieYueJiLu_yingHuan")}},
+        {QStringLiteral("sheZhi"),
+         false,
+         {{QStringLiteral("ming"), JIAN | BI_TIAN}, {QStringLiteral("zhi"), BI_TIAN}},
+         {}},
+    };
+    return b;
+}
+
+namespace {
+
+// The kinds of the objects named `ming` (SQLite matches names without regard to case).
+QStringList zhongLei(QSqlQuery& q, const QString& ming, QString* cuoWu)
+{
+    QStringList r;
+    if (!q.prepare(QStringLiteral("SELECT type FROM sqlite_master WHERE lower(name) = lower(?)"))) {
+        *cuoWu = q.lastError().text();
+        return r;
+    }
+    q.addBindValue(ming);
+    if (!q.exec()) {
+        *cuoWu = q.lastError().text();
+        return r;
+    }
+    while (q.next())
+        r << q.value(0).toString();
+    return r;
+}
+
+// The columns of a table that is there, against what the program's statements rely on.
+QString lieCuoWu(QSqlQuery& q, const BiaoMiaoShu& b)
+{
+    using namespace lieYao;
+    struct Lie {
+        QString lei;  // declared type, upper case
+        bool feiKong = false;
+        bool youMoRen = false;
+        QString moRen;
+        int jian = 0;
+        int yinCang = 0;
+    };
+    if (!q.prepare(QStringLiteral("SELECT lower(name), upper(type), \"notnull\", dflt_value, pk, hidden"
+                                  " FROM pragma_table_xinfo(?)")))
+        return q.lastError().text();
+    q.addBindValue(b.ming);
+    if (!q.exec())
+        return q.lastError().text();
+    QHash<QString, Lie> you;
+    QStringList shunXu;
+    int jianShu = 0;
+    while (q.next()) {
+        Lie l;
+        l.lei = q.value(1).toString();
+        l.feiKong = q.value(2).toInt() != 0;
+        l.youMoRen = !q.isNull(3);
+        l.moRen = q.value(3).toString();
+        l.jian = q.value(4).toInt();
+        l.yinCang = q.value(5).toInt();
+        if (l.jian > 0)
+            ++jianShu;
+        you.insert(q.value(0).toString(), l);
+        shunXu << q.value(0).toString();
+    }
+    // A WITHOUT ROWID table keeps its key in an index of origin 'pk' and hands out no ids;
+    // any other unique index refuses rows the program writes as a matter of course.
+    if (!q.prepare(QStringLiteral("SELECT origin FROM pragma_index_list(?) WHERE \"unique\"")))
+        return q.lastError().text();
+    q.addBindValue(b.ming);
+    if (!q.exec())
+        return q.lastError().text();
+    bool jianSuoYin = false;
+    while (q.next()) {
+        if (q.value(0).toString() != QLatin1String("pk"))
+            return QStringLiteral("unique index on %1").arg(b.ming);
+        jianSuoYin = true;
+    }
+    QHash<QString, unsigned> yao;
+    for (const LieMiaoShu& m : b.lie)
+        yao.insert(m.ming.toLower(), m.yao);
+    for (const QString& ming : shunXu) {
+        const Lie& l = you[ming];
+        const unsigned y = yao.value(ming);
+        if (l.jian > 0 && !(y & (ZI_ZENG | JIAN | KE_JIAN)))
+            return QStringLiteral("%1.%2 is a key").arg(b.ming, ming);
+        if (l.feiKong && !l.youMoRen && l.jian == 0 && !(y & (BI_TIAN | LING)) && l.yinCang == 0)
+            return QStringLiteral("%1.%2 is NOT NULL without a default").arg(b.ming, ming);
+    }
+    for (const LieMiaoShu& m : b.lie) {
+        const QString ming = m.ming.toLower();
+        const auto l = you.constFind(ming);
+        // A generated column cannot be written.
+        if (l == you.constEnd() || l->yinCang != 0)
+            return QStringLiteral("no column %1.%2").arg(b.ming, m.ming);
+        const bool weiYiJian = l->jian > 0 && jianShu == 1;
+        if ((m.yao & ZI_ZENG) && (l->lei != QLatin1String("INTEGER") || !weiYiJian || jianSuoYin))
+            return QStringLiteral("%1.%2 is not INTEGER PRIMARY KEY").arg(b.ming, m.ming);
+        if ((m.yao & ZHENG_SHU) && !l->lei.contains(QLatin1String("INT")))
+            return QStringLiteral("%1.%2 is not an integer column").arg(b.ming, m.ming);
+        if ((m.yao & LING) && l->moRen != QLatin1String("0"))
+            return QStringLiteral("%1.%2 does not default to 0").arg(b.ming, m.ming);
+        if ((m.yao & JIAN) && !weiYiJian)
+            return QStringLiteral("%1.%2 is not the key of %1").arg(b.ming, m.ming);
+    }
+    return QString();
+}
+
+}  // namespace
+
 QString moShiCuoWu(QSqlDatabase& db)
 {
     const QString zhengTi = zhengTiCuoWu(db);
@@ -447,33 +600,30 @@ QString moShiCuoWu(QSqlDatabase& db)
         return q.lastError().text();
     if (q.value(0).toInt() != 0)
         return QStringLiteral("trigger");
-    if (!q.exec(
-            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('users', 'shuJi')"))
-        || !q.next())
-        return q.lastError().text();
-    if (q.value(0).toInt() != 2)
-        return QStringLiteral("no table users or shuJi");
-    static const QList<QPair<QString, QStringList>> biao{
-        {QStringLiteral("users"),
-         {QStringLiteral("id"), QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("leiXing")}},
-        {QStringLiteral("shuJi"),
-         {QStringLiteral("id"), QStringLiteral("shuMing"), QStringLiteral("zuoZhe"), QStringLiteral("ISBN"),
-          QStringLiteral("yeShu"), QStringLiteral("jiaGe"), QStringLiteral("chuBanShe"), QStringLiteral("chuBanRiQi"),
-          QStringLiteral("zhuangTai"), QStringLiteral("jieYueReng"), QStringLiteral("beiZhu")}}};
-    for (const auto& b : biao) {
-        if (!q.prepare(QStringLiteral("SELECT lower(name) FROM pragma_table_info(?)")))
-            return q.lastError().text();
-        q.addBindValue(b.first);
-        if (!q.exec())
-            return q.lastError().text();
-        QSet<QString> you;
-        while (q.next())
-            you.insert(q.value(0).toString());
-        for (const QString& lie : b.second) {
-            // SQLite matches column names without regard to case.
-            if (!you.contains(lie.toLower()))
-                return QStringLiteral("no column %1.%2").arg(b.first, lie);
+    for (const BiaoMiaoShu& b : chengXuBiao()) {
+        QString cuoWu;
+        // A view, or an index, under a table's name takes its place: CREATE TABLE IF NOT
+        // EXISTS passes over it and every write to it fails; a table under an index's name
+        // makes the index fail at every open.
+        const QStringList lei = zhongLei(q, b.ming, &cuoWu);
+        if (!cuoWu.isEmpty())
+            return cuoWu;
+        if (lei.isEmpty() && b.biXu)
+            return QStringLiteral("no table ") + b.ming;
+        if (!lei.isEmpty() && lei != QStringList{QStringLiteral("table")})
+            return QStringLiteral("%1 is no table (%2)").arg(b.ming, lei.join(QLatin1Char('/')));
+        for (const QString& s : b.suoYin) {
+            const QStringList sLei = zhongLei(q, s, &cuoWu);
+            if (!cuoWu.isEmpty())
+                return cuoWu;
+            if (!sLei.isEmpty() && sLei != QStringList{QStringLiteral("index")})
+                return QStringLiteral("%1 is no index (%2)").arg(s, sLei.join(QLatin1Char('/')));
         }
+        if (lei.isEmpty())
+            continue;
+        cuoWu = lieCuoWu(q, b);
+        if (!cuoWu.isEmpty())
+            return cuoWu;
     }
     return QString();
 }

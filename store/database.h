@@ -117,6 +117,9 @@ struct DaKaiJieGuo : JieGuo {
 
 // The statements that create users and shuJi in a new database file.
 QStringList wenJianMoShi();
+// The statements that create every table of the program on a server where it is missing,
+// behind the lock that lets one desk at a time create them.
+QVector<YuJu> fuWuQiJianBiao();
 
 // Open-or-create: points the connection at the live file, opens it and, only when no
 // file existed before, creates both tables and the built-in administrator.
@@ -130,8 +133,36 @@ struct KeYongJieGuo {
 };
 KeYongJieGuo jianChaShuJuKu();
 
-// Empty when the database on `db` passes quick_check, holds the tables users and shuJi with
-// at least the program's own columns and has no trigger; otherwise the reason.
+// What the program relies on in a column of a database file.
+namespace lieYao {
+enum : unsigned {
+    ZI_ZENG = 1,    // INTEGER PRIMARY KEY: SQLite hands out the ids of new rows
+    ZHENG_SHU = 2,  // integer affinity: sorted, compared and counted as numbers
+    LING = 4,       // defaults to 0: records are opened without it
+    JIAN = 8,       // the table's only key: rows are replaced by it
+    KE_JIAN = 16,   // may be the table's key
+    BI_TIAN = 32,   // every write gives it a value, so NOT NULL does no harm
+};
+}
+struct LieMiaoShu {
+    QString ming;
+    unsigned yao = 0;
+};
+struct BiaoMiaoShu {
+    QString ming;
+    // users and shuJi are in every file; a file without the loan tables comes from a program
+    // that kept no records and gets them when it is opened.
+    bool biXu = false;
+    QVector<LieMiaoShu> lie;
+    QStringList suoYin;  // the program's indexes on the table
+};
+// Every table the program uses in a database file, parents first.
+const QVector<BiaoMiaoShu>& chengXuBiao();
+
+// Empty when the database on `db` passes quick_check, has no trigger and holds every table of
+// chengXuBiao() it must hold, each (when there) a real table with every column in the form
+// the program relies on, no other key, unique index or column that a write cannot leave
+// empty; otherwise the reason.
 QString moShiCuoWu(QSqlDatabase& db);
 
 // An SQLite 3 file that passes the check above. Opened read-only on its own connection,

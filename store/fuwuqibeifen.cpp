@@ -15,25 +15,25 @@ namespace {
 
 struct Biao {
     QString ming;
-    QStringList lie;
+    QStringList lie;         // as written in statements
+    QVector<bool> zhengShu;  // an integer column on the server
 };
 
 // Every table of the program with the columns it owns, parents first.
 const QVector<Biao>& biaoJi()
 {
-    static const QVector<Biao> b{
-        {QStringLiteral("users"),
-         {QStringLiteral("id"), QStringLiteral("\"user\""), QStringLiteral("password"), QStringLiteral("leiXing")}},
-        {QStringLiteral("shuJi"),
-         {QStringLiteral("id"), QStringLiteral("shuMing"), QStringLiteral("zuoZhe"), QStringLiteral("ISBN"),
-          QStringLiteral("yeShu"), QStringLiteral("jiaGe"), QStringLiteral("chuBanShe"), QStringLiteral("chuBanRiQi"),
-          QStringLiteral("zhuangTai"), QStringLiteral("jieYueReng"), QStringLiteral("beiZhu")}},
-        {QStringLiteral("jieYueJiLu"),
-         {QStringLiteral("id"), QStringLiteral("shuId"), QStringLiteral("shuMing"), QStringLiteral("ISBN"),
-          QStringLiteral("jieYueRen"), QStringLiteral("jieChuRiQi"), QStringLiteral("yingHuanRiQi"),
-          QStringLiteral("guiHuan"), QStringLiteral("guiHuanRiQi"), QStringLiteral("shuYiShanChu")}},
-        {QStringLiteral("sheZhi"), {QStringLiteral("ming"), QStringLiteral("zhi")}},
-    };
+    static const QVector<Biao> b = [] {
+        QVector<Biao> r;
+        for (const BiaoMiaoShu& m : chengXuBiao()) {
+            Biao x{m.ming, {}, {}};
+            for (const LieMiaoShu& l : m.lie) {
+                x.lie << (l.ming == QLatin1String("user") ? QStringLiteral("\"user\"") : l.ming);
+                x.zhengShu << ((l.yao & (lieYao::ZI_ZENG | lieYao::ZHENG_SHU)) != 0);
+            }
+            r << x;
+        }
+        return r;
+    }();
     return b;
 }
 
@@ -54,10 +54,25 @@ JieGuo hao()
     return jg;
 }
 
+QString xuanZe(const Biao& b, const QStringList& lie)
+{
+    return QStringLiteral("SELECT ") + lie.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + b.ming
+           + (b.lie.first() == QLatin1String("id") ? QStringLiteral(" ORDER BY id") : QStringLiteral(" ORDER BY ming"));
+}
+
 QString xuanZe(const Biao& b)
 {
-    return QStringLiteral("SELECT ") + b.lie.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + b.ming
-           + (b.lie.first() == QLatin1String("id") ? QStringLiteral(" ORDER BY id") : QStringLiteral(" ORDER BY ming"));
+    return xuanZe(b, b.lie);
+}
+
+// The rows of a database file as the server holds them: a value in a text column that is no
+// text (a BLOB, a number in a column without a type) as SQLite turns it into text.
+QString xuanZeWenJian(const Biao& b)
+{
+    QStringList lie;
+    for (int c = 0; c < b.lie.size(); ++c)
+        lie << (b.zhengShu[c] ? b.lie[c] : QStringLiteral("CAST(%1 AS TEXT)").arg(b.lie[c]));
+    return xuanZe(b, lie);
 }
 
 QString chaRu(const Biao& b)
@@ -252,58 +267,238 @@ JieGuo fuWuQiDaoRu(const QString& yuan)
     return jieyue::zhunBei();
 }
 
-JieGuo fuZhiDaoFuWuQi(const QString& wenJian, QString* baoGao)
+namespace {
+
+bool zhiXing(QSqlQuery& q, const YuJu& y)
 {
-    tianJiaLianJie();
-    if (!shiFuWuQi())
-        return shiBai(QStringLiteral("no server in the [database] section of the settings file"));
-    if (!shiBenChengXuShuJuKu(wenJian))
-        return shiBai(QStringLiteral("not a database file of this program: ") + wenJian);
-    QSqlDatabase fu = lianJie();
-    if (!fu.open())
-        return shiBai(fu.lastError().text());
-    // Only into an empty catalogue: nothing on the server is ever overwritten by a move.
+    // The PostgreSQL driver prepares with PREPARE, which takes no CREATE.
+    if (y.bangDing.isEmpty())
+        return q.exec(y.sql);
+    if (!q.prepare(y.sql))
+        return false;
+    for (const QVariant& v : y.bangDing)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+// Every row of every table of the server and of the file, in the order of their keys, the
+// file's as the server would hold them. Empty when they are equal, else the first difference;
+// `shu` gets the row counts. A file that kept no loan records gets them on the server, made
+// from its books: those tables are not compared.
+QString biJiao(QSqlDatabase& fu, QSqlDatabase& wenJian, QStringList* shu = nullptr)
+{
     for (const Biao& b : biaoJi()) {
-        const ZhiJieGuo you = duZhi({QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {b.ming.toLower()}});
-        if (!you.chengGong)
-            return shiBai(you.cuoWu);
-        if (!you.zhi.toBool())
+        if (!youBiao(wenJian, b.ming)) {
+            if (b.ming == QLatin1String("users") || b.ming == QLatin1String("shuJi"))
+                return QStringLiteral("no table ") + b.ming;
             continue;
-        const ZhiJieGuo hang = duZhi({QStringLiteral("SELECT count(*) FROM ") + b.ming, {}});
-        if (!hang.chengGong)
-            return shiBai(hang.cuoWu);
-        // A schema made by the program's first connection holds only the built-in administrator.
-        const bool zhiGuanLiYuan =
-            b.ming == QLatin1String("users") && hang.zhi.toLongLong() == 1
-            && duZhi({QStringLiteral("SELECT count(*) FROM users WHERE id = 1 AND \"user\" = 'admin'"), {}})
-                       .zhi.toLongLong()
-                   == 1;
-        if (hang.zhi.toLongLong() != 0 && !zhiGuanLiYuan)
-            return shiBai(QStringLiteral("the server database is not empty (table %1)").arg(b.ming));
+        }
+        QSqlQuery a(fu);
+        QSqlQuery f(wenJian);
+        a.setForwardOnly(true);
+        f.setForwardOnly(true);
+        if (!a.exec(xuanZe(b)))
+            return a.lastError().text();
+        if (!f.exec(xuanZeWenJian(b)))
+            return f.lastError().text();
+        qlonglong n = 0;
+        for (;; ++n) {
+            const bool youA = a.next();
+            const bool youF = f.next();
+            if (!youA && !youF)
+                break;
+            if (youA != youF)
+                return QStringLiteral("%1: row counts differ after %2 rows").arg(b.ming).arg(n);
+            if (hangWenBen(a, b.lie.size()) != hangWenBen(f, b.lie.size()))
+                return QStringLiteral("%1: row %2 differs").arg(b.ming).arg(n + 1);
+        }
+        if (a.lastError().isValid())
+            return a.lastError().text();
+        if (f.lastError().isValid())
+            return f.lastError().text();
+        if (shu)
+            *shu << QStringLiteral("%1 %2").arg(b.ming).arg(n);
     }
-    const DaKaiJieGuo kai = daKai();
-    if (!kai.chengGong)
-        return shiBai(kai.cuoWu);
-    // A consistent copy of the file as SQLite reads it, even while a program writes it.
-    LinShiWenJian lin(QFileInfo(wenJian).absolutePath());
-    if (!lin.kai())
-        return shiBai(lin.wenJian().errorString());
-    JieGuo jg = kuaiZhao(wenJian, lin.lu());
-    if (!jg.chengGong)
-        return jg;
-    jg = fuWuQiDaoRu(lin.lu());
-    if (!jg.chengGong)
-        return jg;
-    const QString buTong = fuWuQiHeWenJianBuTong(lin.lu());
-    if (!buTong.isEmpty())
-        return shiBai(QStringLiteral("check failed: ") + buTong);
-    QStringList shu;
+    return QString();
+}
+
+// The rows of table `b` of the file inserted on the server by `x`, prepared once for all.
+QString chaRuBiao(QSqlQuery& x, QSqlDatabase& wenJian, const Biao& b)
+{
+    QSqlQuery d(wenJian);
+    d.setForwardOnly(true);
+    if (!d.exec(xuanZeWenJian(b)))
+        return d.lastError().text();
+    if (!x.prepare(chaRu(b)))
+        return x.lastError().text();
+    while (d.next()) {
+        for (int c = 0; c < b.lie.size(); ++c)
+            x.bindValue(c, d.isNull(c) ? QVariant() : d.value(c));
+        if (!x.exec())
+            return QStringLiteral("%1 %2 %3: %4")
+                .arg(b.ming, b.lie.first(), d.value(0).toString(), x.lastError().text());
+    }
+    if (d.lastError().isValid())
+        return d.lastError().text();
+    return QString();
+}
+
+// The whole copy on the server's open transaction, with the queries `q` and `x` on it. Empty
+// when every row is in and equal to the file's; `jg` gets the counts, or learns that the server
+// already held exactly this copy.
+QString fuZhi(QSqlDatabase& fu, QSqlQuery& q, QSqlQuery& x, QSqlDatabase& wenJian, FuZhiJieGuo* jg)
+{
+    // The administrator's terminal gets the outcome, not a notice for every table that is there.
+    if (!q.exec(QStringLiteral("SET LOCAL client_min_messages = warning")))
+        return q.lastError().text();
+    for (const YuJu& y : fuWuQiJianBiao()) {
+        if (!zhiXing(q, y))
+            return q.lastError().text();
+    }
+    QStringList biao;
     for (const Biao& b : biaoJi())
-        shu << QStringLiteral("%1 %2").arg(b.ming).arg(
-            duZhi({QStringLiteral("SELECT count(*) FROM ") + b.ming, {}}).zhi.toLongLong());
-    if (baoGao)
-        *baoGao = shu.join(QStringLiteral(", "));
-    return hao();
+        biao << b.ming;
+    // No desk writes between the look at the server and the end of the copy.
+    if (!q.exec(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(biao.join(QStringLiteral(", ")))))
+        return q.lastError().text();
+    QString feiKong;
+    bool zhiGuanLiYuan = false;
+    for (const Biao& b : biaoJi()) {
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM ") + b.ming) || !q.next())
+            return q.lastError().text();
+        const qlonglong n = q.value(0).toLongLong();
+        if (n == 0)
+            continue;
+        // A schema made by a desk's first connection holds only the built-in administrator.
+        if (b.ming == QLatin1String("users") && n == 1) {
+            if (!q.exec(QStringLiteral("SELECT count(*) FROM users WHERE id = 1 AND \"user\" = 'admin'")) || !q.next())
+                return q.lastError().text();
+            zhiGuanLiYuan = q.value(0).toLongLong() == 1;
+            if (zhiGuanLiYuan)
+                continue;
+        }
+        if (feiKong.isEmpty())
+            feiKong = b.ming;
+    }
+    if (!feiKong.isEmpty()) {
+        // Nothing on the server is ever overwritten by a move; a copy made before is no harm.
+        const QString buTong = biJiao(fu, wenJian, &jg->shuLiang);
+        if (buTong.isEmpty()) {
+            jg->yiFuZhiGuo = true;
+            return QString();
+        }
+        jg->shuLiang.clear();
+        return QStringLiteral("the server database is not empty (table %1) and differs from the file (%2)")
+            .arg(feiKong, buTong);
+    }
+    if (zhiGuanLiYuan && !q.exec(QStringLiteral("DELETE FROM users")))
+        return q.lastError().text();
+    for (const Biao& b : biaoJi()) {
+        const QString cuoWu = chaRuBiao(x, wenJian, b);
+        if (!cuoWu.isEmpty())
+            return cuoWu;
+    }
+    for (const QString& b : JI_SHU_BIAO) {
+        // The next id on the server is the one the file would hand out.
+        QSqlQuery s(wenJian);
+        if (!s.prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?")))
+            return s.lastError().text();
+        s.addBindValue(b);
+        if (!s.exec())
+            return s.lastError().text();
+        const qlonglong zhi = s.next() ? s.value(0).toLongLong() : 0;
+        const YuJu y{QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'id'),"
+                                    " GREATEST(?, (SELECT COALESCE(MAX(id), 0) FROM %1), 1),"
+                                    " GREATEST(?, (SELECT COALESCE(MAX(id), 0) FROM %1)) > 0)")
+                         .arg(b),
+                     {b.toLower(), zhi, zhi}};
+        if (!zhiXing(q, y))
+            return q.lastError().text();
+    }
+    const QString buTong = biJiao(fu, wenJian, &jg->shuLiang);
+    if (!buTong.isEmpty()) {
+        jg->shuLiang.clear();
+        return QStringLiteral("check failed: ") + buTong;
+    }
+    return QString();
+}
+
+}  // namespace
+
+FuZhiJieGuo fuZhiDaoFuWuQi(const QString& wenJian)
+{
+    FuZhiJieGuo jg;
+    if (!shiFuWuQi()) {
+        jg.cuoWu = QStringLiteral("no server in the [database] section of the settings file");
+        return jg;
+    }
+    if (!shiBenChengXuShuJuKu(wenJian)) {
+        jg.cuoWu = QStringLiteral("not a database file of this program: ") + wenJian;
+        return jg;
+    }
+    // A consistent copy of the file as SQLite reads it, even while a program writes it, with
+    // what opening it would bring in line: the server gets exactly that.
+    LinShiWenJian lin(QFileInfo(wenJian).absolutePath());
+    if (!lin.kai()) {
+        jg.cuoWu = lin.wenJian().errorString();
+        return jg;
+    }
+    static_cast<JieGuo&>(jg) = kuaiZhao(wenJian, lin.lu());
+    if (!jg.chengGong)
+        return jg;
+    jg.chengGong = false;
+    QString cuoWu;
+    {
+        WenJian w(lin.lu(), false);
+        if (!w.db().open() || !w.db().transaction()) {
+            jg.cuoWu = w.db().lastError().text();
+            return jg;
+        }
+        // The bytes that are copied are the bytes that are checked.
+        cuoWu = moShiCuoWu(w.db());
+        QSqlQuery q(w.db());
+        for (const YuJu& y : jieyue::wenJianZhunBei()) {
+            if (!cuoWu.isEmpty())
+                break;
+            if (!zhiXing(q, y))
+                cuoWu = q.lastError().text();
+        }
+        q = QSqlQuery();
+        if (cuoWu.isEmpty() && !w.db().commit())
+            cuoWu = w.db().lastError().text();
+        if (!cuoWu.isEmpty()) {
+            w.db().rollback();
+            jg.cuoWu = cuoWu;
+            return jg;
+        }
+    }
+    WenJian w(lin.lu(), true);
+    if (!w.db().open()) {
+        jg.cuoWu = w.db().lastError().text();
+        return jg;
+    }
+    QSqlDatabase fu = lianJie();
+    if ((!fu.isOpen() && !fu.open()) || !fu.transaction()) {
+        jg.cuoWu = fu.lastError().text();
+        return jg;
+    }
+    {
+        // A prepared statement can be freed only once a failed transaction is over: the
+        // queries outlive the rollback.
+        QSqlQuery q(fu);
+        QSqlQuery x(fu);
+        // One transaction: the schema, the rows, the counters and the comparison, or nothing.
+        cuoWu = fuZhi(fu, q, x, w.db(), &jg);
+        q.finish();
+        x.finish();
+        if (cuoWu.isEmpty() && !jg.yiFuZhiGuo && !fu.commit())
+            cuoWu = fu.lastError().text();
+        if (!cuoWu.isEmpty() || jg.yiFuZhiGuo)
+            fu.rollback();
+    }
+    jg.cuoWu = cuoWu;
+    jg.chengGong = cuoWu.isEmpty();
+    return jg;
 }
 
 QString fuWuQiHeWenJianBuTong(const QString& lu)
@@ -314,35 +509,7 @@ QString fuWuQiHeWenJianBuTong(const QString& lu)
     if (!w.db().open())
         return w.db().lastError().text();
     QSqlDatabase fu = lianJie();
-    for (const Biao& b : biaoJi()) {
-        QSqlQuery a(fu);
-        QSqlQuery f(w.db());
-        a.setForwardOnly(true);
-        f.setForwardOnly(true);
-        // A file that kept no loan records gets them on the server, made from its books.
-        if (!youBiao(w.db(), b.ming)) {
-            if (b.ming == QLatin1String("users") || b.ming == QLatin1String("shuJi"))
-                return QStringLiteral("no table ") + b.ming;
-            continue;
-        }
-        const bool wenJianYou = true;
-        if (!a.exec(xuanZe(b)))
-            return a.lastError().text();
-        if (!f.exec(xuanZe(b)))
-            return f.lastError().text();
-        int n = 0;
-        for (;; ++n) {
-            const bool youA = a.next();
-            const bool youF = wenJianYou && f.next();
-            if (!youA && !youF)
-                break;
-            if (youA != youF)
-                return QStringLiteral("%1: row counts differ after %2 rows").arg(b.ming).arg(n);
-            if (hangWenBen(a, b.lie.size()) != hangWenBen(f, b.lie.size()))
-                return QStringLiteral("%1: row %2 differs").arg(b.ming).arg(n + 1);
-        }
-    }
-    return QString();
+    return biJiao(fu, w.db());
 }
 
 }  // namespace store

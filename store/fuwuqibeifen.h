@@ -13,10 +13,16 @@ JieGuo fuWuQiDaoChu(const QString& mu);
 // `yuan`, in one transaction; the id counters follow the file's.
 JieGuo fuWuQiDaoRu(const QString& yuan);
 
-// The move of a one-desk library to the server named in the settings: the database file
-// `wenJian` (as SQLite reads it) copied into a server whose tables hold no row yet, then
-// compared row by row. `baoGao` gets the counts copied.
-JieGuo fuZhiDaoFuWuQi(const QString& wenJian, QString* baoGao);
+// The move of a one-desk library to the server on the default connection: the database file
+// `wenJian` as SQLite reads it, with the loan records that opening it would make, copied into
+// a server whose tables hold no row yet (or only a first start's administrator) and compared
+// row by row, all in one transaction that is committed only when every row is equal. A server
+// that already holds exactly this copy is left as it is (yiFuZhiGuo).
+struct FuZhiJieGuo : JieGuo {
+    bool yiFuZhiGuo = false;
+    QStringList shuLiang;  // "users 2", "shuJi 2", ...: the rows on the server
+};
+FuZhiJieGuo fuZhiDaoFuWuQi(const QString& wenJian);
 
 // Row counts and every row of the four tables, of the server and of the file `lu`, are
 // equal. Empty when they are, else the first difference.

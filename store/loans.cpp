@@ -25,9 +25,9 @@ QString lie()
 }
 
 // "Differs, NULL included".
-QString buTong()
+QString buTong(bool fuWuQi = store::shiFuWuQi())
 {
-    return store::shiFuWuQi() ? QStringLiteral("IS DISTINCT FROM") : QStringLiteral("IS NOT");
+    return fuWuQi ? QStringLiteral("IS DISTINCT FROM") : QStringLiteral("IS NOT");
 }
 
 // A file may come from a program that kept no records: every write makes sure the tables
@@ -73,28 +73,42 @@ QVector<YuJu> wenJianJianBiao()
     };
 }
 
+namespace {
+
+// What opening a database brings in line: records for lent books without one, closed for
+// books no longer lent, renamed where the borrower changed.
+QVector<YuJu> buQi(bool fuWuQi)
+{
+    return {
+        // Lent before records were kept: since when and until when is unknown.
+        {QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen)"
+                        " SELECT id, shuMing, ISBN, jieYueReng FROM shuJi s WHERE zhuangTai = ?"
+                        " AND NOT EXISTS (SELECT 1 FROM jieYueJiLu j WHERE j.shuId = s.id AND j.guiHuan = 0)"),
+         {YI_JIE}},
+        // Returned, or deleted, by a program that keeps no records: the day is unknown.
+        {QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1 WHERE guiHuan = 0 AND NOT EXISTS"
+                        " (SELECT 1 FROM shuJi s WHERE s.id = jieYueJiLu.shuId AND s.zhuangTai = ?)"),
+         {YI_JIE}},
+        {QStringLiteral(
+             "UPDATE jieYueJiLu SET jieYueRen = (SELECT jieYueReng FROM shuJi s WHERE s.id = jieYueJiLu.shuId)"
+             " WHERE guiHuan = 0 AND jieYueRen ")
+             + buTong(fuWuQi)
+             + QStringLiteral(" (SELECT jieYueReng FROM shuJi s"
+                              " WHERE s.id = jieYueJiLu.shuId)"),
+         {}},
+    };
+}
+
+}  // namespace
+
 store::JieGuo zhunBei()
 {
-    return store::shiWu(
-        biaoZai()
-        + QVector<YuJu>{
-            // Lent before records were kept: since when and until when is unknown.
-            {QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen)"
-                            " SELECT id, shuMing, ISBN, jieYueReng FROM shuJi s WHERE zhuangTai = ?"
-                            " AND NOT EXISTS (SELECT 1 FROM jieYueJiLu j WHERE j.shuId = s.id AND j.guiHuan = 0)"),
-             {YI_JIE}},
-            // Returned, or deleted, by a program that keeps no records: the day is unknown.
-            {QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1 WHERE guiHuan = 0 AND NOT EXISTS"
-                            " (SELECT 1 FROM shuJi s WHERE s.id = jieYueJiLu.shuId AND s.zhuangTai = ?)"),
-             {YI_JIE}},
-            {QStringLiteral(
-                 "UPDATE jieYueJiLu SET jieYueRen = (SELECT jieYueReng FROM shuJi s WHERE s.id = jieYueJiLu.shuId)"
-                 " WHERE guiHuan = 0 AND jieYueRen ")
-                 + buTong()
-                 + QStringLiteral(" (SELECT jieYueReng FROM shuJi s"
-                                  " WHERE s.id = jieYueJiLu.shuId)"),
-             {}},
-        });
+    return store::shiWu(biaoZai() + buQi(store::shiFuWuQi()));
+}
+
+QVector<YuJu> wenJianZhunBei()
+{
+    return wenJianJianBiao() + buQi(false);
 }
 
 int jieQi()

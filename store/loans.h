@@ -24,6 +24,8 @@ store::JieGuo zhunBei();
 QVector<YuJu> jianBiao();
 // The same for a database file, whatever the program is connected to.
 QVector<YuJu> wenJianJianBiao();
+// What zhunBei runs, for a database file, whatever the program is connected to.
+QVector<YuJu> wenJianZhunBei();
 
 // The loan period stored in the database (so it travels with backups).
 int jieQi();

@@ -452,6 +452,19 @@ void tst_faults::importRefusesForeignSchema_data()
     QTest::newRow("users is a view") << QStringList{
         QStringLiteral("CREATE TABLE u (id INTEGER PRIMARY KEY, user TEXT, password TEXT, leiXing TEXT)"),
         QStringLiteral("CREATE VIEW users AS SELECT * FROM u"), SHU_JI_BIAO};
+    // Lending and deleting would fail on each of these after the import.
+    const QString jiLu = QStringLiteral(
+        "CREATE TABLE %1 (id INTEGER PRIMARY KEY AUTOINCREMENT, shuId INTEGER NOT NULL, shuMing TEXT, ISBN TEXT,"
+        " jieYueRen TEXT, jieChuRiQi TEXT, yingHuanRiQi TEXT,%2 guiHuanRiQi TEXT,"
+        " shuYiShanChu INTEGER NOT NULL DEFAULT 0)");
+    const QString guiHuan = QStringLiteral(" guiHuan INTEGER NOT NULL DEFAULT 0,");
+    QTest::newRow("loan records are a view")
+        << QStringList{YONG_HU_BIAO, SHU_JI_BIAO, admin, jiLu.arg(QStringLiteral("j"), guiHuan),
+                       QStringLiteral("CREATE VIEW jieYueJiLu AS SELECT * FROM j")};
+    QTest::newRow("loan records without guiHuan")
+        << QStringList{YONG_HU_BIAO, SHU_JI_BIAO, admin, jiLu.arg(QStringLiteral("jieYueJiLu"), QString())};
+    QTest::newRow("settings without zhi")
+        << QStringList{YONG_HU_BIAO, SHU_JI_BIAO, admin, QStringLiteral("CREATE TABLE sheZhi (ming TEXT PRIMARY KEY)")};
 }
 
 void tst_faults::importRefusesForeignSchema()

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -152,6 +153,15 @@ void tst_server::copyToServerMovesALibrary()
         QVERIFY(jiehuan::jieChu(2, QStringLiteral("李四"), QDate(2026, 1, 1)).chengGong);
         qian = {yonghu::suoYou().hang, store::duHang(shuji::suoYouYuJu(), 11).hang};
     }
+    {
+        // The lent book's record lost, as in a file of a program that kept none.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("wenjian"));
+        db.setDatabaseName(jia.shuJuKu());
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("DELETE FROM jieYueJiLu")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("wenjian"));
     QCOMPARE(pgceshi::zhunBei(), QString());
 
     const QString exe = QString::fromLocal8Bit(qgetenv("INKSKIFF_EXE"));
@@ -169,17 +179,27 @@ void tst_server::copyToServerMovesALibrary()
     const QString chu = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
     QVERIFY2(p.exitCode() == 0, qPrintable(chu));
     QVERIFY2(chu.contains(QStringLiteral("users 2, shuJi 2, jieYueJiLu 1")), qPrintable(chu));
-    // A second move would overwrite a catalogue in use: refused.
+    // Run again onto its own copy: said plainly, nothing written.
     p.start(exe, {QStringLiteral("--copy-to-server")});
     QVERIFY(p.waitForFinished(60000));
-    QCOMPARE(p.exitCode(), 1);
-    QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("not empty")));
+    const QString zaiChu = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    QVERIFY2(p.exitCode() == 0, qPrintable(zaiChu));
+    QVERIFY2(zaiChu.startsWith(QStringLiteral("already copied: ")), qPrintable(zaiChu));
+    QVERIFY2(zaiChu.contains(QStringLiteral("users 2, shuJi 2, jieYueJiLu 1")), qPrintable(zaiChu));
 
     auto w = xinChuangKou();
     QVERIFY(store::shiFuWuQi());
     const HangJiDui hou{yonghu::suoYou().hang, store::duHang(shuji::suoYouYuJu(), 11).hang};
     QCOMPARE(hou, qian);
     QCOMPARE(jiehuan::jieYueRenMing(), QStringList{QStringLiteral("李四")});
+    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM jieYueJiLu WHERE guiHuan = 0")).toInt(), 1);
+    // A catalogue in use is never overwritten: refused.
+    QVERIFY(zhiXing(QStringLiteral("UPDATE shuJi SET beiZhu = 'changed' WHERE id = 1")));
+    p.start(exe, {QStringLiteral("--copy-to-server")});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("not empty")));
+    QCOMPARE(zhi(QStringLiteral("SELECT beiZhu FROM shuJi WHERE id = 1")).toString(), QStringLiteral("changed"));
     // The next user gets the id the file would have given.
     QVERIFY(yonghu::zengJia(QStringLiteral("wang"), QStringLiteral("p"), LEI_XING_NORMAL).chengGong);
     QCOMPARE(yonghu::suoYou().hang.last().first(), QStringLiteral("3"));
