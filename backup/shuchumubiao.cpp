@@ -95,6 +95,8 @@ bool keYiXieRu(QWidget* fu, const QString& xuanZe, const QString& mu)
 void zhunBeiXieRu(const QString& mu)
 {
     const QString muLu = QFileInfo(mu).absolutePath();
+    if (!QFileInfo(muLu).isDir())
+        return;  // nothing can be written there, nor be left
     store::qingLiLinShi(muLu);
     jiZhu(guiFanLuJing(muLu));
 }
