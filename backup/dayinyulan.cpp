@@ -9,12 +9,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace beifen {
 
@@ -104,9 +107,21 @@ bool zhenYuLanDaYin(QWidget* fu, QPrinter* p, const std::function<void(QPrinter*
         if (yuLan.layout())
             yuLan.layout()->addWidget(lan);
     }
-    lan->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    QAction* daYinJi = lan->addAction(tuBiao, QStringLiteral("打印…"));
-    QAction* pdf = lan->addAction(PDF_WEN_JIAN);
+    // First in the bar, where a narrow window cannot push them out of sight.
+    QAction* qianMian = lan->actions().value(0);
+    auto* daYinJi = new QAction(tuBiao, QStringLiteral("打印…"), lan);
+    auto* pdf = new QAction(PDF_WEN_JIAN, lan);
+    lan->insertAction(qianMian, daYinJi);
+    lan->insertAction(qianMian, pdf);
+    lan->insertSeparator(qianMian);
+    for (QAction* a : {daYinJi, pdf})
+        if (auto* b = qobject_cast<QToolButton*>(lan->widgetForAction(a)))
+            b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Two thirds of the screen, as the toolkit would open it, and wide enough for the whole bar.
+    if (const QScreen* ping = fu ? fu->screen() : QGuiApplication::primaryScreen()) {
+        const QRect r = ping->availableGeometry();
+        yuLan.resize(qMin(r.width(), qMax(r.width() * 2 / 3, lan->sizeHint().width() + 40)), r.height() * 2 / 3);
+    }
     QObject::connect(daYinJi, &QAction::triggered, &yuLan, [&] {
         if (daYinDaoDaYinJi(&yuLan, p, hua))
             yuLan.accept();

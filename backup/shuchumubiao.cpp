@@ -62,9 +62,11 @@ QString juJue(BaoHu lei, const QString& lu)
     case BaoHu::ShuJuKu:
         return QStringLiteral("无法替换数据库文件本身。");
     case BaoHu::RiZhi:
-        return QStringLiteral("无法替换【") + lu + QStringLiteral("】：这是数据库文件的日志，数据库要靠它保持完整。请另选文件名。");
+        return QStringLiteral("无法替换【") + lu
+               + QStringLiteral("】：这是数据库文件的日志，数据库要靠它保持完整。请另选文件名。");
     case BaoHu::AnQuanFuBen:
-        return QStringLiteral("无法替换【") + lu + QStringLiteral("】：这是导入或重置前保留的数据库安全副本。请另选文件名。");
+        return QStringLiteral("无法替换【") + lu
+               + QStringLiteral("】：这是导入或重置前保留的数据库安全副本。请另选文件名。");
     case BaoHu::ZiDongBeiFen:
         return QStringLiteral("无法保存到【") + lu + QStringLiteral("】：自动备份文件夹只存放自动备份。请另选文件夹。");
     case BaoHu::Wu:

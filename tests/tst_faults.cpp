@@ -113,7 +113,8 @@ int daoChuZhe(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     std::signal(SIGXFSZ, [](int) { ::kill(::getpid(), SIGKILL); });
-    const struct rlimit xian{64 * 1024, 64 * 1024};
+    struct rlimit xian;
+    xian.rlim_cur = xian.rlim_max = 64 * 1024;
     if (::setrlimit(RLIMIT_FSIZE, &xian) != 0)
         return 2;
     const QString mu = QString::fromLocal8Bit(argv[3]);
@@ -807,10 +808,10 @@ void tst_faults::killedExportsLeaveNothing()
         anNiu(w->qgb_GongNengMianBan, QStringLiteral("导出表格"))->click();
         return tishi.jiLu.isEmpty() ? QString() : miaoShu(tishi.jiLu.last());
     };
-    const QString chengGong = zhong == QLatin1String("dat")
-                                  ? QStringLiteral("xinXi:提示:导出成功。")
-                                  : QStringLiteral("xinXi:提示:导出成功：【") + muLu + QStringLiteral("/yi") + houZhui
-                                        + QStringLiteral("】");
+    const QString chengGong =
+        zhong == QLatin1String("dat")
+            ? QStringLiteral("xinXi:提示:导出成功。")
+            : QStringLiteral("xinXi:提示:导出成功：【") + muLu + QStringLiteral("/yi") + houZhui + QStringLiteral("】");
     // An earlier export into the folder.
     QCOMPARE(daoChuDao(muLu + QStringLiteral("/yi") + houZhui), chengGong);
     QStringList qiWang = wenJian();

@@ -912,14 +912,14 @@ void tst_lists::outputsNeverReplaceDatabaseFiles()
             {"doubled slash and dot", D + QStringLiteral("//./") + N, {}, {}},
             {"linked folder", H + QStringLiteral("/F/") + N, {}, {}},
             {"journal", D + QLatin1Char('/') + N + QStringLiteral("-journal"), QStringLiteral("无法替换【"), RI_ZHI},
-            {"WAL in a linked folder", H + QStringLiteral("/F/") + N + QStringLiteral("-wal"), QStringLiteral("无法替换【"),
-             RI_ZHI},
+            {"WAL in a linked folder", H + QStringLiteral("/F/") + N + QStringLiteral("-wal"),
+             QStringLiteral("无法替换【"), RI_ZHI},
             {"safety copy of an import", D + QStringLiteral("/墨舟-ink-skiff-数据库文件-导入前.dat"),
              QStringLiteral("无法替换【"), FU_BEN},
             {"its journal", D + QStringLiteral("/墨舟-ink-skiff-数据库文件-导入前.dat-journal"),
              QStringLiteral("无法替换【"), FU_BEN},
-            {"a dated backup", B + QStringLiteral("/墨舟-ink-skiff-2024-01-01-000000.dat"), QStringLiteral("无法保存到【"),
-             BEI_FEN},
+            {"a dated backup", B + QStringLiteral("/墨舟-ink-skiff-2024-01-01-000000.dat"),
+             QStringLiteral("无法保存到【"), BEI_FEN},
         };
     }
     // Only the database export turns this name into the live file.
@@ -1015,7 +1015,7 @@ void tst_lists::previewPrintsToFilesOnlyThroughTheProgram()
     QVERIFY(tianShu({1, "书", "", "", "", "", "", "", "未借", "", ""}));
     lieChuShu(*w);
     const QString qtDaYin = QCoreApplication::translate("QPrintPreviewDialog", "Print");
-    QStringList kanJian;        // visible actions of the preview
+    QStringList kanJian;               // visible actions of the preview
     bool youWenJianXuanXiang = false;  // a print dialog offered printing to a file
     int daYinDuiHua = 0;
     DaFu<QPrintPreviewDialog> yuLan([&](QPrintPreviewDialog* d) {
@@ -1044,7 +1044,8 @@ void tst_lists::previewPrintsToFilesOnlyThroughTheProgram()
     QVERIFY(!youWenJianXuanXiang);
     // Without a printer the print action says where a PDF file comes from instead.
     if (daYinDuiHua == 0)
-        QCOMPARE(tishi.wenBen(), QStringList{QStringLiteral("没有找到打印机。要保存为PDF文件，请用“打印到PDF文件…”。")});
+        QCOMPARE(tishi.wenBen(),
+                 QStringList{QStringLiteral("没有找到打印机。要保存为PDF文件，请用“打印到PDF文件…”。")});
     QCOMPARE(quanBuWenJian(jia.lu()), qian);
 }
 
