@@ -6,6 +6,7 @@
 #include "kuaizhao.h"
 #include "password.h"
 #include "quanju.h"
+#include "shuchumubiao.h"
 #include "tishi.h"
 #include "zidongbeifen.h"
 
@@ -215,8 +216,9 @@ void MainWindow::gengXinShiJian()
 
 void MainWindow::daKaiShuJuKu()
 {
-    // Copies left by an import or a snapshot that was killed.
+    // Copies left by an import, a snapshot or an export that was killed.
     store::qingLiLinShi(QFileInfo(store::shuJuKuLuJing()).absolutePath());
+    beifen::qingLiDaoChuMuLu();
     const store::DaKaiJieGuo jg = store::daKai();
     if (jg.chengGong)
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("打开数据库成功。"));

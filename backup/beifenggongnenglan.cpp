@@ -1,8 +1,8 @@
 #include "beifenggongnenglan.h"
 
 #include "database.h"
-#include "filecopy.h"
 #include "kuaizhao.h"
+#include "shuchumubiao.h"
 #include "tishi.h"
 #include "wenjianduihua.h"
 
@@ -37,19 +37,19 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoChuShuJuKu_Onclick()
     const QString moRen = QDir::homePath() + QStringLiteral("/Desktop/")
                           + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh_mm_ss"))
                           + QStringLiteral("_图书馆数据库备份文件.dat");
-    QString mu = beifen::baoCunDuiHua(this, QStringLiteral("保存文件"), moRen, QStringLiteral("dat文件 (*.dat)"),
-                                      QFileDialog::DontConfirmOverwrite);
-    if (mu.isEmpty())
+    const QString xuanZe = beifen::baoCunDuiHua(this, QStringLiteral("保存文件"), moRen,
+                                                QStringLiteral("dat文件 (*.dat)"), QFileDialog::DontConfirmOverwrite);
+    if (xuanZe.isEmpty())
         return;
+    QString mu = xuanZe;
     if (!mu.endsWith(QStringLiteral(".dat")))
         mu += QStringLiteral(".dat");
-    // Any spelling of the live file counts: a link or ".." must not pass as another file.
-    if (beifen::tongYiWenJian(mu, huo)) {
-        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("无法替换数据库文件本身。"));
+    // Any spelling of the live file, its journal, a safety copy or a dated backup is refused.
+    if (!beifen::keYiXieRu(this, xuanZe, mu))
         return;
-    }
     if (!tishi::queRen(this, tishi::TI_SHI, QStringLiteral("确定导出:【") + mu + QStringLiteral("】吗？")))
         return;
+    beifen::zhunBeiXieRu(mu);
     // Another program may be writing the file; the copy waits for a committed state.
     if (store::daoChu(huo, mu).chengGong)
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("导出成功。"));

@@ -9,9 +9,9 @@
 #include "daoruyulan.h"
 #include "database.h"
 #include "dayinyulan.h"
-#include "filecopy.h"
 #include "quanju.h"
 #include "shizhong.h"
+#include "shuchumubiao.h"
 #include "shujidaoru.h"
 #include "tishi.h"
 #include "wenjianduihua.h"
@@ -111,17 +111,17 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoChuBiaoGe_Onclick()
     }
     const QString moRen = zhuoMian() + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh_mm_ss"))
                           + QStringLiteral("_表格.xlsx");
-    QString mu = beifen::baoCunDuiHua(this, QStringLiteral("导出表格"), moRen,
-                                      QStringLiteral("Excel工作簿 (*.xlsx);;CSV文件 (*.csv)"), {});
-    if (mu.isEmpty())
+    const QString xuanZe = beifen::baoCunDuiHua(this, QStringLiteral("导出表格"), moRen,
+                                                QStringLiteral("Excel工作簿 (*.xlsx);;CSV文件 (*.csv)"), {});
+    if (xuanZe.isEmpty())
         return;
+    QString mu = xuanZe;
     const bool csv = mu.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
     if (!csv && !mu.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         mu += QStringLiteral(".xlsx");
-    if (beifen::tongYiWenJian(mu, store::shuJuKuLuJing())) {
-        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("无法替换数据库文件本身。"));
+    if (!beifen::keYiXieRu(this, xuanZe, mu))
         return;
-    }
+    beifen::zhunBeiXieRu(mu);
     QString cuoWu;
     if (csv ? xieCsv(mu, n, &cuoWu) : xieXlsx(mu, n, &cuoWu))
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("导出成功：【") + mu + QStringLiteral("】"));

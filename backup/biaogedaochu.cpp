@@ -1,11 +1,11 @@
 #include "biaogedaochu.h"
 
+#include "kuaizhao.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <csv.h>
 #include <xlsxwriter.h>
@@ -14,9 +14,20 @@ namespace liebiaowenjian {
 
 namespace {
 
+// A spreadsheet takes a cell that starts with one of these as a formula, which can run
+// commands or send data away when the file is opened. Such a cell gets a leading "'", so
+// it reads as text; a plain number (such as -1.5) is no formula and stays as it is.
+QString wenBenGe(const QString& t)
+{
+    static const QString GONG_SHI_TOU = QStringLiteral("=+-@\t\r");
+    if (!t.isEmpty() && GONG_SHI_TOU.contains(t.at(0)) && !shiShuZi(t))
+        return QLatin1Char('\'') + t;
+    return t;
+}
+
 void csvZiDuan(QByteArray* chu, const QString& t)
 {
-    const QByteArray yuan = t.toUtf8();
+    const QByteArray yuan = wenBenGe(t).toUtf8();
     QByteArray buf(2 * yuan.size() + 2, '\0');
     const size_t n = csv_write(buf.data(), size_t(buf.size()), yuan.constData(), size_t(yuan.size()));
     chu->append(buf.constData(), int(n));
@@ -59,15 +70,14 @@ bool xieCsv(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu)
 
 bool xieXlsx(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu)
 {
-    // The library writes to a path; a temporary name beside the target is renamed over it.
-    const QFileInfo mu(lu);
-    QTemporaryFile lin(mu.absolutePath() + QStringLiteral("/.") + mu.fileName() + QStringLiteral(".XXXXXX"));
-    if (!lin.open()) {
-        *cuoWu = lin.errorString();
+    // The library writes to a path: a temporary file beside the target, locked while this
+    // process lives, is renamed over it. A killed export's file is known by its name and lock.
+    store::LinShiWenJian lin(QFileInfo(lu).absolutePath());
+    if (!lin.kai()) {
+        *cuoWu = lin.wenJian().errorString();
         return false;
     }
-    lin.close();
-    const QByteArray linLu = QFile::encodeName(lin.fileName());
+    const QByteArray linLu = QFile::encodeName(lin.lu());
 
     lxw_workbook* wb = workbook_new(linLu.constData());
     if (!wb) {
@@ -105,12 +115,11 @@ bool xieXlsx(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu)
         *cuoWu = QString::fromUtf8(lxw_strerror(e));
         return false;
     }
-    QFile::setPermissions(lin.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (std::rename(linLu.constData(), QFile::encodeName(lu).constData()) != 0) {
+    QFile::setPermissions(lin.lu(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (!lin.tiHuan(lu)) {
         *cuoWu = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    lin.setAutoRemove(false);  // the name now belongs to the target
     return true;
 }
 

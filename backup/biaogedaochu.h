@@ -6,9 +6,10 @@
 
 namespace liebiaowenjian {
 
-// UTF-8 with a byte-order mark, every field quoted, CRLF line ends.
+// UTF-8 with a byte-order mark, every field quoted, CRLF line ends; a cell that a spreadsheet
+// would take as a formula (= + - @ tab or CR first, and not a plain number) starts with "'".
 bool xieCsv(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu);
-// One sheet: bold frozen header, fitted column widths, numbers as numbers.
+// One sheet: bold frozen header, fitted column widths, numbers as numbers, texts as texts.
 bool xieXlsx(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu);
 
 }  // namespace liebiaowenjian

@@ -4,12 +4,17 @@
 #include "fuwuqibeifen.h"
 #include "kuaizhao.h"
 #include "quanju.h"
+#include "zidongbeifen.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPair>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QVector>
+
+#include <sys/stat.h>
 
 namespace beifen {
 
@@ -27,10 +32,13 @@ QString chongZhiQianLuJing()
 
 QString guiFanLuJing(const QString& luJing)
 {
-    const QFileInfo xx(luJing);
+    QFileInfo xx(luJing);
     const QString ziJi = xx.canonicalFilePath();
     if (!ziJi.isEmpty())
         return ziJi;
+    // A writer that follows a link whose target does not exist yet creates that target.
+    for (int i = 0; i < 40 && xx.isSymLink(); ++i)
+        xx.setFile(xx.symLinkTarget());
     const QString muLu = QFileInfo(xx.absolutePath()).canonicalFilePath();
     if (!muLu.isEmpty())
         return muLu + QLatin1Char('/') + xx.fileName();
@@ -40,6 +48,51 @@ QString guiFanLuJing(const QString& luJing)
 bool tongYiWenJian(const QString& a, const QString& b)
 {
     return guiFanLuJing(a) == guiFanLuJing(b);
+}
+
+namespace {
+
+bool tongYiJieDian(const QString& a, const struct stat& b)
+{
+    struct stat s;
+    return ::stat(QFile::encodeName(a).constData(), &s) == 0 && s.st_dev == b.st_dev && s.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+BaoHu baoHu(const QString& lu)
+{
+    const QString mu = guiFanLuJing(lu);
+    const QString huo = store::shuJuKuLuJing();
+    const QStringList banSheng{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+    QVector<QPair<QString, BaoHu>> wenJian{{huo, BaoHu::ShuJuKu}};
+    for (const QString& h : banSheng)
+        wenJian.append({huo + h, BaoHu::RiZhi});
+    for (const QString& fuBen : {baoLiuLuJing(), chongZhiQianLuJing()}) {
+        wenJian.append({fuBen, BaoHu::AnQuanFuBen});
+        for (const QString& h : banSheng)
+            wenJian.append({fuBen + h, BaoHu::AnQuanFuBen});
+    }
+    // Hard links, bind mounts and case-folding file systems give one file several names.
+    struct stat muJieDian;
+    const bool cunZai = ::stat(QFile::encodeName(mu).constData(), &muJieDian) == 0;
+    for (const auto& w : wenJian)
+        if (guiFanLuJing(w.first) == mu || (cunZai && tongYiJieDian(w.first, muJieDian)))
+            return w.second;
+
+    const QString beiFen = guiFanLuJing(beiFenMuLu());
+    if (mu == beiFen || mu.startsWith(beiFen + QLatin1Char('/')))
+        return BaoHu::ZiDongBeiFen;
+    struct stat beiFenJieDian;
+    if (::stat(QFile::encodeName(beiFen).constData(), &beiFenJieDian) == 0) {
+        for (QString d = cunZai ? mu : QFileInfo(mu).absolutePath();; d = QFileInfo(d).absolutePath()) {
+            if (tongYiJieDian(d, beiFenJieDian))
+                return BaoHu::ZiDongBeiFen;
+            if (d == QFileInfo(d).absolutePath())
+                break;
+        }
+    }
+    return BaoHu::Wu;
 }
 
 bool anQuanFuZhi(const QString& yuan, const QString& mu)

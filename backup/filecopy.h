@@ -11,9 +11,22 @@ QString baoLiuLuJing();
 QString chongZhiQianLuJing();
 
 // One spelling per file: symbolic links, ".." and doubled "/" resolved; for a file that
-// does not exist yet, its folder is resolved and the name kept.
+// does not exist yet, its folder is resolved and the name kept (a link to it is followed).
 QString guiFanLuJing(const QString& luJing);
 bool tongYiWenJian(const QString& a, const QString& b);
+
+// Files no output of the program (export, spreadsheet, PDF, labels) may ever replace.
+enum class BaoHu {
+    Wu,            // none of them: the output may go there
+    ShuJuKu,       // the live database file itself
+    RiZhi,         // its -journal, -wal or -shm
+    AnQuanFuBen,   // a safety copy kept by import or reset, or one of its companions
+    ZiDongBeiFen,  // the dated-backup folder or anything in it
+};
+// Which of them `lu` is, by any spelling: symbolic links (to the file, to a folder on the
+// way, or to a file not created yet), ".", "..", doubled "/", and for existing files another
+// name of the same file or folder. On a server the live file's path counts all the same.
+BaoHu baoHu(const QString& lu);
 
 // Copies the regular file `yuan` to `mu` through a temporary file in mu's folder that
 // replaces `mu` only once the whole copy is written; on failure `mu` keeps its bytes.

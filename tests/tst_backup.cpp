@@ -481,6 +481,9 @@ void tst_backup::exportFailureKeepsTarget()
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
     QVERIFY(xie(jia.lu() + QStringLiteral("/wenjian"), "a plain file"));
     QVERIFY(QDir(jia.lu()).mkdir(QStringLiteral("mulu.dat")));
+    // A desktop user's home has its configuration folder, where the program notes the
+    // folders it exports to.
+    QVERIFY(QDir(jia.lu()).mkpath(QStringLiteral(".config")));
     const QString muLu = jia.lu() + QLatin1Char('/') + mu;
     if (youJiu)
         QVERIFY(xie(muLu, "an older backup"));

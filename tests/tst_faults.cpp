@@ -2,11 +2,13 @@
 // foreign schemas, a second program holding the write lock, foreign files at start, leftover
 // temporary files, id texts SQLite would bend, login timing and old clear passwords, the
 // copy before a reset and the dated automatic backups.
+#include "biaogedaochu.h"
 #include "ceshi.h"
 #include "chongzhianniu.h"
 #include "database.h"
 #include "filecopy.h"
 #include "jiehuangongnenglan.h"
+#include "kuaizhao.h"
 #include "mainwindow.h"
 #include "password.h"
 #include "quanju.h"
@@ -41,6 +43,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace ceshi;
@@ -99,6 +102,35 @@ int xieZhe(int argc, char** argv)
     }
     for (;;)
         ::pause();
+}
+
+// ---- the child process: an export killed in the middle of writing ----
+
+// "xlsx <target>": a large table through the spreadsheet writer; "dat <target> <database>":
+// the database export. A file-size limit stops the first write past 64 KiB, and the process
+// then dies by SIGKILL, with no chance to clean up, as under kill -9 or a power cut.
+int daoChuZhe(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::signal(SIGXFSZ, [](int) { ::kill(::getpid(), SIGKILL); });
+    struct rlimit xian;
+    xian.rlim_cur = xian.rlim_max = 64 * 1024;
+    if (::setrlimit(RLIMIT_FSIZE, &xian) != 0)
+        return 2;
+    const QString mu = QString::fromLocal8Bit(argv[3]);
+    if (std::strcmp(argv[2], "xlsx") == 0) {
+        liebiaowenjian::BiaoGeNeiRong n;
+        n.biaoTou = QStringList{QStringLiteral("书名"), QStringLiteral("作者"), QStringLiteral("备注")};
+        n.shuZi = {false, false, false};
+        for (int i = 0; i < 20000; ++i)
+            n.hang << QStringList{QStringLiteral("书名%1").arg(i), QStringLiteral("作者%1").arg(i),
+                                  QStringLiteral("备注%1").arg(i)};
+        QString cuoWu;
+        liebiaowenjian::xieXlsx(mu, n, &cuoWu);
+    } else if (argc > 4) {
+        store::daoChu(QString::fromLocal8Bit(argv[4]), mu);
+    }
+    return 0;  // only when nothing was killed
 }
 
 class XieZhe
@@ -288,6 +320,8 @@ private slots:
     void foreignFileAtStart_data();
     void foreignFileAtStart();
     void leftoverTemporaryFiles();
+    void killedExportsLeaveNothing_data();
+    void killedExportsLeaveNothing();
     void bookIdTexts_data();
     void bookIdTexts();
     void unknownNameCostsAPasswordCheck();
@@ -742,6 +776,81 @@ void tst_faults::leftoverTemporaryFiles()
     QCOMPARE(zhengTi(jia.shuJuKu()), QStringLiteral("ok"));
 }
 
+void tst_faults::killedExportsLeaveNothing_data()
+{
+    QTest::addColumn<QString>("zhong");  // "xlsx" (导出表格) or "dat" (导出数据库)
+    QTest::addColumn<bool>("qiDong");    // removed by the next start, else by the next export there
+    QTest::newRow("spreadsheet, next export") << "xlsx" << false;
+    QTest::newRow("spreadsheet, next start") << "xlsx" << true;
+    QTest::newRow("database, next export") << "dat" << false;
+    QTest::newRow("database, next start") << "dat" << true;
+}
+
+void tst_faults::killedExportsLeaveNothing()
+{
+    QFETCH(QString, zhong);
+    QFETCH(bool, qiDong);
+    JiaYuan jia;
+    TiShi tishi;
+    const QString muLu = jia.lu() + QStringLiteral("/导出处");
+    QVERIFY(QDir().mkpath(muLu));
+    const auto wenJian = [&] {
+        return QDir(muLu).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QString houZhui = QLatin1Char('.') + (zhong == QLatin1String("xlsx") ? QStringLiteral("xlsx") : zhong);
+    // The child exports a database in WAL mode, which SQLite itself copies into a named
+    // temporary file. (A file in rollback-journal mode is copied into an unnamed one where the
+    // file system offers them, which a kill leaves nothing of.)
+    const QString wal = jia.lu() + QStringLiteral("/wal.dat");
+    QVERIFY(jianKu(wal, {QStringLiteral("PRAGMA journal_mode=WAL"), SHU_JI_BIAO,
+                         QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 1000)"
+                                        " INSERT INTO shuJi (shuMing, beiZhu) SELECT 'x' || i, hex(randomblob(100))"
+                                        " FROM k")}));
+    QCOMPARE(riZhiMoShi(wal), 2);
+    auto w = xinChuangKou();
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    QVERIFY(tianShu(QStringLiteral("一本书")));
+    const auto daoChuDao = [&](const QString& lu) {
+        if (zhong == QLatin1String("dat"))
+            return daoChu(*w, tishi, lu);
+        w->qpb_ShuJi->click();
+        anNiu(w->qgb_GongNengMianBan, QStringLiteral("列出所有书籍"))->click();
+        w->qpb_BeiFeng->click();
+        tishi.qingKong();
+        daAn = QStringList{lu};
+        anNiu(w->qgb_GongNengMianBan, QStringLiteral("导出表格"))->click();
+        return tishi.jiLu.isEmpty() ? QString() : miaoShu(tishi.jiLu.last());
+    };
+    const QString chengGong =
+        zhong == QLatin1String("dat")
+            ? QStringLiteral("xinXi:提示:导出成功。")
+            : QStringLiteral("xinXi:提示:导出成功：【") + muLu + QStringLiteral("/yi") + houZhui + QStringLiteral("】");
+    // An earlier export into the folder.
+    QCOMPARE(daoChuDao(muLu + QStringLiteral("/yi") + houZhui), chengGong);
+    QStringList qiWang = wenJian();
+
+    QProcess zi;
+    zi.start(QCoreApplication::applicationFilePath(),
+             {QStringLiteral("--daochu"), zhong, muLu + QStringLiteral("/bei_sha") + houZhui, wal});
+    QVERIFY(zi.waitForFinished(60000));
+    QCOMPARE(zi.exitStatus(), QProcess::CrashExit);
+    QVERIFY(!QFileInfo::exists(muLu + QStringLiteral("/bei_sha") + houZhui));
+    QVERIFY2(wenJian() != qiWang, "the killed export left nothing behind");
+
+    if (qiDong) {
+        w.reset();
+        tishi.qingKong();
+        w = xinChuangKou();
+        QCOMPARE(miaoShu(tishi), QStringList{"xinXi:提示:打开数据库成功。"});
+    } else {
+        const QString er = muLu + QStringLiteral("/er") + houZhui;
+        QCOMPARE(daoChuDao(er), QString(chengGong).replace(QStringLiteral("/yi"), QStringLiteral("/er")));
+        qiWang << QStringLiteral("er") + houZhui;
+        qiWang.sort();
+    }
+    QCOMPARE(wenJian(), qiWang);
+}
+
 void tst_faults::bookIdTexts_data()
 {
     QTest::addColumn<QString>("biaoDan");
@@ -975,6 +1084,8 @@ int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "--xiezhe") == 0)
         return xieZhe(argc, argv);
+    if (argc >= 4 && std::strcmp(argv[1], "--daochu") == 0)
+        return daoChuZhe(argc, argv);
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     tst_faults t;
