@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "anquanfuben.h"
 #include "cihui.h"
 #include "loans.h"
 #include "password.h"
@@ -397,6 +398,7 @@ DaKaiJieGuo daKaiFuWuQi()
                      {QStringLiteral("admin"), mima::haXi(mima::chuShiMiMa()), LEI_XING_ADMIN}});
     }
     yuJu += jieyue::jianBiao();
+    yuJu += anQuanFuBenJianBiao();
     const JieGuo jian = shiWu(yuJu);
     if (!jian.chengGong) {
         jg.xinJian = false;
