@@ -76,7 +76,7 @@ bool guanLiYuanTongGuo(QWidget* fu, const QString& biaoTi, const QString& shuoMi
     }
     if (!jg.tongGuo || jg.leiXing != LEI_XING_ADMIN) {
         tishi::xinXi(fu, tishi::SHI_BAI,
-                     QStringLiteral("需要当前数据库的管理员：用户名或密码错误，或这个用户不是管理员。") + weiZuo);
+                     QStringLiteral("需要当前数据库的管理员：\n用户名或密码错误，或这个用户不是管理员。") + weiZuo);
         return false;
     }
     if (ming)

@@ -842,7 +842,7 @@ void tst_backup::serverImportNeedsAdministrator()
     QCOMPARE(guanLi.biaoTi, QStringLiteral("导入数据库"));
     QStringList qiWang{QStringLiteral("打开数据库成功。")};
     if (anNiu == QStringLiteral("确定"))
-        qiWang.prepend(QStringLiteral("需要当前数据库的管理员：用户名或密码错误，或这个用户不是管理员。未导入。"));
+        qiWang.prepend(QStringLiteral("需要当前数据库的管理员：\n用户名或密码错误，或这个用户不是管理员。未导入。"));
     QCOMPARE(tishi.wenBen(), qiWang);
     QVERIFY(wenWen.isEmpty());  // no file was even asked for
     QCOMPARE(huoShuJu(), huoQian);

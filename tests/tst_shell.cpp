@@ -733,7 +733,7 @@ void tst_shell::serverResetNeedsAdministrator()
     if (jieGuo == QLatin1String("cancelled") || jieGuo == QLatin1String("refused")) {
         QStringList hou = tishi.wenBen().mid(3);
         QCOMPARE(hou, jieGuo == QLatin1String("refused") ? QStringList{QStringLiteral(
-                          "需要当前数据库的管理员：用户名或密码错误，或这个用户不是管理员。未重置。")}
+                          "需要当前数据库的管理员：\n用户名或密码错误，或这个用户不是管理员。未重置。")}
                                                          : QStringList());
         QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM users")).toInt(), 3);
         QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM shuJi")).toInt(), 2);
