@@ -36,6 +36,7 @@ public:
     const int gongNengLanShu = 5;
     int dengLuHouBuShu = 0;
     int yiDengLu = 0;
+    QString dengLuMing;  // the logged-in user's name
     const QString banBen = QStringLiteral("V1.04");
 
     // One in-table edit.
@@ -114,6 +115,10 @@ private slots:
 private:
     void chongJianGongNengLan();
     void daKaiShuJuKu();
+    // The two sources of an import: a chosen file (`caoZuoRen` names the administrator on a
+    // server) and, on a server, the dialog that asks for an administrator first.
+    void daoRuWenJian(const QString& caoZuoRen);
+    void daoRuFuWuQi();
     // A dated backup (every time, or only the first of the day); a failure is told once in
     // the status bar and never stops what follows.
     void ziDongBeiFen(bool meiRi);

@@ -60,6 +60,7 @@ void MainWindow::qpb_DengLu_onclick()
     qpb_DaoRuShuJuKu->setEnabled(false);
     qlb_BiaoGeBiaoTi->setText(QString());
     yiDengLu = 1;
+    dengLuMing = ming;
     ziDongBeiFen(true);
     tiShiYuQi();
 }

@@ -1,8 +1,11 @@
 // Reset of software and database to the built-in administrator.
 #include "mainwindow.h"
 
+#include "anquanfuben.h"
+#include "cihui.h"
 #include "database.h"
 #include "filecopy.h"
+#include "guanliyuanduihua.h"
 #include "kuaizhao.h"
 #include "loans.h"
 #include "quanju.h"
@@ -29,6 +32,18 @@ void MainWindow::shuangJiChongZhiAnNiu(QString)
                                      : QStringLiteral("请再次确定要重置软件和数据库文件吗（保留书籍记录）？"),
                        QStringLiteral("再次确定"), true))
         return;
+    // On a server the reset clears every desk's accounts: only an administrator of the
+    // catalogue may, logged in at this desk or named now.
+    QString caoZuoRen = dengLuMing;
+    if (store::shiFuWuQi() && !(yiDengLu == 1 && dangQianLeiXing == LEI_XING_ADMIN)
+        && !beifen::guanLiYuanTongGuo(
+            this, QStringLiteral("重置"),
+            QStringLiteral("重置会删除服务器上所有终端共用的用户（内置管理员除外）")
+                + (qingKongShuJi ? QStringLiteral("和全部书籍记录。") : QStringLiteral("。"))
+                + QStringLiteral("重置前的数据会作为安全副本保存在服务器上，任何终端都能恢复。\n"
+                                 "请输入当前数据库中一位管理员的用户名和密码："),
+            QStringLiteral("未重置。"), &caoZuoRen))
+        return;
 
     // A fade-in still running would reveal the buttons of the logged-out window.
     qtm_DengLuHou->stop();
@@ -42,6 +57,9 @@ void MainWindow::shuangJiChongZhiAnNiu(QString)
     // Importing this copy undoes the reset; without it nothing is deleted.
     ziDongBeiFen(false);
     store::JieGuo jg = store::daoChu(store::shuJuKuLuJing(), beifen::chongZhiQianLuJing());
+    // Every desk can restore it from the server's safety copies.
+    if (jg.chengGong && store::shiFuWuQi())
+        jg = store::cunAnQuanFuBen(beifen::chongZhiQianLuJing(), store::CHONG_ZHI_QIAN, caoZuoRen);
     if (jg.chengGong) {
         // Both deletes or neither; the loan records go with the books.
         QVector<store::YuJu> yuJu{{QStringLiteral("DELETE FROM users WHERE id >= 2"), {}}};

@@ -170,7 +170,11 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoRuShuJi_Onclick()
             hao << h.shu;
     const store::JieGuo jg = shuji::piLiangZengJia(hao, shizhong::jinTian());
     if (!jg.chengGong) {
-        tishi::cuoWu(this, QStringLiteral("导入失败，没有写入任何书籍。") + jg.cuoWu, tishi::SHI_BAI);
+        // A key another desk's book holds is no text for the user.
+        tishi::cuoWu(this,
+                     QStringLiteral("导入失败，没有写入任何书籍。")
+                         + (jg.chongTu ? QStringLiteral("其他终端同时增加了书籍，请再试一次。") : jg.cuoWu),
+                     tishi::SHI_BAI);
         return;
     }
     liebiao::lieChuSuoYouShuJi(this, false);

@@ -1,5 +1,6 @@
 #include "filecopy.h"
 
+#include "anquanfuben.h"
 #include "database.h"
 #include "fuwuqibeifen.h"
 #include "kuaizhao.h"
@@ -7,13 +8,18 @@
 #include "zidongbeifen.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPair>
+#include <QProgressDialog>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
 #include <QVector>
 
+#include <atomic>
 #include <sys/stat.h>
 
 namespace beifen {
@@ -109,30 +115,83 @@ bool anQuanFuZhi(const QString& yuan, const QString& mu)
 
 namespace {
 
+// Each hash takes a good part of a second on purpose: a file with many clear passwords is
+// hashed on a worker thread while a modal progress dialog keeps the window painted and lets
+// the user give up (nothing is imported then).
+bool haXiMiMa(QWidget* fu, const QString& lu)
+{
+    const int shu = store::mingWenMiMaShu(lu);
+    if (shu < 0)
+        return false;
+    if (shu == 0)
+        return true;
+    std::atomic<int> zuoWan{0};
+    std::atomic<bool> quXiao{false};
+    store::JieGuo jg;
+    QProgressDialog jinDu(QStringLiteral("正在加密导入文件中的明文密码……"), QStringLiteral("取消"), 0, shu, fu);
+    jinDu.setWindowTitle(QStringLiteral("提示"));
+    jinDu.setWindowModality(Qt::ApplicationModal);
+    jinDu.setMinimumDuration(0);
+    jinDu.setAutoClose(false);
+    jinDu.setAutoReset(false);
+    QObject::connect(&jinDu, &QProgressDialog::canceled, [&] { quXiao = true; });
+    QEventLoop xunHuan;
+    QThread* xianCheng = QThread::create([&] {
+        jg = store::haXiMingWenMiMa(lu, [&](int i, int) {
+            zuoWan = i;
+            return !quXiao;
+        });
+    });
+    QObject::connect(xianCheng, &QThread::finished, &xunHuan, &QEventLoop::quit);
+    QTimer shuaXin;
+    QObject::connect(&shuaXin, &QTimer::timeout, [&] { jinDu.setValue(zuoWan); });
+    shuaXin.start(100);
+    jinDu.setValue(0);
+    xianCheng->start();
+    xunHuan.exec();
+    xianCheng->wait();
+    delete xianCheng;
+    return jg.chengGong;
+}
+
 // On a server the file's rows replace the server's in one transaction, after the server's
-// data was kept as the safety copy.
-bool tiHuanFuWuQi(const QString& xuanZe, const QString& muLu)
+// data was kept as the safety copy, here and on the server.
+bool tiHuanFuWuQi(QWidget* fu, const QString& xuanZe, const QString& muLu, const QString& caoZuoRen)
 {
     // The bytes that are checked are the bytes that are read in.
     store::LinShiWenJian lin(muLu);
     if (!lin.kai() || !store::fuZhiNeiRong(xuanZe, lin.wenJian()))
         return false;
-    if (!store::zhunBeiShangXian(lin.lu()).isEmpty())
+    if (!store::zhunBeiShangXian(lin.lu()).isEmpty() || !haXiMiMa(fu, lin.lu()))
         return false;
     if (!store::daoChu(store::shuJuKuLuJing(), baoLiuLuJing()).chengGong)
+        return false;
+    if (!store::cunAnQuanFuBen(baoLiuLuJing(), store::DAO_RU_QIAN, caoZuoRen).chengGong)
         return false;
     return store::fuWuQiDaoRu(lin.lu()).chengGong;
 }
 
 }  // namespace
 
-bool tiHuanShuJuKu(const QString& xuanZe)
+bool huiFuAnQuanFuBen(QWidget* fu, qlonglong id, const QString& caoZuoRen)
+{
+    if (!store::shiFuWuQi())
+        return false;
+    const QString muLu = QFileInfo(store::shuJuKuLuJing()).absolutePath();
+    store::qingLiLinShi(muLu);
+    store::LinShiWenJian lin(muLu);
+    if (!lin.kai() || !store::quChuAnQuanFuBen(id, lin.wenJian()).chengGong)
+        return false;
+    return tiHuanFuWuQi(fu, lin.lu(), muLu, caoZuoRen);
+}
+
+bool tiHuanShuJuKu(QWidget* fu, const QString& xuanZe, const QString& caoZuoRen)
 {
     const QString huo = store::shuJuKuLuJing();
     const QString muLu = QFileInfo(huo).absolutePath();
     store::qingLiLinShi(muLu);
     if (store::shiFuWuQi())
-        return tiHuanFuWuQi(xuanZe, muLu);
+        return tiHuanFuWuQi(fu, xuanZe, muLu, caoZuoRen);
     if (tongYiWenJian(xuanZe, huo))
         return store::shiBenChengXuShuJuKu(huo);
 
@@ -144,7 +203,7 @@ bool tiHuanShuJuKu(const QString& xuanZe)
     store::LinShiWenJian lin(muLu);
     if (!lin.kai() || !store::fuZhiNeiRong(xuanZe, lin.wenJian()))
         return false;
-    if (!store::zhunBeiShangXian(lin.lu()).isEmpty())
+    if (!store::zhunBeiShangXian(lin.lu()).isEmpty() || !haXiMiMa(fu, lin.lu()))
         return false;
     if (QFileInfo(huo).isFile()) {
         // A temporary file is private to its owner; the live file keeps the access it had.

@@ -3,6 +3,8 @@
 // check that a file is a database of this program.
 #include <QString>
 
+class QWidget;
+
 namespace beifen {
 
 // The previous live file, kept by every import in the documents folder.
@@ -33,10 +35,15 @@ BaoHu baoHu(const QString& lu);
 bool anQuanFuZhi(const QString& yuan, const QString& mu);
 
 // Puts a copy of `xuanZe` in place of the live file, only when the copy is a sound database
-// of this program without triggers, converted to rollback-journal mode first. Closes
+// of this program without triggers, converted to rollback-journal mode first, its clear
+// passwords hashed (behind a progress dialog over `fu` that can cancel the import). Closes
 // shuJuKu, keeps the previous live file as the safety copy and removes a crash's journal or
 // WAL before the rename. On failure the live file is left as it was. Choosing the live file
 // itself changes nothing.
-bool tiHuanShuJuKu(const QString& xuanZe);
+// On a server the file's rows replace the server's; the server's data as it was is kept on
+// this desk and, for every desk, on the server, as a copy by `caoZuoRen`.
+bool tiHuanShuJuKu(QWidget* fu, const QString& xuanZe, const QString& caoZuoRen = QString());
+// On a server: puts the server's safety copy `id` back in the same way.
+bool huiFuAnQuanFuBen(QWidget* fu, qlonglong id, const QString& caoZuoRen);
 
 }  // namespace beifen

@@ -567,18 +567,31 @@ void shuJiGongNengLan::xingZengShuJi()
         return;
 
     s = duBiaoDan();
-    const store::JieGuo jg = shuji::zengJia(xinId, s, shizhong::jinTian());
+    const shuji::ZengJieGuo jg = shuji::zengJia(xinId, s, shizhong::jinTian());
     if (jg.chongTu) {
-        // Another desk added this title since the check above.
-        buju::xianShiZiDuan(qle_ShuJi_ShuMing);
-        tishi::puTong(this, tishi::XIN_XI, QStringLiteral("存在相同书名，无法增加。"));
+        // Another desk added this title since the check above, or (from a program that
+        // does not take its id inside the write) the id.
+        const store::ZhiJieGuo you = shuji::shuMingCunZai(s.shuMing);
+        if (!you.chengGong || you.youHang) {
+            buju::xianShiZiDuan(qle_ShuJi_ShuMing);
+            tishi::puTong(this, tishi::XIN_XI, QStringLiteral("存在相同书名，无法增加。"));
+        } else {
+            tishi::puTong(this, tishi::XIN_XI, QStringLiteral("添加失败：这个ID刚被其他终端占用，请再试一次。"));
+        }
         return;
     }
     if (!jg.chengGong) {
         tishi::cuoWu(this, QStringLiteral("添加失败。error：") + jg.cuoWu);
         return;
     }
-    tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("添加成功。"));
+    if (jg.id == xinId) {
+        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("添加成功。"));
+    } else {
+        // Another desk stored a book under the id shown in the confirmation meanwhile.
+        qDebug() << jg.id;
+        tishi::xinXi(this, tishi::TI_SHI,
+                     QStringLiteral("添加成功。\nID【%1】已被其他终端占用，本书的ID为【%2】。").arg(xinId).arg(jg.id));
+    }
     qingKongZiDuan();
     liebiao::lieChuSuoYouShuJi(this, false);
 }

@@ -88,18 +88,33 @@ DuShuJieGuo duQu(Id id)
     return jg;
 }
 
-JieGuo zengJia(Id id, const ShuJi& s, const QDate& jinTian)
+ZengJieGuo zengJia(Id xianShiId, const ShuJi& s, const QDate& jinTian)
 {
-    QVariantList b{id};
+    QVariantList b{xianShiId};
     b << shiGeZhi(s) << s.shuMing;
-    // Adds on the server queue behind each other, so the check sees the other desk's title.
+    // Adds on the server queue behind each other, so the check sees the other desk's title
+    // and the id the other desk took.
     QVector<YuJu> yuJu = store::fangYan::paiDui(SHU_MING_SUO);
-    yuJu.append({QStringLiteral("INSERT INTO shuJi (") + LIE + QStringLiteral(") SELECT ") + store::fangYan::idCanShu()
+    const QString id = store::shiFuWuQi()
+                           ? QStringLiteral("GREATEST(CAST(? AS BIGINT), (SELECT COALESCE(MAX(id), 0) + 1 FROM shuJi))")
+                           : QStringLiteral("max(?, (SELECT IFNULL(MAX(id), 0) + 1 FROM shuJi))");
+    // An open loan left under this id by a book deleted long ago is not the new book's.
+    yuJu += jieyue::shanChuShu(id, {xianShiId}, jinTian);
+    yuJu.append({QStringLiteral("INSERT INTO shuJi (") + LIE + QStringLiteral(") SELECT ") + id
                      + QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS"
                                       " (SELECT 1 FROM shuJi WHERE shuMing = ?)"),
                  b, true});
-    yuJu += jieyue::tongBu(id, jinTian);
-    return store::shiWu(yuJu);
+    // The title is stored once, on this very row.
+    YuJu du{QStringLiteral("SELECT id FROM shuJi WHERE shuMing = ?"), {s.shuMing}};
+    du.duLie = 1;
+    yuJu.append(du);
+    yuJu += jieyue::kaiQiXinShu(s.shuMing, jinTian);
+    store::HangJi duDao;
+    ZengJieGuo jg;
+    static_cast<JieGuo&>(jg) = store::shiWu(yuJu, &duDao);
+    if (jg.chengGong)
+        jg.id = duDao.value(0).value(0).toLongLong();
+    return jg;
 }
 
 store::HangJieGuo suoYouShuMing()
@@ -113,7 +128,8 @@ JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian)
     const QString sql = QStringLiteral("INSERT INTO shuJi (") + LIE + QStringLiteral(") VALUES ((SELECT ")
                         + (store::shiFuWuQi() ? QStringLiteral("COALESCE") : QStringLiteral("IFNULL"))
                         + QStringLiteral("(MAX(id), 0) + 1 FROM shuJi), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    QVector<YuJu> yuJu;
+    // Queued with the single adds, which take their ids under the same lock.
+    QVector<YuJu> yuJu = store::fangYan::paiDui(SHU_MING_SUO);
     yuJu.reserve(shu.size() + 8);
     for (const ShuJi& s : shu)
         yuJu.append({sql, shiGeZhi(s)});
@@ -123,10 +139,14 @@ JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian)
 
 JieGuo shanChu(Id id, const QDate& jinTian)
 {
+    // The row lock first: a lend holding it commits its loan record before the records are
+    // closed here, and a lend that comes later finds no book.
+    QVector<YuJu> yuJu{{QStringLiteral("UPDATE shuJi SET id = id WHERE id = ?"), {id}}};
+    yuJu += jieyue::shanChuShu(id, jinTian);
     // Keeps the AUTOINCREMENT counter at the highest id still stored.
-    return store::shiWu(jieyue::shanChuShu(id, jinTian)
-                        + QVector<YuJu>{{QStringLiteral("DELETE FROM shuJi WHERE id = ?"), {id}},
-                                        store::fangYan::jiShuQiHuiLuo(QStringLiteral("shuJi"))});
+    yuJu += QVector<YuJu>{{QStringLiteral("DELETE FROM shuJi WHERE id = ?"), {id}},
+                          store::fangYan::jiShuQiHuiLuo(QStringLiteral("shuJi"))};
+    return store::shiWu(yuJu);
 }
 
 QString lieZhi(const ShuJi& s, int lie)

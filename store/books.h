@@ -36,8 +36,14 @@ DuShuJieGuo duQu(Id id);
 // Every write keeps the book's loan record in line with its status and borrower, in the
 // same transaction (see loans.h); `jinTian` dates what it opens or closes.
 // Adds nothing (chongTu) when a book with this exact title is stored, checked inside the
-// write, so that of two desks adding one title only one succeeds.
-store::JieGuo zengJia(Id id, const ShuJi& s, const QDate& jinTian);
+// write, so that of two desks adding one title only one succeeds. The id is taken inside the
+// write as well: `xianShiId` (the id the desk showed, the highest stored + 1 when it read)
+// unless another desk has meanwhile stored that id or a higher one, then the highest stored
+// + 1. `id` is the one the book got.
+struct ZengJieGuo : store::JieGuo {
+    Id id = 0;
+};
+ZengJieGuo zengJia(Id xianShiId, const ShuJi& s, const QDate& jinTian);
 // Every stored title, in id order (one text per row).
 store::HangJieGuo suoYouShuMing();
 // Adds the books in one transaction, all or none; each gets the highest stored id + 1
@@ -45,7 +51,8 @@ store::HangJieGuo suoYouShuMing();
 // get their loan record, lent on `jinTian`.
 store::JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian);
 // Deletes the row and sets the table's sequence back to the highest remaining id
-// (left alone when none remains), both in one transaction.
+// (left alone when none remains), both in one transaction. The book's row is locked before
+// its open loan is closed, so a lend that another desk commits meanwhile is closed with it.
 store::JieGuo shanChu(Id id, const QDate& jinTian);
 // What a write of an existing book found. The later of two desks wins, so the write goes
 // ahead even when another desk changed the book since it was read; `jiu` is what it replaced,

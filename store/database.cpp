@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "anquanfuben.h"
 #include "cihui.h"
 #include "loans.h"
 #include "password.h"
@@ -54,6 +55,35 @@ JieGuo cuoWuJieGuo(const QString& cuoWu)
     JieGuo jg;
     jg.cuoWu = cuoWu;
     return jg;
+}
+
+// A key that another row holds: the server's SQLSTATE, SQLite's constraint code with its
+// own (never translated) words.
+bool chongFuJian(const QSqlError& e)
+{
+    if (e.nativeErrorCode() == QLatin1String("23505"))
+        return true;
+    return (e.nativeErrorCode().toInt() & 0xff) == 19
+           && e.databaseText().startsWith(QLatin1String("UNIQUE constraint failed"));
+}
+
+JieGuo cuoWuJieGuo(const QSqlError& e)
+{
+    JieGuo jg = cuoWuJieGuo(e.text());
+    jg.chongTu = chongFuJian(e);
+    return jg;
+}
+
+// A deferred BEGIN reads under a shared lock and asks for the write lock only at its first
+// write; when another connection holds that lock and waits for readers to leave, SQLite
+// refuses at once ("database is locked") instead of waiting. Asking at BEGIN waits instead.
+// Empty when the transaction began, else the reason.
+QString kaiShiXie(QSqlDatabase& db)
+{
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return db.transaction() ? QString() : db.lastError().text();
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("BEGIN IMMEDIATE")) ? QString() : q.lastError().text();
 }
 
 }  // namespace
@@ -237,7 +267,7 @@ JieGuo xie(const YuJu& y)
 {
     QSqlQuery q(lianJie());
     if (!zhiXing(q, y))
-        return cuoWuJieGuo(q.lastError().text());
+        return cuoWuJieGuo(q.lastError());
     JieGuo jg;
     jg.chengGong = true;
     return jg;
@@ -246,20 +276,21 @@ JieGuo xie(const YuJu& y)
 JieGuo shiWu(const QVector<YuJu>& yuJu, HangJi* duDao)
 {
     QSqlDatabase db = lianJie();
-    if (!db.transaction())
-        return cuoWuJieGuo(db.lastError().text());
+    const QString kaiShi = kaiShiXie(db);
+    if (!kaiShi.isEmpty())
+        return cuoWuJieGuo(kaiShi);
     {
         QSqlQuery q(db);
         // The server refuses everything, freeing the query's statement included, in a
         // failed transaction until it is rolled back: the query is finished first.
-        auto shiBai = [&](const QString& yuanYin) {
+        auto shiBai = [&](const QSqlError& yuanYin) {
             q.finish();
             db.rollback();
             return cuoWuJieGuo(yuanYin);
         };
         for (const YuJu& y : yuJu) {
             if (!zhiXing(q, y))
-                return shiBai(q.lastError().text());
+                return shiBai(q.lastError());
             if (y.duLie > 0 && duDao) {
                 while (q.next()) {
                     Hang r;
@@ -268,7 +299,7 @@ JieGuo shiWu(const QVector<YuJu>& yuJu, HangJi* duDao)
                     duDao->append(r);
                 }
                 if (q.lastError().isValid())
-                    return shiBai(q.lastError().text());
+                    return shiBai(q.lastError());
             }
             if (y.yaoGaiHang && q.numRowsAffected() == 0) {
                 q.finish();
@@ -349,7 +380,8 @@ QVector<YuJu> fuWuQiJianBiao()
     QVector<YuJu> yuJu{{QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {JIAN_BIAO_SUO}}};
     for (const QString& b : PG_BIAO)
         yuJu.append({b, {}});
-    return yuJu + jieyue::jianBiao();
+    // The server keeps the safety copies of imports and resets, for every desk.
+    return yuJu + jieyue::jianBiao() + anQuanFuBenJianBiao();
 }
 
 namespace {

@@ -25,7 +25,9 @@ struct JieGuo {
     bool chengGong = false;
     QString cuoWu;
     // A statement that had to change a row changed none: another desk was first. Nothing
-    // was written and cuoWu is empty.
+    // was written and cuoWu is empty. Also set when a write met a key that another row holds
+    // (a duplicate key): nothing was written either, and cuoWu keeps the driver's text, which
+    // is never shown to the user.
     bool chongTu = false;
 };
 
@@ -91,7 +93,9 @@ JieGuo duHang(const YuJu& y, int lieShu, const std::function<void(const QString*
 ZhiJieGuo duZhi(const YuJu& y);
 // One statement that changes data.
 JieGuo xie(const YuJu& y);
-// All statements in one transaction: every one or none. The rows of the statements with
+// All statements in one transaction: every one or none. On SQLite the transaction takes the
+// write lock when it begins, so that it never reads first and then finds another writer in
+// its way. The rows of the statements with
 // duLie > 0 are appended to `duDao`, as texts, in order (also when a later statement had to
 // change a row and did not).
 JieGuo shiWu(const QVector<YuJu>& yuJu, HangJi* duDao = nullptr);

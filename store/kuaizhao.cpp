@@ -1,6 +1,7 @@
 #include "kuaizhao.h"
 
 #include "fuwuqibeifen.h"
+#include "password.h"
 
 #include <QDir>
 #include <QFile>
@@ -262,6 +263,89 @@ QString zhunBeiShangXian(const QString& lu)
     }
     shanChuBanSheng(lu);
     return cuoWu;
+}
+
+namespace {
+
+// rowid names each row even where a crafted file repeats an id.
+struct MingWen {
+    qlonglong hang;
+    QString miMa;
+};
+
+QString duMingWen(QSqlDatabase& db, QVector<MingWen>* mingWen)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT rowid, password FROM users")))
+        return q.lastError().text();
+    while (q.next()) {
+        const QString miMa = q.value(1).toString();
+        if (!mima::shiHaXi(miMa))
+            mingWen->append({q.value(0).toLongLong(), miMa});
+    }
+    return q.lastError().isValid() ? q.lastError().text() : QString();
+}
+
+}  // namespace
+
+int mingWenMiMaShu(const QString& lu)
+{
+    ZhuLianJie m(lu);
+    QString cuoWu;
+    QVector<MingWen> mingWen;
+    if (!m.kai(&cuoWu) || !duMingWen(m.db(), &mingWen).isEmpty())
+        return -1;
+    return mingWen.size();
+}
+
+JieGuo haXiMingWenMiMa(const QString& lu, const std::function<bool(int, int)>& jinDu)
+{
+    QString cuoWu;
+    ZhuLianJie m(lu);
+    if (!m.kai(&cuoWu))
+        return shiBai(cuoWu);
+    QVector<MingWen> mingWen;
+    cuoWu = duMingWen(m.db(), &mingWen);
+    if (!cuoWu.isEmpty())
+        return shiBai(cuoWu);
+    QVector<QString> haXi;
+    for (int i = 0; i < mingWen.size(); ++i) {
+        if (jinDu && !jinDu(i, mingWen.size()))
+            return JieGuo();
+        haXi.append(mima::haXi(mingWen[i].miMa));
+        if (haXi.last().isEmpty())
+            return shiBai(QStringLiteral("密码加密失败。"));
+    }
+    if (jinDu && !jinDu(mingWen.size(), mingWen.size()))
+        return JieGuo();
+    if (mingWen.isEmpty()) {
+        JieGuo jg;
+        jg.chengGong = true;
+        return jg;
+    }
+    if (!m.db().transaction())
+        return shiBai(m.db().lastError().text());
+    {
+        QSqlQuery q(m.db());
+        if (!q.prepare(QStringLiteral("UPDATE users SET password = ? WHERE rowid = ?")))
+            cuoWu = q.lastError().text();
+        for (int i = 0; cuoWu.isEmpty() && i < mingWen.size(); ++i) {
+            q.addBindValue(haXi[i]);
+            q.addBindValue(mingWen[i].hang);
+            if (!q.exec())
+                cuoWu = q.lastError().text();
+        }
+    }
+    if (cuoWu.isEmpty() && !m.db().commit())
+        cuoWu = m.db().lastError().text();
+    if (!cuoWu.isEmpty()) {
+        m.db().rollback();
+        return shiBai(cuoWu);
+    }
+    JieGuo jg;
+    jg.chengGong = true;
+    return jg;
 }
 
 }  // namespace store

@@ -6,6 +6,7 @@
 #include <QFileDevice>
 #include <QString>
 #include <QTemporaryFile>
+#include <functional>
 
 namespace store {
 
@@ -56,5 +57,13 @@ bool sunHuai(const QString& lu);
 // Checks a copy that is about to go live (see moShiCuoWu) and puts it in
 // rollback-journal mode. Empty when it may go live, else the reason.
 QString zhunBeiShangXian(const QString& lu);
+
+// The clear passwords (any stored value that is no hash, NULL read as the empty text) of the
+// checked database file `lu`: how many there are, -1 when the file cannot be read.
+int mingWenMiMaShu(const QString& lu);
+// Replaces them by their hashes, all in one transaction. `jinDu(zuoWan, gongJi)` is told
+// before the first and after each hash; when it answers false nothing is written (chengGong
+// false, cuoWu empty). Uses a connection of its own, so it may run on any thread.
+JieGuo haXiMingWenMiMa(const QString& lu, const std::function<bool(int zuoWan, int gongJi)>& jinDu = {});
 
 }  // namespace store

@@ -155,6 +155,17 @@ QVector<YuJu> tongBu(Id shuId, const QDate& jinTian)
            };
 }
 
+QVector<YuJu> kaiQiXinShu(const QString& shuMing, const QDate& jinTian)
+{
+    return biaoZai()
+           + QVector<YuJu>{
+               {QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi)"
+                               " SELECT id, shuMing, ISBN, jieYueReng, ?, ? FROM shuJi s WHERE shuMing = ?"
+                               " AND zhuangTai = ?"
+                               " AND NOT EXISTS (SELECT 1 FROM jieYueJiLu j WHERE j.shuId = s.id AND j.guiHuan = 0)"),
+                {riQi(jinTian), riQi(jinTian.addDays(jieQi())), shuMing, YI_JIE}}};
+}
+
 QVector<YuJu> kaiQiQueShao(const QDate& jinTian)
 {
     return biaoZai()
@@ -167,10 +178,16 @@ QVector<YuJu> kaiQiQueShao(const QDate& jinTian)
 
 QVector<YuJu> shanChuShu(Id shuId, const QDate& jinTian)
 {
+    return shanChuShu(QStringLiteral("?"), {shuId}, jinTian);
+}
+
+QVector<YuJu> shanChuShu(const QString& shuId, const QVariantList& bangDing, const QDate& jinTian)
+{
     return biaoZai()
            + QVector<YuJu>{{QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1, guiHuanRiQi = ?,"
-                                           " shuYiShanChu = 1 WHERE shuId = ? AND guiHuan = 0"),
-                            {riQi(jinTian), shuId}}};
+                                           " shuYiShanChu = 1 WHERE shuId = ")
+                                + shuId + QStringLiteral(" AND guiHuan = 0"),
+                            QVariantList{riQi(jinTian)} + bangDing}};
 }
 
 QVector<YuJu> qingKong()

@@ -35,10 +35,14 @@ store::JieGuo sheZhiJieQi(int tian);
 // opened (lent today, due today + the loan period) when the book is lent and has none,
 // renamed when its borrower changed, closed today when it is no longer lent.
 QVector<YuJu> tongBu(Id shuId, const QDate& jinTian);
+// The book just added under the title `shuMing` gets its open record when it is lent.
+QVector<YuJu> kaiQiXinShu(const QString& shuMing, const QDate& jinTian);
 // Every lent book without an open record gets one, lent on `jinTian` (after a bulk add).
 QVector<YuJu> kaiQiQueShao(const QDate& jinTian);
 // The book is being deleted: its open record is closed today and marked as deleted.
 QVector<YuJu> shanChuShu(Id shuId, const QDate& jinTian);
+// The same for the book whose id is the SQL expression `shuId` with its values `bangDing`.
+QVector<YuJu> shanChuShu(const QString& shuId, const QVariantList& bangDing, const QDate& jinTian);
 // Every record goes (a reset that clears the books).
 QVector<YuJu> qingKong();
 // Each of these statement lists starts by creating the tables when missing, so a write

@@ -6,6 +6,7 @@
 #include "filecopy.h"
 #include "fuwuqibeifen.h"
 #include "mainwindow.h"
+#include "password.h"
 #include "quanju.h"
 #include "wenjianduihua.h"
 
@@ -149,6 +150,35 @@ bool jianKu(const QString& lu, const QStringList& yuJu)
     return hao;
 }
 
+// A backup from elsewhere: two administrators and two other accounts with clear passwords
+// (one NULL, as an old file may hold), one book.
+QString waiLaiKu(const JiaYuan& jia)
+{
+    const QString lu = jia.lu() + QStringLiteral("/wailai.dat");
+    QStringList yuJu = store::wenJianMoShi();
+    yuJu << QStringLiteral(
+        "INSERT INTO users (id, user, password, leiXing) VALUES (1, 'admin', 'known', 'admin'),"
+        " (2, 'fileadmin', 'fa', 'admin'), (3, 'bob', 'bobpw', 'normal'), (4, 'nul', NULL, 'normal')")
+         << QStringLiteral(
+                "INSERT INTO shuJi (id, shuMing, zhuangTai, jieYueReng) VALUES (1, '文件里的书', '未借', '')");
+    return jianKu(lu, yuJu) ? lu : QString();
+}
+
+// The server's safety copies, newest first, as "kind/who", and the newest one's bytes.
+QStringList fuWuQiFuBen()
+{
+    QStringList l;
+    for (const QVariantList& h : hang(QStringLiteral("SELECT zhongLei, caoZuoRen FROM anQuanFuBen ORDER BY id DESC")))
+        l << h.value(0).toString() + QLatin1Char('/') + h.value(1).toString();
+    return l;
+}
+
+bool zuiXinFuBenDao(const QString& lu)
+{
+    const QByteArray b = zhi(QStringLiteral("SELECT shuJu FROM anQuanFuBen ORDER BY id DESC LIMIT 1")).toByteArray();
+    return !b.isEmpty() && xie(lu, b);
+}
+
 // Stand-ins for the two file dialogs: each call takes the next queued answer (the empty
 // text cancels) and records what the dialog was asked to show.
 struct DuiHuaJiLu {
@@ -247,6 +277,15 @@ QStringList wenDangLiDe(const JiaYuan& jia)
     return QDir(jia.wenDang()).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
+// On a server an import first asks for an administrator of the server's catalogue: the
+// built-in one answers. Nothing is asked on a file.
+std::unique_ptr<GuanLiYuan> guanLiYuan()
+{
+    if (!fuWuQi())
+        return nullptr;
+    return std::make_unique<GuanLiYuan>(QStringLiteral("admin"), QStringLiteral("tulip"));
+}
+
 }  // namespace
 
 class tst_backup : public QObject
@@ -268,6 +307,10 @@ private slots:
     void importOfLiveFileItself_data();
     void importOfLiveFileItself();
     void safetyCopyUndoesImport();
+    void serverImportNeedsAdministrator_data();
+    void serverImportNeedsAdministrator();
+    void serverSafetyCopyOnServerRestores();
+    void importHashesClearPasswords();
 };
 
 void tst_backup::roundTripThroughRealDialogs()
@@ -320,9 +363,11 @@ void tst_backup::roundTripThroughRealDialogs()
     auto w = xinChuangKou();
     QVERIFY(w->qpb_DaoRuShuJuKu->isEnabled());
     ZhenDuiHua duiHua{beiFen};
+    const auto guanLi = guanLiYuan();
     tishi.daFu(QStringLiteral("确定"));
     w->qpb_DaoRuShuJuKu->click();
     QVERIFY(duiHua.daFuLe);
+    QVERIFY(!guanLi || guanLi->daFuLe);
     QCOMPARE(duiHua.biaoTi, QStringLiteral("选择文件"));
     QCOMPARE(duiHua.muLu, jia.lu() + QStringLiteral("/Desktop"));
     QCOMPARE(duiHua.guoLv, QStringList{QStringLiteral("数据库文件(*dat)")});
@@ -542,7 +587,9 @@ void tst_backup::cancelOrDeclineChangesNothing()
     QStringList qiWang;
     if (daoRu) {
         tishi.qingKong();
+        const auto guanLi = guanLiYuan();
         w->qpb_DaoRuShuJuKu->click();
+        QVERIFY(!guanLi || guanLi->daFuLe);
         if (!quXiao)
             qiWang << QStringLiteral("确定要导入数据库文件      ") + beiFen
                           + QStringLiteral("      吗？（会替换原文件）");
@@ -636,7 +683,9 @@ void tst_backup::badImportLeavesLiveFile()
     tishi.qingKong();
     daAn << lu;
     tishi.daFu(QStringLiteral("确定"));
+    const auto guanLi = guanLiYuan();
     w->qpb_DaoRuShuJuKu->click();
+    QVERIFY(!guanLi || guanLi->daFuLe);
     QCOMPARE(tishi.jiLu.size(), 3);
     QCOMPARE(tishi.jiLu[0].wenBen,
              QStringLiteral("确定要导入数据库文件      ") + lu + QStringLiteral("      吗？（会替换原文件）"));
@@ -725,7 +774,9 @@ void tst_backup::safetyCopyUndoesImport()
     tishi.qingKong();
     daAn << beiFen;
     tishi.daFu(QStringLiteral("确定"));
+    auto guanLi = guanLiYuan();
     w->qpb_DaoRuShuJuKu->click();
+    QVERIFY(!guanLi || guanLi->daFuLe);
     QVERIFY(tishi.wenBen().contains(QStringLiteral("导入数据库文件成功。")));
     QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM shuJi")).toInt(), 0);
     QCOMPARE(wenJianShuJu(baoLiu), youShu);
@@ -734,7 +785,9 @@ void tst_backup::safetyCopyUndoesImport()
     tishi.qingKong();
     daAn << baoLiu;
     tishi.daFu(QStringLiteral("确定"));
+    guanLi = guanLiYuan();
     w->qpb_DaoRuShuJuKu->click();
+    QVERIFY(!guanLi || guanLi->daFuLe);
     QVERIFY(tishi.wenBen().contains(QStringLiteral("导入数据库文件成功。")));
     QCOMPARE(huoShuJu(), youShu);
     QCOMPARE(wenJianShuJu(baoLiu), wenJianShuJu(beiFen));
@@ -742,6 +795,153 @@ void tst_backup::safetyCopyUndoesImport()
     QVERIFY(liebiao::lieChuSuoYouShuJi(w.get()));
     QCOMPARE(qsim_BiaoGe->rowCount(), 1);
     QCOMPARE(qsim_BiaoGe->item(0, 1)->text(), QStringLiteral("误导入前的书"));
+}
+
+void tst_backup::serverImportNeedsAdministrator_data()
+{
+    QTest::addColumn<QString>("ming");
+    QTest::addColumn<QString>("miMa");
+    QTest::addColumn<QString>("anNiu");
+    QTest::newRow("cancelled") << "admin"
+                               << "tulip"
+                               << "取消";
+    QTest::newRow("nothing typed") << ""
+                                   << ""
+                                   << "确定";
+    QTest::newRow("wrong password") << "admin"
+                                    << "tulip2"
+                                    << "确定";
+    QTest::newRow("an ordinary account") << "clerk"
+                                         << "clerkpw"
+                                         << "确定";
+    QTest::newRow("an administrator of the imported file only") << "fileadmin"
+                                                                << "fa"
+                                                                << "确定";
+}
+
+void tst_backup::serverImportNeedsAdministrator()
+{
+    QFETCH(QString, ming);
+    QFETCH(QString, miMa);
+    QFETCH(QString, anNiu);
+    if (!fuWuQi())
+        QSKIP("a single file's import before login is its recovery path and asks for nobody");
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = xinChuangKou();
+    QVERIFY(tianShu(QStringLiteral("原有的书")));
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES ('clerk', ?, 'normal')"),
+                    {mima::haXi(QStringLiteral("clerkpw"))}));
+    const QString lu = waiLaiKu(jia);
+    QVERIFY(!lu.isEmpty());
+    const QStringList huoQian = huoShuJu();
+    tishi.qingKong();
+    daAn << lu;
+    tishi.daFu(QStringLiteral("确定"));
+    GuanLiYuan guanLi(ming, miMa, 0, anNiu);
+    w->qpb_DaoRuShuJuKu->click();
+    QVERIFY(guanLi.daFuLe);
+    QCOMPARE(guanLi.biaoTi, QStringLiteral("导入数据库"));
+    QStringList qiWang{QStringLiteral("打开数据库成功。")};
+    if (anNiu == QStringLiteral("确定"))
+        qiWang.prepend(QStringLiteral("需要当前数据库的管理员：\n用户名或密码错误，或这个用户不是管理员。未导入。"));
+    QCOMPARE(tishi.wenBen(), qiWang);
+    QVERIFY(wenWen.isEmpty());  // no file was even asked for
+    QCOMPARE(huoShuJu(), huoQian);
+    QVERIFY(fuWuQiFuBen().isEmpty());
+    QCOMPARE(wenDangLiDe(jia), QStringList());
+}
+
+void tst_backup::serverSafetyCopyOnServerRestores()
+{
+    if (!fuWuQi())
+        QSKIP("a single file keeps its safety copy beside itself; only a server is shared by desks");
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    const QString lu = waiLaiKu(jia);
+    QVERIFY(!lu.isEmpty());
+    const QString fuBen = jia.lu() + QStringLiteral("/fuben.dat");
+    QStringList huoQian;
+    {
+        auto w = xinChuangKou();
+        QVERIFY(tianShu(QStringLiteral("原有的书")));
+        huoQian = huoShuJu();
+        tishi.qingKong();
+        daAn << lu;
+        tishi.daFu(QStringLiteral("确定"));
+        GuanLiYuan guanLi(QStringLiteral("admin"), QStringLiteral("tulip"));
+        w->qpb_DaoRuShuJuKu->click();
+        QVERIFY(guanLi.daFuLe);
+        QCOMPARE(guanLi.laiYuanXiang, QStringList{QStringLiteral("选择文件……")});
+        QCOMPARE(tishi.wenBen().mid(1),
+                 (QStringList{QStringLiteral("导入数据库文件成功。"), QStringLiteral("打开数据库成功。")}));
+        QCOMPARE(zhi(QStringLiteral("SELECT shuMing FROM shuJi")).toString(), QStringLiteral("文件里的书"));
+        // The server as it was: on the server, for every desk, and on this desk.
+        QCOMPARE(fuWuQiFuBen(), QStringList{QStringLiteral("导入前/admin")});
+        QVERIFY(zuiXinFuBenDao(fuBen));
+        QCOMPARE(wenJianHang(fuBen), huoQian);
+        QCOMPARE(wenJianHang(jia.wenDang() + QLatin1Char('/') + BAO_LIU_MING), huoQian);
+    }
+    // Another desk, without this desk's file: an administrator of the catalogue now in use
+    // (the imported one) puts the server's copy back.
+    QVERIFY(QFile::remove(jia.wenDang() + QLatin1Char('/') + BAO_LIU_MING));
+    const QStringList daoRuHou = huoShuJu();
+    auto w = xinChuangKou();
+    tishi.qingKong();
+    wenWen.clear();
+    tishi.daFu(QStringLiteral("确定"));
+    GuanLiYuan guanLi(QStringLiteral("fileadmin"), QStringLiteral("fa"), 1);
+    w->qpb_DaoRuShuJuKu->click();
+    QVERIFY(guanLi.daFuLe);
+    QCOMPARE(guanLi.laiYuanXiang.size(), 2);
+    QVERIFY2(guanLi.laiYuanXiang[1].startsWith(QStringLiteral("服务器上的安全副本："))
+                 && guanLi.laiYuanXiang[1].endsWith(QStringLiteral("　导入前　admin")),
+             qPrintable(guanLi.laiYuanXiang[1]));
+    QVERIFY(wenWen.isEmpty());
+    QCOMPARE(tishi.jiLu.size(), 3);
+    QVERIFY2(tishi.jiLu[0].wenBen.startsWith(QStringLiteral("确定要恢复服务器上的安全副本【"))
+                 && tishi.jiLu[0].wenBen.endsWith(QStringLiteral("　导入前】吗？（会替换服务器上的数据）")),
+             qPrintable(tishi.jiLu[0].wenBen));
+    QCOMPARE(tishi.jiLu[1].wenBen, QStringLiteral("恢复安全副本成功。"));
+    QCOMPARE(tishi.jiLu[2].wenBen, QStringLiteral("打开数据库成功。"));
+    QCOMPARE(huoShuJu(), huoQian);
+    // What the restore replaced is kept as well.
+    QCOMPARE(fuWuQiFuBen(), (QStringList{QStringLiteral("导入前/fileadmin"), QStringLiteral("导入前/admin")}));
+    QVERIFY(zuiXinFuBenDao(fuBen));
+    QCOMPARE(wenJianHang(fuBen), daoRuHou);
+}
+
+void tst_backup::importHashesClearPasswords()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = xinChuangKou();
+    const QString lu = waiLaiKu(jia);
+    QVERIFY(!lu.isEmpty());
+    tishi.qingKong();
+    daAn << lu;
+    tishi.daFu(QStringLiteral("确定"));
+    const auto guanLi = guanLiYuan();
+    w->qpb_DaoRuShuJuKu->click();
+    QVERIFY(!guanLi || guanLi->daFuLe);
+    QVERIFY(tishi.wenBen().contains(QStringLiteral("导入数据库文件成功。")));
+    QList<QVariantList> yongHu = hang(QStringLiteral("SELECT \"user\", password FROM users ORDER BY id"));
+    QCOMPARE(yongHu.size(), 4);
+    for (const QVariantList& h : yongHu)
+        QVERIFY2(mima::shiHaXi(h.value(1).toString()), qPrintable(h.value(0).toString()));
+    // The same passwords still open the accounts; an empty one stays empty.
+    for (const auto& [ming, miMa] :
+         {std::pair<const char*, const char*>{"admin", "known"}, {"bob", "bobpw"}, {"nul", ""}})
+        QVERIFY2(mima::yanZheng(
+                     zhi(QStringLiteral("SELECT password FROM users WHERE \"user\" = ?"), {QString::fromLatin1(ming)})
+                         .toString(),
+                     QString::fromLatin1(miMa)),
+                 ming);
+    dengLu(*w, QStringLiteral("bob"), QStringLiteral("bobpw"));
+    QCOMPARE(dangQianLeiXing, QStringLiteral("normal"));
 }
 
 QTEST_MAIN(tst_backup)

@@ -1,6 +1,7 @@
 // Two desks on one catalogue: while this desk's confirmation is open, another desk writes
 // the same book or user. The later write wins, but what it replaced is named; a title or
-// name the other desk took, or a row it deleted, is refused and nothing is written.
+// name the other desk took, or a row it deleted, is refused and nothing is written. An id
+// the other desk took is not refused: the new book takes the next one and the desk says so.
 #include "biaoge.h"
 #include "ceshi.h"
 #include "mainwindow.h"
@@ -98,6 +99,8 @@ private slots:
     void cellEdit();
     void bookModifyForm_data();
     void bookModifyForm();
+    void bookAddForm_data();
+    void bookAddForm();
     void userForms_data();
     void userForms();
 };
@@ -213,6 +216,68 @@ void tst_desks::bookModifyForm()
     QTRY_COMPARE(t.tishi.zuiHouWenBen(), tiShi);
     QCOMPARE(t.shu(1), cun1);
     QCOMPARE(t.shu(2), cun2);
+}
+
+void tst_desks::bookAddForm_data()
+{
+    QTest::addColumn<QString>("qiTa");
+    QTest::addColumn<QString>("tiShi");
+    QTest::addColumn<QStringList>("shuMing");  // every title afterwards, in id order
+    QTest::addColumn<QStringList>("id");
+    QTest::newRow("id taken meanwhile") << "INSERT INTO shuJi (id, shuMing, zhuangTai) VALUES (3, '水浒传', '未借')"
+                                        << "添加成功。\nID【3】已被其他终端占用，本书的ID为【4】。"
+                                        << QStringList{"红楼梦", "西游记", "水浒传", "三国演义"}
+                                        << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("nothing added meanwhile")
+        << "UPDATE shuJi SET zuoZhe = '乙' WHERE id = 1"
+        << "添加成功。" << QStringList{"红楼梦", "西游记", "三国演义"} << QStringList{"1", "2", "3"};
+    // The id shown is still free and above every stored one: the book keeps it.
+    QTest::newRow("highest book deleted meanwhile")
+        << "DELETE FROM shuJi WHERE id = 2"
+        << "添加成功。" << QStringList{"红楼梦", "三国演义"} << QStringList{"1", "3"};
+    QTest::newRow("title taken meanwhile")
+        << "INSERT INTO shuJi (id, shuMing, zhuangTai) VALUES (3, '三国演义', '未借')"
+        << "存在相同书名，无法增加。" << QStringList{"红楼梦", "西游记", "三国演义"} << QStringList{"1", "2", "3"};
+}
+
+void tst_desks::bookAddForm()
+{
+    QFETCH(QString, qiTa);
+    QFETCH(QString, tiShi);
+    QFETCH(QStringList, shuMing);
+    QFETCH(QStringList, id);
+    Tai t;
+    t.w->qpb_ShuJi->click();
+    QAbstractButton* biaoDan = anNiu(t.w.get(), QStringLiteral("新增书籍记录"));
+    QVERIFY(biaoDan);
+    biaoDan->click();
+    auto* e = biaoQianPangDe<QLineEdit>(t.w.get(), QStringLiteral("书名:"));
+    QVERIFY(e);
+    e->setText(QStringLiteral("三国演义"));
+    // The id shown in the confirmation, and the one the book got when they differ.
+    QTest::ignoreMessage(QtDebugMsg, "3");
+    if (tiShi.contains(QStringLiteral("【4】")))
+        QTest::ignoreMessage(QtDebugMsg, "4");
+    QiTaTai qiTaTai(qiTa, QUE_DING);
+    QAbstractButton* zeng = anNiu(t.w.get(), QStringLiteral("新增书籍"));
+    QVERIFY(zeng);
+    zeng->click();
+    QTRY_VERIFY(qiTaTai.daLe);
+    QVERIFY(qiTaTai.xieLe);
+    QTRY_COMPARE(t.tishi.zuiHouWenBen(), tiShi);
+    QStringList cunMing, cunId;
+    for (const QVariantList& h : hang(QStringLiteral("SELECT id, shuMing FROM shuJi ORDER BY id"))) {
+        cunId << h.value(0).toString();
+        cunMing << h.value(1).toString();
+    }
+    QCOMPARE(cunMing, shuMing);
+    QCOMPARE(cunId, id);
+    if (tiShi.startsWith(QStringLiteral("添加成功。"))) {
+        // The central table lists the book under the id it got.
+        QCOMPARE(qsim_BiaoGe->rowCount(), id.size());
+        QCOMPARE(qsim_BiaoGe->item(id.size() - 1, 0)->text(), id.last());
+        QCOMPARE(qsim_BiaoGe->item(id.size() - 1, 1)->text(), QStringLiteral("三国演义"));
+    }
 }
 
 void tst_desks::userForms_data()

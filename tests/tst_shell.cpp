@@ -92,6 +92,8 @@ private slots:
     void resetFailureIsReported();
     void resetOnlyOnLeftDoubleClick();
     void resetDuringFadeInKeepsButtonsHidden();
+    void serverResetNeedsAdministrator_data();
+    void serverResetNeedsAdministrator();
 };
 
 void tst_shell::windowBeforeLogin()
@@ -651,6 +653,116 @@ void tst_shell::resetDuringFadeInKeepsButtonsHidden()
     QVERIFY(!w->qtm_DengLuHou->isActive());
     for (QPushButton* b : {w->qpb_YongHu, w->qpb_ShuJi, w->qpb_JieHuan, w->qpb_BeiFeng})
         QVERIFY(!b->isVisible());
+}
+
+void tst_shell::serverResetNeedsAdministrator_data()
+{
+    QTest::addColumn<QString>("dengLuMing");  // logged in before the reset (empty: nobody)
+    QTest::addColumn<QString>("dengLuMiMa");
+    QTest::addColumn<QString>("ming");  // the answer to the administrator dialog, if one comes
+    QTest::addColumn<QString>("miMa");
+    QTest::addColumn<QString>("anNiu");
+    QTest::addColumn<QString>("jieGuo");  // done by whom, "refused" or "cancelled"
+    QTest::newRow("logged out, cancelled") << ""
+                                           << ""
+                                           << "admin"
+                                           << "tulip"
+                                           << "取消"
+                                           << "cancelled";
+    QTest::newRow("logged out, wrong password") << ""
+                                                << ""
+                                                << "admin"
+                                                << "nope"
+                                                << "确定"
+                                                << "refused";
+    QTest::newRow("ordinary user logged in, its own password") << "a"
+                                                               << "x"
+                                                               << "a"
+                                                               << "x"
+                                                               << "确定"
+                                                               << "refused";
+    QTest::newRow("logged out, an administrator") << ""
+                                                  << ""
+                                                  << "b"
+                                                  << "y"
+                                                  << "确定"
+                                                  << "b";
+    QTest::newRow("administrator logged in, nothing asked") << "admin"
+                                                            << "tulip"
+                                                            << ""
+                                                            << ""
+                                                            << ""
+                                                            << "admin";
+}
+
+void tst_shell::serverResetNeedsAdministrator()
+{
+    QFETCH(QString, dengLuMing);
+    QFETCH(QString, dengLuMiMa);
+    QFETCH(QString, ming);
+    QFETCH(QString, miMa);
+    QFETCH(QString, anNiu);
+    QFETCH(QString, jieGuo);
+    if (!fuWuQi())
+        QSKIP("a single file's reset clears only this desk's file and asks for nobody");
+    JiaYuan jia;
+    TiShi tishi;
+    auto w = xianShiChuangKou();
+    QVERIFY(zhiXing(QStringLiteral(
+        "INSERT INTO users (\"user\", password, leiXing) VALUES ('a', 'x', 'normal'), ('b', 'y', 'admin')")));
+    QVERIFY(zhiXing(
+        QStringLiteral("INSERT INTO shuJi (id, shuMing, zhuangTai) VALUES (1, 'T1', '未借'), (2, 'T2', '已借')")));
+    if (!dengLuMing.isEmpty())
+        dengLu(*w, dengLuMing, dengLuMiMa);
+    tishi.qingKong();
+    tishi.daFu(QStringLiteral("确定"));
+    tishi.daFu(QStringLiteral("是"));
+    tishi.daFu(QStringLiteral("再次确定"));
+    GuanLiYuan guanLi(ming, miMa, 0, anNiu);
+    runReset(*w);
+    QVERIFY(!tishi.daiDaFu());
+    QCOMPARE(guanLi.daFuLe, !anNiu.isEmpty());
+    if (guanLi.daFuLe)
+        QCOMPARE(guanLi.biaoTi, QStringLiteral("重置"));
+    const QStringList fuBen = [] {
+        QStringList l;
+        for (const QVariantList& h : hang(QStringLiteral("SELECT zhongLei, caoZuoRen FROM anQuanFuBen")))
+            l << h.value(0).toString() + QLatin1Char('/') + h.value(1).toString();
+        return l;
+    }();
+    if (jieGuo == QLatin1String("cancelled") || jieGuo == QLatin1String("refused")) {
+        QStringList hou = tishi.wenBen().mid(3);
+        QCOMPARE(hou, jieGuo == QLatin1String("refused") ? QStringList{QStringLiteral(
+                          "需要当前数据库的管理员：\n用户名或密码错误，或这个用户不是管理员。未重置。")}
+                                                         : QStringList());
+        QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM users")).toInt(), 3);
+        QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM shuJi")).toInt(), 2);
+        QVERIFY(fuBen.isEmpty());
+        QCOMPARE(w->yiDengLu, dengLuMing.isEmpty() ? 0 : 1);
+        return;
+    }
+    QCOMPARE(tishi.wenBen().value(3), QStringLiteral("重置成功"));
+    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM users")).toInt(), 1);
+    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM shuJi")).toInt(), 0);
+    // The copy that undoes the reset is on the server for every desk, by its administrator.
+    QCOMPARE(fuBen, QStringList{QStringLiteral("重置前/") + jieGuo});
+    const QString lu = jia.lu() + QStringLiteral("/chongzhiqian.dat");
+    QFile f(lu);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(zhi(QStringLiteral("SELECT shuJu FROM anQuanFuBen")).toByteArray());
+    f.close();
+    QCOMPARE(wenJianHangShu(lu), QList<int>({3, 2}));
+
+    // Any desk puts it back through the import.
+    tishi.qingKong();
+    tishi.daFu(QStringLiteral("确定"));
+    GuanLiYuan huiFu(QStringLiteral("admin"), QStringLiteral("tulip"), 1);
+    w->qpb_DaoRuShuJuKu->click();
+    QVERIFY(huiFu.daFuLe);
+    QVERIFY(huiFu.laiYuanXiang.value(1).endsWith(QStringLiteral("　重置前　") + jieGuo));
+    QVERIFY(tishi.wenBen().contains(QStringLiteral("恢复安全副本成功。")));
+    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM users")).toInt(), 3);
+    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM shuJi")).toInt(), 2);
 }
 
 QTEST_MAIN(tst_shell)

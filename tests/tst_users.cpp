@@ -872,7 +872,10 @@ void tst_users::legacyPasswordsEndHashedAndLogIn()
     tishi.daFu(QStringLiteral("确定"));
     tishi.daFu(QStringLiteral("否"));
     tishi.daFu(QStringLiteral("再次确定"));
+    // Nobody is logged in: on a server the reset asks for an administrator.
+    GuanLiYuan guanLi(QStringLiteral("admin"), QStringLiteral("New-1"));
     QTest::mouseDClick(w->qpb_ChongZhi, Qt::LeftButton);
+    QCOMPARE(guanLi.daFuLe, fuWuQi());
     QCOMPARE(suoYouID(), QList<int>{1});
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("New-1"), false);
     QCOMPARE(w->yiDengLu, 1);

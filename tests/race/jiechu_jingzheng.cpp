@@ -1,7 +1,8 @@
 // One desk of the race tests: connects as the program does (settings of $HOME), then for
 // every line on stdin does one write and answers "won", "lost" or "error <text>":
 //   jie               lends book 1 to its own name
-//   zeng <title>      adds a book with that title under the next id
+//   shan              deletes book 1
+//   zeng <title>      adds a book with that title under the next id (as the add form shows it)
 //   gai <id> <title>  gives book <id> that title
 #include "books.h"
 #include "circulation.h"
@@ -22,6 +23,8 @@ store::JieGuo zhiXing(const QString& ming, const QString& hang)
     const QStringList ci = hang.split(QLatin1Char(' '));
     if (ci.value(0) == QLatin1String("jie"))
         return jiehuan::jieChu(1, ming, tian);
+    if (ci.value(0) == QLatin1String("shan"))
+        return shuji::shanChu(1, tian);
     shuji::ShuJi s;
     s.zhuangTai = QStringLiteral("未借");
     if (ci.value(0) == QLatin1String("zeng") && ci.size() == 2) {

@@ -1,6 +1,8 @@
 // Two desks, two processes: each round both write at the same moment and exactly one wins,
 // the other writes nothing. One book lent twice (the loan records name the winners in
-// order), one title added twice, two books given one title.
+// order), one title added twice, two books given one title. And writes that may both win:
+// a lend beside a delete of the same book never leaves an open loan without its book, two
+// different titles added at once both get in, under distinct next ids.
 #include "books.h"
 #include "cihui.h"
 #include "circulation.h"
@@ -100,6 +102,10 @@ private:
     {
         tai_[0].write(jia + '\n');
         tai_[1].write(yi + '\n');
+        // QProcess sends only when asked to: unflushed, the second desk would get its line
+        // after the first desk had answered, and the desks would take turns.
+        for (QProcess& t : tai_)
+            t.waitForBytesWritten(30000);
     }
     QByteArray daAn()
     {
@@ -140,6 +146,8 @@ private slots:
     void twoDesksLendOneBook();
     void twoDesksAddOneTitle();
     void twoDesksGiveTwoBooksOneTitle();
+    void lendBesideDeleteLeavesNoOpenLoan();
+    void twoDesksAddDifferentTitles();
 };
 
 void tst_race::twoDesksLendOneBook()
@@ -204,6 +212,61 @@ void tst_race::twoDesksGiveTwoBooksOneTitle()
         QCOMPARE(xian.indexOf(QString::fromUtf8(ming)), yiDui.startsWith("won") ? 0 : 1);
         QVERIFY(shuji::gengXinLie(1, 1, QStringLiteral("甲的书"), QDate(2026, 1, 1)).chengGong);
         QVERIFY(shuji::gengXinLie(2, 1, QStringLiteral("乙的书"), QDate(2026, 1, 1)).chengGong);
+    }
+    QVERIFY(tai.jieShu());
+}
+
+void tst_race::lendBesideDeleteLeavesNoOpenLoan()
+{
+    KuJia k;
+    QVERIFY2(k.jg.chengGong, qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
+    LiangTai tai;
+    QVERIFY(tai.qiDong());
+    const store::YuJu guEr{QStringLiteral("SELECT count(*) FROM jieYueJiLu j WHERE guiHuan = 0"
+                                          " AND NOT EXISTS (SELECT 1 FROM shuJi s WHERE s.id = j.shuId)"),
+                           {}};
+    int jieLe = 0;
+    for (int lun = 0; lun < 100; ++lun) {
+        QVERIFY(zengShu(1, QStringLiteral("一")));
+        // The delete always goes through; the lend only when it came first.
+        const QByteArray yiDui = tai.tongShiLun("jie", "shan");
+        QVERIFY2(yiDui == "won/won" || yiDui == "lost/won", qPrintable(QString::number(lun) + ": " + yiDui));
+        jieLe += yiDui.startsWith("won");
+        QVERIFY(!shuji::idCunZai(1).youHang);
+        const store::ZhiJieGuo shu = store::duZhi(guEr);
+        QVERIFY2(shu.chengGong, qPrintable(shu.cuoWu));
+        QVERIFY2(shu.zhi.toInt() == 0, qPrintable(QStringLiteral("round %1: open loan of a deleted book").arg(lun)));
+    }
+    QVERIFY(tai.jieShu());
+    // Every lend that won left its record, closed by the delete.
+    QCOMPARE(store::duZhi({QStringLiteral("SELECT count(*) FROM jieYueJiLu WHERE shuYiShanChu = 1"), {}}).zhi.toInt(),
+             jieLe);
+}
+
+void tst_race::twoDesksAddDifferentTitles()
+{
+    KuJia k;
+    QVERIFY2(k.jg.chengGong, qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
+    LiangTai tai;
+    QVERIFY(tai.qiDong());
+    for (int lun = 0; lun < 200; ++lun) {
+        const QByteArray jia = "甲" + QByteArray::number(lun);
+        const QByteArray yi = "乙" + QByteArray::number(lun);
+        // Both desks read the same highest id before either writes.
+        const QByteArray yiDui = tai.tongShiLun("zeng " + jia, "zeng " + yi);
+        QVERIFY2(yiDui == "won/won", qPrintable(QString::number(lun) + ": " + yiDui));
+        const store::HangJieGuo h =
+            store::duHang({QStringLiteral("SELECT id, shuMing FROM shuJi WHERE id > ? ORDER BY id"), {2 * lun}}, 2);
+        QVERIFY2(h.chengGong, qPrintable(h.cuoWu));
+        QCOMPARE(h.hang.size(), 2);
+        // The next ids, one each, in the order the desks wrote.
+        QCOMPARE(h.hang[0][0].toInt(), 2 * lun + 1);
+        QCOMPARE(h.hang[1][0].toInt(), 2 * lun + 2);
+        QStringList ming{h.hang[0][1], h.hang[1][1]};
+        QStringList yingYou{QString::fromUtf8(jia), QString::fromUtf8(yi)};
+        ming.sort();
+        yingYou.sort();
+        QCOMPARE(ming, yingYou);
     }
     QVERIFY(tai.jieShu());
 }

@@ -56,6 +56,8 @@ private slots:
     void userAndShelfSearchesKeepTheirColumns();
     void deleteKeepsCounterAtHighestId();
     void failedStatementsCarryDriverText();
+    void addTakesItsIdInsideTheWrite_data();
+    void addTakesItsIdInsideTheWrite();
     void transactionIsAllOrNothing();
     void writesOnlyFromTheStateSeen();
     void editsReportWhatTheyReplaced();
@@ -218,10 +220,60 @@ void tst_store::failedStatementsCarryDriverText()
     QVERIFY(!w.chengGong);
     QVERIFY2(w.cuoWu.contains(pgceshi::kaiQi() ? QStringLiteral("not-null") : QStringLiteral("NOT NULL")),
              qPrintable(w.cuoWu));
+    QVERIFY(!w.chongTu);
     zengShu(1, QStringLiteral("一"));
-    w = shuji::zengJia(1, s, QDate(2026, 1, 1));
+    // A key another row holds: nothing written, told apart as another desk's row; the
+    // driver's text stays for the record.
+    const QString chaRu = QStringLiteral("INSERT INTO shuJi (id, shuMing) VALUES (?, ?)");
+    w = store::xie({chaRu, {1, QStringLiteral("二")}});
     QVERIFY(!w.chengGong);
+    QVERIFY(w.chongTu);
     QVERIFY(!w.cuoWu.isEmpty());
+    w = store::shiWu({{chaRu, {2, QStringLiteral("二")}}, {chaRu, {1, QStringLiteral("三")}}});
+    QVERIFY(!w.chengGong);
+    QVERIFY(w.chongTu);
+    QVERIFY(!shuji::idCunZai(2).youHang);
+    QCOMPARE(lieYi(store::duHang(shuji::suoYouYuJu(), 11)), QStringList{"1"});
+}
+
+void tst_store::addTakesItsIdInsideTheWrite_data()
+{
+    QTest::addColumn<QList<int>>("you");  // ids stored before
+    QTest::addColumn<int>("xianShi");     // the id the desk showed
+    QTest::addColumn<int>("xin");         // the id the book gets
+    QTest::newRow("shown id free") << QList<int>{1, 2} << 3 << 3;
+    QTest::newRow("empty table") << QList<int>{} << 1 << 1;
+    QTest::newRow("shown id taken") << QList<int>{1, 2, 3} << 3 << 4;
+    QTest::newRow("shown id and more taken") << QList<int>{1, 2, 3, 4, 5} << 3 << 6;
+    QTest::newRow("highest deleted since it was shown") << QList<int>{1} << 3 << 3;
+}
+
+void tst_store::addTakesItsIdInsideTheWrite()
+{
+    QFETCH(QList<int>, you);
+    QFETCH(int, xianShi);
+    QFETCH(int, xin);
+    KuJia k;
+    QVERIFY2(k.jg.chengGong, qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
+    for (int id : you)
+        zengShu(id, QStringLiteral("书%1").arg(id));
+    // An open loan of a book that was deleted under the id the new book gets: not the new
+    // book's loan.
+    QVERIFY(store::xie({QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, jieYueRen) VALUES (?, '旧书', '旧人')"),
+                        {xin}})
+                .chengGong);
+    shuji::ShuJi s;
+    s.shuMing = QStringLiteral("新书");
+    s.zhuangTai = YI_JIE;
+    s.jieYueReng = QStringLiteral("甲");
+    const shuji::ZengJieGuo jg = shuji::zengJia(xianShi, s, QDate(2026, 1, 1));
+    QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
+    QCOMPARE(jg.id, store::Id(xin));
+    QCOMPARE(shuji::duQu(xin).shu.shuMing, QStringLiteral("新书"));
+    const store::HangJieGuo jiLu = store::duHang(
+        {QStringLiteral("SELECT jieYueRen, guiHuan, shuYiShanChu FROM jieYueJiLu WHERE shuId = ? ORDER BY id"), {xin}},
+        3);
+    QCOMPARE(jiLu.hang, (store::HangJi{{"旧人", "1", "1"}, {"甲", "0", "0"}}));
 }
 
 void tst_store::transactionIsAllOrNothing()

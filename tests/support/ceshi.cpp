@@ -8,8 +8,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -276,6 +279,39 @@ QWidget* biaoQianPang(QWidget* gen, const QString& biaoQian)
         }
     }
     return nullptr;
+}
+
+GuanLiYuan::GuanLiYuan(const QString& ming, const QString& miMa, int laiYuan, const QString& anNiu)
+    : ming_(ming), miMa_(miMa), anNiu_(anNiu), laiYuan_(laiYuan)
+{
+    connect(&timer_, &QTimer::timeout, this, [this] { lunXun(); });
+    timer_.start(10);
+}
+
+void GuanLiYuan::lunXun()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* d = qobject_cast<QDialog*>(w);
+        if (!d || !d->isVisible() || qobject_cast<QMessageBox*>(d) || qobject_cast<QFileDialog*>(d))
+            continue;
+        auto* ming = biaoQianPangDe<QLineEdit>(d, QStringLiteral("用户名："));
+        auto* miMa = biaoQianPangDe<QLineEdit>(d, QStringLiteral("密码："));
+        if (!ming || !miMa)
+            continue;
+        timer_.stop();
+        biaoTi = d->windowTitle();
+        if (auto* laiYuan = biaoQianPangDe<QComboBox>(d, QStringLiteral("来源："))) {
+            for (int i = 0; i < laiYuan->count(); ++i)
+                laiYuanXiang << laiYuan->itemText(i);
+            laiYuan->setCurrentIndex(laiYuan_);
+        }
+        ming->setText(ming_);
+        miMa->setText(miMa_);
+        daFuLe = true;
+        if (QAbstractButton* b = anNiu(d, anNiu_))
+            b->click();
+        return;
+    }
 }
 
 void dengLu(MainWindow& w, const QString& ming, const QString& miMa, bool dengDai)

@@ -94,6 +94,25 @@ T* biaoQianPangDe(QWidget* gen, const QString& biaoQian)
     return qobject_cast<T*>(biaoQianPang(gen, biaoQian));
 }
 
+// Answers the next dialog that asks for an administrator (on a server, before an import or
+// a reset): records it, chooses source `laiYuan` when it offers sources, fills in name and
+// password and clicks `anNiu`. Armed before the click that opens the dialog.
+class GuanLiYuan : public QObject
+{
+public:
+    GuanLiYuan(const QString& ming, const QString& miMa, int laiYuan = 0,
+               const QString& anNiu = QStringLiteral("确定"));
+    bool daFuLe = false;
+    QString biaoTi;
+    QStringList laiYuanXiang;  // the sources offered, in order
+
+private:
+    void lunXun();
+    QString ming_, miMa_, anNiu_;
+    int laiYuan_;
+    QTimer timer_;
+};
+
 // Log in through the login form and wait until the fade-in has finished.
 void dengLu(MainWindow& w, const QString& ming, const QString& miMa, bool dengDai = true);
 
