@@ -2,6 +2,7 @@
 #include "filecopy.h"
 #include "mainwindow.h"
 #include "tishi.h"
+#include "tongzhi.h"
 #include "wenjianduihua.h"
 
 #include <QDir>
@@ -15,9 +16,10 @@ void MainWindow::daoRuShuJuKu()
                          QStringLiteral("确定要导入数据库文件      ") + xuanZe
                              + QStringLiteral("      吗？（会替换原文件）"))) {
         ziDongBeiFen(false);
-        if (beifen::tiHuanShuJuKu(xuanZe))
+        if (beifen::tiHuanShuJuKu(xuanZe)) {
+            tongzhi::shuJiBianLe();
             tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("导入数据库文件成功。"));
-        else
+        } else
             tishi::xinXi(this, tishi::SHI_BAI, QStringLiteral("导入数据库文件失败。"));
     }
     // Whatever happened, the connection is pointed at the file now in place.

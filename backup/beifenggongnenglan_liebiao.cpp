@@ -14,6 +14,7 @@
 #include "shizhong.h"
 #include "shujidaoru.h"
 #include "tishi.h"
+#include "tongzhi.h"
 #include "wenjianduihua.h"
 
 #include <QApplication>
@@ -173,6 +174,7 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoRuShuJi_Onclick()
         tishi::cuoWu(this, QStringLiteral("导入失败，没有写入任何书籍。") + jg.cuoWu, tishi::SHI_BAI);
         return;
     }
+    tongzhi::shuJiBianLe();
     liebiao::lieChuSuoYouShuJi(this, false);
     gengXinNeiRong();
     tishi::xinXi(this, tishi::TI_SHI,

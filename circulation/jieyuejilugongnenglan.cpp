@@ -6,17 +6,20 @@
 #include "circulation.h"
 #include "loans.h"
 #include "quanju.h"
+#include "saomajilu.h"
 #include "shizhong.h"
 #include "tishi.h"
 
 #include <QCompleter>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStringListModel>
+#include <QTableView>
 
 jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent)
 {
@@ -43,7 +46,8 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
     qle_JiLu_SaoMa->setPlaceholderText(QStringLiteral("扫描条码或输入书籍ID、ISBN后按回车"));
     auto* jieYueRen = new QLabel(QStringLiteral("借阅人"), this);
     qle_JiLu_JieYueRen = new QLineEdit(this);
-    qle_JiLu_JieYueRen->setMaxLength(10);
+    // No length limit here: a scanned code typed into this field must arrive whole, to be
+    // told from a name; the borrower's ten characters are checked at Enter.
     qle_JiLu_JieYueRen->setPlaceholderText(QStringLiteral("扫码后输入，回车借出"));
     qle_JiLu_JieYueRen->setEnabled(false);
     qslm_JieYueRen = new QStringListModel(this);
@@ -54,6 +58,24 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
     qlb_JiLu_ZhuangTai = new QLabel(this);
     qlb_JiLu_ZhuangTai->setWordWrap(true);
     qle_JiLu_SaoMa->setEnabled(guanLiYuan);
+
+    // The log outlives the panel: it belongs to the window.
+    jiLu = saoMaJiLu::zhiYou(window());
+    qtv_JiLu_DongZuo = new QTableView(this);
+    qtv_JiLu_DongZuo->setModel(jiLu);
+    qtv_JiLu_DongZuo->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    qtv_JiLu_DongZuo->setSelectionMode(QAbstractItemView::NoSelection);
+    // A click on the log must not take the keys of the next scan away from the scan field.
+    qtv_JiLu_DongZuo->setFocusPolicy(Qt::NoFocus);
+    qtv_JiLu_DongZuo->verticalHeader()->hide();
+    qtv_JiLu_DongZuo->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    qtv_JiLu_DongZuo->horizontalHeader()->setStretchLastSection(true);
+    qtv_JiLu_DongZuo->setMinimumHeight(qtv_JiLu_DongZuo->horizontalHeader()->sizeHint().height()
+                                       + 4 * qtv_JiLu_DongZuo->verticalHeader()->defaultSectionSize() + 4);
+    qpb_JiLu_CheXiao = new QPushButton(QStringLiteral("撤销上一笔"), this);
+    qpb_JiLu_CheXiao->setToolTip(QStringLiteral("撤销最近一次扫码还回或借出（Ctrl+Z）"));
+    qpb_JiLu_CheXiao->setFocusPolicy(Qt::NoFocus);
+    keCheXiaoBianLe();
     if (guanLiYuan)
         shuaXinJieYueRen();
     else
@@ -75,6 +97,8 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
     g->addWidget(jieYueRen, 1, 2, Qt::AlignRight);
     g->addWidget(qle_JiLu_JieYueRen, 1, 3);
     g->addWidget(qlb_JiLu_ZhuangTai, 2, 2, 1, 2);
+    g->addWidget(qtv_JiLu_DongZuo, 3, 0, 1, 4);
+    g->addWidget(qpb_JiLu_CheXiao, 4, 3, Qt::AlignRight);
     g->setColumnStretch(0, 2);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 3);
@@ -86,6 +110,10 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
     connect(qsb_JiLu_JieQi, QOverload<int>::of(&QSpinBox::valueChanged), this, &jieYueJiLuGongNengLan::jieQiGaiBian);
     connect(qle_JiLu_SaoMa, &QLineEdit::returnPressed, this, &jieYueJiLuGongNengLan::saoMa);
     connect(qle_JiLu_JieYueRen, &QLineEdit::returnPressed, this, &jieYueJiLuGongNengLan::saoMaJieChu);
+    connect(qpb_JiLu_CheXiao, &QPushButton::clicked, this, &jieYueJiLuGongNengLan::cheXiao);
+    connect(jiLu, &saoMaJiLu::keCheXiaoBianLe, this, &jieYueJiLuGongNengLan::keCheXiaoBianLe);
+    qle_JiLu_SaoMa->installEventFilter(this);
+    qle_JiLu_JieYueRen->installEventFilter(this);
 }
 
 void jieYueJiLuGongNengLan::qpb_JiLu_DangQian_onclick()
