@@ -11,6 +11,7 @@
 #include "shizhong.h"
 #include "shujigongnenglan.h"
 
+#include <QAbstractButton>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,8 +170,11 @@ struct Chang {
     // row stamped with the time.
     QStringList dongZuo() const
     {
+        QTableView* v = p->findChild<QTableView*>();
+        if (!v)
+            return {QStringLiteral("no list of actions")};
         QStringList r;
-        const QAbstractItemModel* m = p->qtv_JiLu_DongZuo->model();
+        const QAbstractItemModel* m = v->model();
         for (int i = m->rowCount() - 1; i >= 0; --i) {
             QStringList h;
             for (int c = 1; c < 5; ++c)
@@ -183,7 +187,7 @@ struct Chang {
     }
     bool hong(int hangHao) const  // the action row, oldest first, is red
     {
-        const QAbstractItemModel* m = p->qtv_JiLu_DongZuo->model();
+        const QAbstractItemModel* m = p->findChild<QTableView*>()->model();
         return m->index(m->rowCount() - 1 - hangHao, 4).data(Qt::ForegroundRole).value<QBrush>().color()
                == QColor(Qt::red);
     }
@@ -192,6 +196,7 @@ struct Chang {
     {
         return p->qlb_JiLu_ZhuangTai->palette().color(p->qlb_JiLu_ZhuangTai->foregroundRole()) == QColor(Qt::red);
     }
+    QAbstractButton* cheXiao() const { return anNiu(p, QStringLiteral("撤销上一笔")); }
     QString yuQi() const { return w->qlb_YuQi && !w->qlb_YuQi->isHidden() ? w->qlb_YuQi->text() : QString(); }
     SaoMaQiang qiang;
     // Types into the focused widget and presses Enter, as a scanner or a librarian does;
@@ -465,13 +470,15 @@ void tst_loanrecords::undoTheLastAction()
                                     QStringLiteral("2026-11-01"), QStringLiteral("2026-12-01"))
                         : shu(QStringLiteral("红楼梦"), QStringLiteral("I1"));
     c.daKai();
-    QVERIFY(!c.p->qpb_JiLu_CheXiao->isEnabled());  // nothing done yet
+    QAbstractButton* che = c.cheXiao();
+    QVERIFY(che);
+    QVERIFY(!che->isEnabled());  // nothing done yet
     const QList<QVariantList> jiLuQian = hang(QStringLiteral("SELECT * FROM jieYueJiLu ORDER BY id"));
     const QString shuQian = shuMen().first();
     c.p->qpb_JiLu_YuQi->click();
     c.sao(huan ? QStringList{QStringLiteral("1")} : QStringList{QStringLiteral("1"), QStringLiteral("李四")});
     QCOMPARE(shuMen().first(), huan ? QStringLiteral("未借|") : QStringLiteral("已借|李四"));
-    QVERIFY(c.p->qpb_JiLu_CheXiao->isEnabled());
+    QVERIFY(che->isEnabled());
     if (huan)
         QTRY_COMPARE(qsim_BiaoGe->rowCount(), 0);  // the overdue list followed the return
 
@@ -487,9 +494,9 @@ void tst_loanrecords::undoTheLastAction()
     if (byKey)
         QTest::keyClick(c.p->qle_JiLu_SaoMa, Qt::Key_Z, Qt::ControlModifier);
     else
-        c.p->qpb_JiLu_CheXiao->click();
+        che->click();
     QCOMPARE(c.tishi.jiLu.size(), 0);
-    QVERIFY(!c.p->qpb_JiLu_CheXiao->isEnabled());  // the last action only, once
+    QVERIFY(!che->isEnabled());  // the last action only, once
     QVERIFY(c.p->qle_JiLu_SaoMa->hasFocus());
     if (undone) {
         // The same record as before the action: reopened with its dates, or gone again.
