@@ -379,8 +379,8 @@ void tst_loanrecords::fastScansKeepTheirOrder()
     }
     c.daKai();
     c.sao(keys);
-    QCOMPARE(c.tishi.jiLu.size(), 0);  // nothing asked, nothing waited for
     QCOMPARE(shuMen(), books);
+    QCOMPARE(c.tishi.jiLu.size(), 0);  // nothing asked, nothing waited for
     QCOMPARE(c.dongZuo(), actions);
     // Every return closed its own record today; every lend opened one.
     QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM jieYueJiLu WHERE guiHuan = 1 AND guiHuanRiQi = '2026-12-15'"))
