@@ -68,10 +68,21 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
     // A click on the log must not take the keys of the next scan away from the scan field.
     qtv_JiLu_DongZuo->setFocusPolicy(Qt::NoFocus);
     qtv_JiLu_DongZuo->verticalHeader()->hide();
-    qtv_JiLu_DongZuo->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    qtv_JiLu_DongZuo->horizontalHeader()->setStretchLastSection(true);
+    // Widths fixed up front: a long day's log is never measured again row by row.
+    QHeaderView* tou = qtv_JiLu_DongZuo->horizontalHeader();
+    const QFontMetrics fm = qtv_JiLu_DongZuo->fontMetrics();
+    const int bian = 2 * fm.averageCharWidth();
+    tou->resizeSection(0, fm.horizontalAdvance(QStringLiteral("00:00:00")) + bian);
+    tou->resizeSection(1, fm.horizontalAdvance(QStringLiteral("9780000000000")) + bian);
+    tou->resizeSection(3, fm.horizontalAdvance(QStringLiteral("借阅人借阅人")) + bian);
+    tou->setSectionResizeMode(2, QHeaderView::Stretch);
+    tou->setSectionResizeMode(4, QHeaderView::Stretch);
+    // Two actions at least, the newest on top; more when the window gives the room. Its height
+    // is no wish of its own: the function bar scrolls only when the desk's minimum cannot fit.
+    qtv_JiLu_DongZuo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     qtv_JiLu_DongZuo->setMinimumHeight(qtv_JiLu_DongZuo->horizontalHeader()->sizeHint().height()
-                                       + 4 * qtv_JiLu_DongZuo->verticalHeader()->defaultSectionSize() + 4);
+                                       + 1 * qtv_JiLu_DongZuo->verticalHeader()->defaultSectionSize()
+                                       + 2 * qtv_JiLu_DongZuo->frameWidth());
     qpb_JiLu_CheXiao = new QPushButton(QStringLiteral("撤销上一笔"), this);
     qpb_JiLu_CheXiao->setToolTip(QStringLiteral("撤销最近一次扫码还回或借出（Ctrl+Z）"));
     qpb_JiLu_CheXiao->setFocusPolicy(Qt::NoFocus);
@@ -97,8 +108,9 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
     g->addWidget(jieYueRen, 1, 2, Qt::AlignRight);
     g->addWidget(qle_JiLu_JieYueRen, 1, 3);
     g->addWidget(qlb_JiLu_ZhuangTai, 2, 2, 1, 2);
-    g->addWidget(qtv_JiLu_DongZuo, 3, 0, 1, 4);
-    g->addWidget(qpb_JiLu_CheXiao, 4, 3, Qt::AlignRight);
+    g->addWidget(qpb_JiLu_CheXiao, 3, 1, Qt::AlignTop);
+    g->addWidget(qtv_JiLu_DongZuo, 3, 2, 1, 2);
+    g->setRowStretch(3, 1);
     g->setColumnStretch(0, 2);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 3);

@@ -24,6 +24,7 @@ void saoMaJiLu::tianJia(const QString& ma, const QString& shuMing, const QString
     for (const QString& t : {QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), ma, shuMing, jieYueRen, banLi}) {
         auto* x = new QStandardItem(t);
         x->setEditable(false);
+        x->setToolTip(t);  // a narrow column still tells the whole reason
         if (hong)
             x->setForeground(QBrush(Qt::red));
         hang << x;
