@@ -52,9 +52,16 @@ private slots:
 
 private:
     void shuaXinJieYueRen();
-    // Handles the scanned codes in the order they came, each to its end.
-    void banLiDuiLie();
+    // What the desk was given: a scanned code, a borrower's name with its Enter, an undo.
+    struct ShuRu {
+        enum { Ma, JieYueRen, CheXiao } lei;
+        QString wenBen;
+    };
+    // Handles what the desk was given in the order it came, each to its end.
+    void banLiDuiLie(const ShuRu& shuRu);
     void banLi(const QString& ma);
+    void jieChu(const QString& ren);
+    void cheXiaoShangYiBi();
     // The borrower step ends without a lend; `yuanYin` says why (red when it is a refusal).
     void quXiaoJieChu(const QString& yuanYin, bool hong);
     // A line on what was done, in red with the platform's short sound for a refusal.
@@ -64,7 +71,7 @@ private:
     // Back to the empty scan field.
     void huiDaoSaoMa();
 
-    QQueue<QString> daiBan;  // codes scanned and not yet handled, oldest first
+    QQueue<ShuRu> daiBan;  // given and not yet handled, oldest first
     bool banLiZhong = false;
     QString saoMaMa;      // the code and title of the book awaiting its borrower
     QString saoMaShuMing;

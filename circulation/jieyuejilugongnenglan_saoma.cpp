@@ -93,21 +93,47 @@ void jieYueJiLuGongNengLan::saoMa()
     qle_JiLu_SaoMa->clear();
     if (ma.isEmpty())
         return;
-    daiBan.enqueue(ma);
-    banLiDuiLie();
+    banLiDuiLie({ShuRu::Ma, ma});
 }
 
-void jieYueJiLuGongNengLan::banLiDuiLie()
+void jieYueJiLuGongNengLan::saoMaJieChu()
 {
-    // A code that comes while one is handled waits its turn behind it.
+    if (dangQianLeiXing != LEI_XING_ADMIN || saoMaShuId == 0)
+        return;
+    banLiDuiLie({ShuRu::JieYueRen, qle_JiLu_JieYueRen->text()});
+}
+
+void jieYueJiLuGongNengLan::cheXiao()
+{
+    if (dangQianLeiXing != LEI_XING_ADMIN)
+        return;
+    banLiDuiLie({ShuRu::CheXiao, QString()});
+}
+
+void jieYueJiLuGongNengLan::banLiDuiLie(const ShuRu& shuRu)
+{
+    daiBan.enqueue(shuRu);
+    // Whatever comes while one is handled (should handling ever let events in) waits its
+    // turn behind it: the loop below takes it.
     if (banLiZhong)
         return;
     banLiZhong = true;
     while (!daiBan.isEmpty()) {
-        const QString ma = daiBan.dequeue();
-        if (saoMaShuId != 0)
-            quXiaoJieChu(QStringLiteral("《%1》未借出：等借阅人时扫描了条码【%2】。").arg(saoMaShuMing, ma), true);
-        banLi(ma);
+        const ShuRu x = daiBan.dequeue();
+        switch (x.lei) {
+        case ShuRu::Ma:
+            if (saoMaShuId != 0)
+                quXiaoJieChu(QStringLiteral("《%1》未借出：等借阅人时扫描了条码【%2】。").arg(saoMaShuMing, x.wenBen),
+                             true);
+            banLi(x.wenBen);
+            break;
+        case ShuRu::JieYueRen:
+            jieChu(x.wenBen);
+            break;
+        case ShuRu::CheXiao:
+            cheXiaoShangYiBi();
+            break;
+        }
     }
     banLiZhong = false;
 }
@@ -145,14 +171,15 @@ void jieYueJiLuGongNengLan::banLi(const QString& ma)
     tongzhi::shuJiBianLe();
 }
 
-void jieYueJiLuGongNengLan::saoMaJieChu()
+void jieYueJiLuGongNengLan::jieChu(const QString& ren)
 {
-    if (dangQianLeiXing != LEI_XING_ADMIN || saoMaShuId == 0)
-        return;
-    const QString ren = qle_JiLu_JieYueRen->text();
+    if (saoMaShuId == 0) {
+        juJue(QString(), QString(), ren, QStringLiteral("没有等待借出的书籍，借阅人【%1】未用。").arg(ren));
+        return huiDaoSaoMa();
+    }
     const QString ma = ren.trimmed();
-    // Blanks alone are no name, though the lending panel takes them.
-    // A refused name stays selected, so the next one typed replaces it.
+    // Blanks alone are no name, though the lending panel takes them. A refused name stays
+    // selected, so the next one typed replaces it.
     if (ma.isEmpty()) {
         juJue(saoMaMa, saoMaShuMing, ren, QStringLiteral("借阅人栏不能为空。"));
         qle_JiLu_JieYueRen->selectAll();
@@ -165,8 +192,8 @@ void jieYueJiLuGongNengLan::saoMaJieChu()
     }
     if (!shu.hang.isEmpty()) {
         qle_JiLu_JieYueRen->clear();
-        daiBan.enqueue(ma);
-        return banLiDuiLie();
+        daiBan.prepend({ShuRu::Ma, ma});  // next, before anything given after it
+        return;
     }
     if (ren.size() > JIE_YUE_REN_CHANG) {
         juJue(saoMaMa, saoMaShuMing, ren, QStringLiteral("借阅人不能超过%1个字。").arg(JIE_YUE_REN_CHANG));
@@ -189,10 +216,8 @@ void jieYueJiLuGongNengLan::saoMaJieChu()
     tongzhi::shuJiBianLe();
 }
 
-void jieYueJiLuGongNengLan::cheXiao()
+void jieYueJiLuGongNengLan::cheXiaoShangYiBi()
 {
-    if (dangQianLeiXing != LEI_XING_ADMIN)
-        return;
     if (saoMaShuId != 0)
         quXiaoJieChu(QStringLiteral("已取消借出《%1》。").arg(saoMaShuMing), false);
     else
