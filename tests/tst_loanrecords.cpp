@@ -317,6 +317,15 @@ void tst_loanrecords::scannerDeskWithTheKeyboardOnly()
     c.p->qpb_JiLu_DangQian->click();
     QCOMPARE(lie(0), QStringList({"红楼梦", "围城"}));
     QCOMPARE(lie(2), QStringList({"张三", "张三"}));
+
+    // The list of actions outlives the panel: another function and back keeps it, and its undo.
+    const QStringList dong = c.dongZuo();
+    c.w->qpb_ShuJi->click();
+    c.w->qpb_JieYueJiLu->click();
+    c.p = qobject_cast<jieYueJiLuGongNengLan*>(c.w->qgb_GongNengMianBan);
+    QVERIFY(c.p);
+    QCOMPARE(c.dongZuo(), dong);
+    QVERIFY(c.cheXiao()->isEnabled());
 }
 
 void tst_loanrecords::fastScansKeepTheirOrder_data()
