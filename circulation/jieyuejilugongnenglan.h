@@ -73,7 +73,7 @@ private:
 
     QQueue<ShuRu> daiBan;  // given and not yet handled, oldest first
     bool banLiZhong = false;
-    QString saoMaMa;      // the code and title of the book awaiting its borrower
+    QString saoMaMa;  // the code and title of the book awaiting its borrower
     QString saoMaShuMing;
     saoMaJiLu* jiLu = nullptr;
 

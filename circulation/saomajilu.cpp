@@ -21,7 +21,8 @@ void saoMaJiLu::tianJia(const QString& ma, const QString& shuMing, const QString
                         bool hong)
 {
     QList<QStandardItem*> hang;
-    for (const QString& t : {QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), ma, shuMing, jieYueRen, banLi}) {
+    for (const QString& t :
+         {QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), ma, shuMing, jieYueRen, banLi}) {
         auto* x = new QStandardItem(t);
         x->setEditable(false);
         x->setToolTip(t);  // a narrow column still tells the whole reason

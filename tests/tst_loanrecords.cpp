@@ -179,7 +179,9 @@ struct Chang {
             QStringList h;
             for (int c = 1; c < 5; ++c)
                 h << m->index(i, c).data().toString();
-            if (!QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(m->index(i, 0).data().toString()).hasMatch())
+            if (!QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"))
+                     .match(m->index(i, 0).data().toString())
+                     .hasMatch())
                 h << QStringLiteral("no time");
             r << h.join(QLatin1Char('|'));
         }
@@ -308,10 +310,9 @@ void tst_loanrecords::scannerDeskWithTheKeyboardOnly()
     QCOMPARE(jiLu().size(), 3);
 
     QCOMPARE(c.tishi.jiLu.size(), 0);
-    QCOMPARE(c.dongZuo(), QStringList({QStringLiteral("%1|红楼梦|张三|借出").arg(a),
-                                       QStringLiteral("9787020024759|呐喊|李四|借出"),
-                                       QStringLiteral("%1|围城|张三|借出").arg(d),
-                                       QStringLiteral("9787020024759|呐喊|李四|还回")}));
+    QCOMPARE(c.dongZuo(),
+             QStringList({QStringLiteral("%1|红楼梦|张三|借出").arg(a), QStringLiteral("9787020024759|呐喊|李四|借出"),
+                          QStringLiteral("%1|围城|张三|借出").arg(d), QStringLiteral("9787020024759|呐喊|李四|还回")}));
 
     // "当前借出" lists the two open loans.
     c.p->qpb_JiLu_DangQian->click();
@@ -344,12 +345,10 @@ void tst_loanrecords::fastScansKeepTheirOrder_data()
             b[id - 1] = QStringLiteral("未借|");
         return b;
     };
-    auto huanHui = [](int id, const QString& ma) {
-        return QStringLiteral("%1|第%2本|读者%2|还回").arg(ma).arg(id);
-    };
+    auto huanHui = [](int id, const QString& ma) { return QStringLiteral("%1|第%2本|读者%2|还回").arg(ma).arg(id); };
 
-    QTest::newRow("a second scan at once") << QStringList{"4", "6"} << huan(jieZhe, {4, 6}) + kong
-                                           << QStringList{huanHui(4, "4"), huanHui(6, "6")};
+    QTest::newRow("a second scan at once")
+        << QStringList{"4", "6"} << huan(jieZhe, {4, 6}) + kong << QStringList{huanHui(4, "4"), huanHui(6, "6")};
     QStringList ma, dong;
     for (int i = 1; i <= 10; ++i) {
         ma << (i % 3 == 0 ? QStringLiteral("97800000000%1").arg(i, 2, 10, QLatin1Char('0')) : QString::number(i));
@@ -392,9 +391,9 @@ void tst_loanrecords::fastScansKeepTheirOrder()
     QCOMPARE(c.tishi.jiLu.size(), 0);  // nothing asked, nothing waited for
     QCOMPARE(c.dongZuo(), actions);
     // Every return closed its own record today; every lend opened one.
-    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM jieYueJiLu WHERE guiHuan = 1 AND guiHuanRiQi = '2026-12-15'"))
-                 .toInt(),
-             books.mid(0, 10).count(QStringLiteral("未借|")));
+    QCOMPARE(
+        zhi(QStringLiteral("SELECT count(*) FROM jieYueJiLu WHERE guiHuan = 1 AND guiHuanRiQi = '2026-12-15'")).toInt(),
+        books.mid(0, 10).count(QStringLiteral("未借|")));
     QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM jieYueJiLu WHERE guiHuan = 0")).toInt(),
              books.filter(QRegularExpression(QStringLiteral("^已借"))).size());
     QVERIFY(c.p->qle_JiLu_SaoMa->hasFocus());
@@ -407,10 +406,10 @@ void tst_loanrecords::scannerRefusals_data()
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<bool>("awaitsBorrower");  // still at the borrower step afterwards
     QTest::newRow("unknown") << QStringList{"12345"} << "没有与条码【12345】对应的书籍。" << false;
-    QTest::newRow("blank around an id is still no ISBN") << QStringList{"x1"} << "没有与条码【x1】对应的书籍。"
-                                                         << false;
-    QTest::newRow("id of one, ISBN of another") << QStringList{"2"} << "条码【2】对应多本书籍，请在借还功能中办理。"
-                                                << false;
+    QTest::newRow("blank around an id is still no ISBN")
+        << QStringList{"x1"} << "没有与条码【x1】对应的书籍。" << false;
+    QTest::newRow("id of one, ISBN of another")
+        << QStringList{"2"} << "条码【2】对应多本书籍，请在借还功能中办理。" << false;
     QTest::newRow("same ISBN twice") << QStringList{"978-7"} << "条码【978-7】对应多本书籍，请在借还功能中办理。"
                                      << false;
     QTest::newRow("empty borrower") << QStringList{"1", ""} << "借阅人栏不能为空。" << true;
@@ -455,9 +454,9 @@ void tst_loanrecords::scannerRefusals()
 
 void tst_loanrecords::undoTheLastAction_data()
 {
-    QTest::addColumn<QString>("action");  // "return" or "lend"
-    QTest::addColumn<bool>("byKey");      // Ctrl+Z in the desk, else the button
-    QTest::addColumn<QString>("between"); // what another desk does before the undo
+    QTest::addColumn<QString>("action");   // "return" or "lend"
+    QTest::addColumn<bool>("byKey");       // Ctrl+Z in the desk, else the button
+    QTest::addColumn<QString>("between");  // what another desk does before the undo
     QTest::addColumn<bool>("undone");
     QTest::newRow("return, Ctrl+Z") << "return" << true << "" << true;
     QTest::newRow("lend, button") << "lend" << false << "" << true;
