@@ -256,7 +256,7 @@ void tianChong(QStandardItemModel* m, const QStringList& biaoTou, const HangJi& 
     }
 }
 
-void zhengLiShiTu()
+void zhengLiShiTu(bool jiaoDian)
 {
     if (!qtv_BiaoGe)
         return;
@@ -264,7 +264,8 @@ void zhengLiShiTu()
     qtv_BiaoGe->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     qtv_BiaoGe->setAlternatingRowColors(true);
     qtv_BiaoGe->setStyleSheet(QStringLiteral("alternate-background-color:white;alternate-background-color:lightGray"));
-    qtv_BiaoGe->setFocus(Qt::OtherFocusReason);
+    if (jiaoDian)
+        qtv_BiaoGe->setFocus(Qt::OtherFocusReason);
 }
 
 void qingKong()
@@ -362,21 +363,63 @@ void tianChongSuoYouYongHu()
         tishi::duShiBai(qtv_BiaoGe, jg.cuoWu);
 }
 
+namespace {
+
+// The loan list last put into the central table, to list it again after a write.
+struct JieYueLieBiao {
+    jieyue::LieBiao lb = jieyue::LieBiao::DangQian;
+    QString t;
+};
+JieYueLieBiao zuiHouJieYue;
+
+// The central table shows a loan list: its header is the loan list's. Any other listing,
+// and every emptying of the table, replaces or removes that header.
+bool xianShiJieYue()
+{
+    const QStringList& biaoTou = jieyue::lieBiaoTou();
+    if (qsim_BiaoGe->columnCount() != biaoTou.size())
+        return false;
+    for (int c = 0; c < biaoTou.size(); ++c) {
+        const QStandardItem* x = qsim_BiaoGe->horizontalHeaderItem(c);
+        if (!x || x->text() != biaoTou[c])
+            return false;
+    }
+    return true;
+}
+
+store::JieGuo tianChongJieYue(jieyue::LieBiao lb, const QString& t, bool* youHang)
+{
+    const QStringList& biaoTou = jieyue::lieBiaoTou();
+    const int lieShu = biaoTou.size();
+    zuiHouJieYue = {lb, t};
+    TianChongQi tc(qsim_BiaoGe, biaoTou, true);
+    return jieyue::lieChu(lb, shizhong::jinTian(), t, [&](const QString* h) {
+        *youHang = true;
+        tc.hang(h, lieShu, !h[jieyue::YU_QI_LIE].isEmpty());
+    });
+}
+
+}  // namespace
+
+store::JieGuo shuaXinJieYue()
+{
+    if (!xianShiJieYue()) {
+        store::JieGuo jg;
+        jg.chengGong = true;
+        return jg;
+    }
+    bool youHang = false;
+    const store::JieGuo jg = tianChongJieYue(zuiHouJieYue.lb, zuiHouJieYue.t, &youHang);
+    zhengLiShiTu(false);
+    return jg;
+}
+
 bool lieChuJieYue(QWidget* zhuRen, jieyue::LieBiao lb, const QString& t)
 {
     if (!jianChaShuJuKu(zhuRen))
         return false;
-    const QStringList& biaoTou = jieyue::lieBiaoTou();
-    const int lieShu = biaoTou.size();
     bool youHang = false;
-    store::JieGuo jg;
-    {
-        TianChongQi tc(qsim_BiaoGe, biaoTou, true);
-        jg = jieyue::lieChu(lb, shizhong::jinTian(), t, [&](const QString* h) {
-            youHang = true;
-            tc.hang(h, lieShu, !h[jieyue::YU_QI_LIE].isEmpty());
-        });
-    }
+    const store::JieGuo jg = tianChongJieYue(lb, t, &youHang);
     zhengLiShiTu();
     if (!jg.chengGong) {
         tishi::cuoWu(zhuRen, QStringLiteral("读取数据库失败。error：") + jg.cuoWu);

@@ -18,8 +18,9 @@ using store::HangJi;
 // rows are built before insertion. `fangHu` raises zhengZaiTianChong around the fill.
 void tianChong(QStandardItemModel* m, const QStringList& biaoTou, const HangJi& hang, bool fangHu);
 
-// Re-attaches qsim_BiaoGe to the central view and dresses it as after every listing.
-void zhengLiShiTu();
+// Re-attaches qsim_BiaoGe to the central view and dresses it as after every listing; the
+// view takes the focus unless `jiaoDian` is false.
+void zhengLiShiTu(bool jiaoDian = true);
 
 // Empties the central model entirely (rows, columns and header labels).
 void qingKong();
@@ -42,6 +43,10 @@ void tianChongSuoYouYongHu();
 // A list of loan records into the central table, overdue rows in red; a history search
 // that finds nothing is refused like a book search.
 bool lieChuJieYue(QWidget* zhuRen, jieyue::LieBiao lb, const QString& t = QString());
+// When the central table still shows a loan list, lists it again (same kind, same search
+// text) without a prompt and without taking the focus; a list that no longer finds
+// anything stays as an empty list under its header.
+store::JieGuo shuaXinJieYue();
 
 // The eleven book header labels in listing order.
 const QStringList& shuJiBiaoTou();

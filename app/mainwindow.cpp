@@ -8,6 +8,7 @@
 #include "quanju.h"
 #include "shuchumubiao.h"
 #include "tishi.h"
+#include "tongzhi.h"
 #include "zidongbeifen.h"
 
 #include <QCoreApplication>
@@ -195,6 +196,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(qpb_JieHuan, &QPushButton::clicked, this, &MainWindow::qpb_JieHuan_onclick);
     connect(qpb_BeiFeng, &QPushButton::clicked, this, &MainWindow::qpb_BeiFeng_onclick);
     connect(qpb_JieYueJiLu, &QPushButton::clicked, this, &MainWindow::qpb_JieYueJiLu_onclick);
+    connect(shuJiTongZhi::zhiYou(), &shuJiTongZhi::bianLe, this, &MainWindow::shuJiBianLe);
 }
 
 MainWindow::~MainWindow()

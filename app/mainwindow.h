@@ -111,6 +111,7 @@ private slots:
     void qpb_JieHuan_onclick();
     void qpb_BeiFeng_onclick();
     void qpb_JieYueJiLu_onclick();
+    void shuJiBianLe();
 
 private:
     void chongJianGongNengLan();
@@ -130,8 +131,12 @@ private:
     void xianShiYongHuZiBiaoDan(int n);
     // The function buttons in their order on the button row.
     QVector<QPushButton*> gongNengAnNiu() const;
-    // After login: how many loans are overdue, in the status bar (nothing when none).
+    // After login and after every change of books or loans: how many loans are overdue, in
+    // the status bar (nothing when none).
     void tiShiYuQi();
+    // Brings the loan list in the central table and the overdue count up to date.
+    void shuaXinJieYue();
+    bool daiShuaXin = false;  // a refresh is already on its way
     // The window size the current content of the function bar needs to show whole.
     QSize xuYaoChiCun();
 };

@@ -5,6 +5,7 @@
 #include "guanliyuanduihua.h"
 #include "mainwindow.h"
 #include "tishi.h"
+#include "tongzhi.h"
 #include "wenjianduihua.h"
 
 #include <QDir>
@@ -29,9 +30,10 @@ void MainWindow::daoRuWenJian(const QString& caoZuoRen)
                          QStringLiteral("确定要导入数据库文件      ") + xuanZe
                              + QStringLiteral("      吗？（会替换原文件）"))) {
         ziDongBeiFen(false);
-        if (beifen::tiHuanShuJuKu(this, xuanZe, caoZuoRen))
+        if (beifen::tiHuanShuJuKu(this, xuanZe, caoZuoRen)) {
+            tongzhi::shuJiBianLe();
             tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("导入数据库文件成功。"));
-        else
+        } else
             tishi::xinXi(this, tishi::SHI_BAI, QStringLiteral("导入数据库文件失败。"));
     }
 }
@@ -62,8 +64,9 @@ void MainWindow::daoRuFuWuQi()
                            + QStringLiteral("】吗？（会替换服务器上的数据）")))
         return;
     ziDongBeiFen(false);
-    if (beifen::huiFuAnQuanFuBen(this, f.id, ming))
+    if (beifen::huiFuAnQuanFuBen(this, f.id, ming)) {
+        tongzhi::shuJiBianLe();
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("恢复安全副本成功。"));
-    else
+    } else
         tishi::xinXi(this, tishi::SHI_BAI, QStringLiteral("恢复安全副本失败。"));
 }

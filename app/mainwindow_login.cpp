@@ -69,8 +69,13 @@ void MainWindow::tiShiYuQi()
 {
     const store::ZhiJieGuo jg = jieyue::yuQiShu(shizhong::jinTian());
     const int shu = jg.zhi.toInt();
-    if (!jg.chengGong || shu <= 0)
+    if (!jg.chengGong)
         return;
+    if (shu <= 0) {
+        if (qlb_YuQi)
+            qlb_YuQi->hide();
+        return;
+    }
     if (!qlb_YuQi) {
         qlb_YuQi = new QLabel(statusBar());
         qlb_YuQi->setStyleSheet(QStringLiteral("color:red"));

@@ -6,6 +6,7 @@
 #include "quanju.h"
 #include "shizhong.h"
 #include "tishi.h"
+#include "tongzhi.h"
 #include "users.h"
 
 #include <QCoreApplication>
@@ -209,6 +210,7 @@ void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item)
             return juJue(SHU_YI_SHAN);
         if (!baoCun(jg))
             return;
+        tongzhi::shuJiBianLe();
         xinXi(QStringLiteral("已保存。") + tiHuan(shuji::lieZhi(jg.jiu, c), v));
     }
 }

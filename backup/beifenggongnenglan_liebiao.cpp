@@ -14,6 +14,7 @@
 #include "shuchumubiao.h"
 #include "shujidaoru.h"
 #include "tishi.h"
+#include "tongzhi.h"
 #include "wenjianduihua.h"
 
 #include <QApplication>
@@ -177,6 +178,7 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoRuShuJi_Onclick()
                      tishi::SHI_BAI);
         return;
     }
+    tongzhi::shuJiBianLe();
     liebiao::lieChuSuoYouShuJi(this, false);
     gengXinNeiRong();
     tishi::xinXi(this, tishi::TI_SHI,

@@ -6,6 +6,7 @@
 #include "quanju.h"
 #include "shizhong.h"
 #include "tishi.h"
+#include "tongzhi.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -584,6 +585,7 @@ void shuJiGongNengLan::xingZengShuJi()
         tishi::cuoWu(this, QStringLiteral("添加失败。error：") + jg.cuoWu);
         return;
     }
+    tongzhi::shuJiBianLe();
     if (jg.id == xinId) {
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("添加成功。"));
     } else {
@@ -641,6 +643,7 @@ void shuJiGongNengLan::shanChuShuJi()
         tishi::cuoWu(this, QStringLiteral("删除失败。error：") + jg.cuoWu);
         return;
     }
+    tongzhi::shuJiBianLe();
     tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("删除成功。"));
     qle_ShuJi_Shan_ID->clear();
     liebiao::lieChuSuoYouShuJi(this, false);
@@ -706,6 +709,7 @@ void shuJiGongNengLan::xiuGaiShuJi()
         tishi::cuoWu(this, QStringLiteral("修改失败。error：") + jg.cuoWu);
         return;
     }
+    tongzhi::shuJiBianLe();
     tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改成功。") + tiHuanShuoMing(jiu, jg.jiu, xin), true);
     qle_ShuJi_Gai_ID->clear();
     qingKongZiDuan();

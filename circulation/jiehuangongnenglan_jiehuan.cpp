@@ -7,6 +7,7 @@
 #include "quanju.h"
 #include "shizhong.h"
 #include "tishi.h"
+#include "tongzhi.h"
 
 #include <QLineEdit>
 #include <QStandardItemModel>
@@ -127,6 +128,7 @@ void JieHuanGongNengLan::jieHuan(bool jie, const CeBian& yuan, const CeBian& mu,
     mu.moXing->appendRow({new QStandardItem(idWenBen), new QStandardItem(shu.shuMing), new QStandardItem(shu.ISBN)});
 
     gengXinZhongYang(id, jie ? YI_JIE : WEI_JIE, jieYueRen);
+    tongzhi::shuJiBianLe();
 
     tishi::xinXi(this, tishi::TI_SHI, jie ? QStringLiteral("借出书籍成功。") : QStringLiteral("还回书籍成功。"));
 

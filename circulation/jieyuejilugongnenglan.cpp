@@ -6,17 +6,20 @@
 #include "circulation.h"
 #include "loans.h"
 #include "quanju.h"
+#include "saomajilu.h"
 #include "shizhong.h"
 #include "tishi.h"
 
 #include <QCompleter>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStringListModel>
+#include <QTableView>
 
 jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent)
 {
@@ -43,7 +46,8 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
     qle_JiLu_SaoMa->setPlaceholderText(QStringLiteral("扫描条码或输入书籍ID、ISBN后按回车"));
     auto* jieYueRen = new QLabel(QStringLiteral("借阅人"), this);
     qle_JiLu_JieYueRen = new QLineEdit(this);
-    qle_JiLu_JieYueRen->setMaxLength(10);
+    // No length limit here: a scanned code typed into this field must arrive whole, to be
+    // told from a name; the borrower's ten characters are checked at Enter.
     qle_JiLu_JieYueRen->setPlaceholderText(QStringLiteral("扫码后输入，回车借出"));
     qle_JiLu_JieYueRen->setEnabled(false);
     qslm_JieYueRen = new QStringListModel(this);
@@ -54,6 +58,35 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
     qlb_JiLu_ZhuangTai = new QLabel(this);
     qlb_JiLu_ZhuangTai->setWordWrap(true);
     qle_JiLu_SaoMa->setEnabled(guanLiYuan);
+
+    // The log outlives the panel: it belongs to the window.
+    jiLu = saoMaJiLu::zhiYou(window());
+    qtv_JiLu_DongZuo = new QTableView(this);
+    qtv_JiLu_DongZuo->setModel(jiLu);
+    qtv_JiLu_DongZuo->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    qtv_JiLu_DongZuo->setSelectionMode(QAbstractItemView::NoSelection);
+    // A click on the log must not take the keys of the next scan away from the scan field.
+    qtv_JiLu_DongZuo->setFocusPolicy(Qt::NoFocus);
+    qtv_JiLu_DongZuo->verticalHeader()->hide();
+    // Widths fixed up front: a long day's log is never measured again row by row.
+    QHeaderView* tou = qtv_JiLu_DongZuo->horizontalHeader();
+    const QFontMetrics fm = qtv_JiLu_DongZuo->fontMetrics();
+    const int bian = 2 * fm.averageCharWidth();
+    tou->resizeSection(0, fm.horizontalAdvance(QStringLiteral("00:00:00")) + bian);
+    tou->resizeSection(1, fm.horizontalAdvance(QStringLiteral("9780000000000")) + bian);
+    tou->resizeSection(3, fm.horizontalAdvance(QStringLiteral("借阅人借阅人")) + bian);
+    tou->setSectionResizeMode(2, QHeaderView::Stretch);
+    tou->setSectionResizeMode(4, QHeaderView::Stretch);
+    // Two actions at least, the newest on top; more when the window gives the room. Its height
+    // is no wish of its own: the function bar scrolls only when the desk's minimum cannot fit.
+    qtv_JiLu_DongZuo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    qtv_JiLu_DongZuo->setMinimumHeight(qtv_JiLu_DongZuo->horizontalHeader()->sizeHint().height()
+                                       + 1 * qtv_JiLu_DongZuo->verticalHeader()->defaultSectionSize()
+                                       + 2 * qtv_JiLu_DongZuo->frameWidth());
+    qpb_JiLu_CheXiao = new QPushButton(QStringLiteral("撤销上一笔"), this);
+    qpb_JiLu_CheXiao->setToolTip(QStringLiteral("撤销最近一次扫码还回或借出（Ctrl+Z）"));
+    qpb_JiLu_CheXiao->setFocusPolicy(Qt::NoFocus);
+    keCheXiaoBianLe();
     if (guanLiYuan)
         shuaXinJieYueRen();
     else
@@ -75,6 +108,9 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
     g->addWidget(jieYueRen, 1, 2, Qt::AlignRight);
     g->addWidget(qle_JiLu_JieYueRen, 1, 3);
     g->addWidget(qlb_JiLu_ZhuangTai, 2, 2, 1, 2);
+    g->addWidget(qpb_JiLu_CheXiao, 3, 1, Qt::AlignTop);
+    g->addWidget(qtv_JiLu_DongZuo, 3, 2, 1, 2);
+    g->setRowStretch(3, 1);
     g->setColumnStretch(0, 2);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 3);
@@ -86,6 +122,10 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
     connect(qsb_JiLu_JieQi, QOverload<int>::of(&QSpinBox::valueChanged), this, &jieYueJiLuGongNengLan::jieQiGaiBian);
     connect(qle_JiLu_SaoMa, &QLineEdit::returnPressed, this, &jieYueJiLuGongNengLan::saoMa);
     connect(qle_JiLu_JieYueRen, &QLineEdit::returnPressed, this, &jieYueJiLuGongNengLan::saoMaJieChu);
+    connect(qpb_JiLu_CheXiao, &QPushButton::clicked, this, &jieYueJiLuGongNengLan::cheXiao);
+    connect(jiLu, &saoMaJiLu::keCheXiaoBianLe, this, &jieYueJiLuGongNengLan::keCheXiaoBianLe);
+    qle_JiLu_SaoMa->installEventFilter(this);
+    qle_JiLu_JieYueRen->installEventFilter(this);
 }
 
 void jieYueJiLuGongNengLan::qpb_JiLu_DangQian_onclick()

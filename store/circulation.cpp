@@ -9,15 +9,41 @@ namespace {
 
 // Only from the state the desk saw: of two desks acting on one book, the later finds it
 // changed and writes nothing.
-store::JieGuo gengXin(Id id, const QString& cong, const QString& zhuangTai, const QString& jieYueRen,
+JieHuanJieGuo gengXin(Id id, const QString& cong, const QString& zhuangTai, const QString& jieYueRen,
                       const QDate& jinTian)
 {
+    const bool jie = zhuangTai == YI_JIE;
     QVector<store::YuJu> yuJu{
         {QStringLiteral("UPDATE shuJi SET zhuangTai = ?, jieYueReng = ? WHERE id = ? AND zhuangTai = ?"),
          {zhuangTai, jieYueRen, id, cong},
-         true}};
+         true},
+        {QStringLiteral("SELECT shuMing, ISBN FROM shuJi WHERE id = ?"), {id}, false, 2}};
+    // The record a return closes is read before it closes, the one a lend opens after.
+    if (!jie)
+        yuJu += jieyue::duKaiQi(id);
     yuJu += jieyue::tongBu(id, jinTian);
-    return store::shiWu(yuJu);
+    if (jie)
+        yuJu += jieyue::duKaiQi(id);
+    store::HangJi du;
+    JieHuanJieGuo jg;
+    static_cast<store::JieGuo&>(jg) = store::shiWu(yuJu, &du);
+    if (!jg.chengGong)
+        return jg;
+    if (!du.isEmpty()) {
+        jg.shuMing = du.first().value(0);
+        jg.ISBN = du.first().value(1);
+    }
+    if (du.size() > 1) {
+        jg.jiLuId = du.at(1).value(0).toLongLong();
+        jg.jieYueRen = du.at(1).value(1);
+    }
+    return jg;
+}
+
+// The book as the undone write left it, so an undo never takes back what another desk did since.
+QString ruGu()
+{
+    return QStringLiteral(" AND COALESCE(jieYueReng, '') = ? AND COALESCE(shuMing, '') = ? AND COALESCE(ISBN, '') = ?");
 }
 
 }  // namespace
@@ -69,14 +95,45 @@ store::HangJieGuo anMa(const QString& ma)
         4);
 }
 
-store::JieGuo jieChu(Id id, const QString& jieYueRen, const QDate& jinTian)
+JieHuanJieGuo jieChu(Id id, const QString& jieYueRen, const QDate& jinTian)
 {
     return gengXin(id, WEI_JIE, YI_JIE, jieYueRen, jinTian);
 }
 
-store::JieGuo huanHui(Id id, const QDate& jinTian)
+JieHuanJieGuo huanHui(Id id, const QDate& jinTian)
 {
     return gengXin(id, YI_JIE, WEI_JIE, QStringLiteral(""), jinTian);
+}
+
+store::JieGuo cheXiaoHuanHui(Id id, const JieHuanJieGuo& huan)
+{
+    if (huan.jiLuId == 0) {
+        store::JieGuo jg;
+        jg.chongTu = true;  // no record was closed: nothing to take back exactly
+        return jg;
+    }
+    // The book row first: on a server its lock holds every other desk's write to it back.
+    QVector<store::YuJu> yuJu{
+        {QStringLiteral("UPDATE shuJi SET zhuangTai = ?, jieYueReng = ? WHERE id = ? AND zhuangTai = ?") + ruGu(),
+         {YI_JIE, huan.jieYueRen, id, WEI_JIE, QStringLiteral(""), huan.shuMing, huan.ISBN},
+         true}};
+    yuJu += jieyue::chongKai(huan.jiLuId, id);
+    return store::shiWu(yuJu);
+}
+
+store::JieGuo cheXiaoJieChu(Id id, const JieHuanJieGuo& jie)
+{
+    if (jie.jiLuId == 0) {
+        store::JieGuo jg;
+        jg.chongTu = true;
+        return jg;
+    }
+    QVector<store::YuJu> yuJu{
+        {QStringLiteral("UPDATE shuJi SET zhuangTai = ?, jieYueReng = ? WHERE id = ? AND zhuangTai = ?") + ruGu(),
+         {WEI_JIE, QStringLiteral(""), id, YI_JIE, jie.jieYueRen, jie.shuMing, jie.ISBN},
+         true}};
+    yuJu += jieyue::cheXiaoKaiQi(jie.jiLuId, id);
+    return store::shiWu(yuJu);
 }
 
 QStringList jieYueRenMing()

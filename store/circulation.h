@@ -29,12 +29,29 @@ DuShuJieGuo duShu(Id id);
 // as (id, shuMing, ISBN, zhuangTai) rows in id order.
 store::HangJieGuo anMa(const QString& ma);
 
+// What a lend or a return wrote, as an undo needs it: the book's title and ISBN as they
+// were written, and the loan record opened or closed with its borrower (jiLuId 0: none).
+struct JieHuanJieGuo : store::JieGuo {
+    QString shuMing;
+    QString ISBN;
+    Id jiLuId = 0;
+    QString jieYueRen;
+};
+
 // zhuangTai becomes "已借" and jieYueReng the borrower; a loan record opens, due after
 // the loan period. Only a book still "未借" is lent (else chongTu, nothing written).
-store::JieGuo jieChu(Id id, const QString& jieYueRen, const QDate& jinTian);
+JieHuanJieGuo jieChu(Id id, const QString& jieYueRen, const QDate& jinTian);
 // zhuangTai becomes "未借" and jieYueReng the empty text; the loan record closes. Only a
 // book still "已借" is returned (else chongTu, nothing written).
-store::JieGuo huanHui(Id id, const QDate& jinTian);
+JieHuanJieGuo huanHui(Id id, const QDate& jinTian);
+
+// Undo of the return `huan`: the book is lent again to the same borrower and the same
+// record is open again, dates unchanged. Undo of the lend `jie`: the book is back on the
+// shelf with no borrower and the record it opened is gone. Either only while the book is
+// exactly as that write left it (status, borrower, title, ISBN, and its record the latest
+// one); else chongTu and nothing written, so an undo never overrides another desk.
+store::JieGuo cheXiaoHuanHui(Id id, const JieHuanJieGuo& huan);
+store::JieGuo cheXiaoJieChu(Id id, const JieHuanJieGuo& jie);
 
 // Distinct non-empty borrower names stored in jieYueReng, sorted.
 QStringList jieYueRenMing();

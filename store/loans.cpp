@@ -195,6 +195,34 @@ QVector<YuJu> qingKong()
     return biaoZai() + QVector<YuJu>{{QStringLiteral("DELETE FROM jieYueJiLu"), {}}};
 }
 
+QVector<YuJu> duKaiQi(Id shuId)
+{
+    YuJu du{QStringLiteral("SELECT id, jieYueRen FROM jieYueJiLu WHERE shuId = ? AND guiHuan = 0 ORDER BY id DESC"),
+            {shuId}};
+    du.duLie = 2;
+    return biaoZai() + QVector<YuJu>{du};
+}
+
+QVector<YuJu> chongKai(Id jiLuId, Id shuId)
+{
+    // A later record means the book was lent again since: that history is not rewritten.
+    return biaoZai()
+           + QVector<YuJu>{{QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 0, guiHuanRiQi = NULL"
+                                           " WHERE id = ? AND shuId = ? AND guiHuan = 1 AND shuYiShanChu = 0"
+                                           " AND NOT EXISTS (SELECT 1 FROM jieYueJiLu j WHERE j.shuId = ?"
+                                           " AND (j.id > ? OR j.guiHuan = 0))"),
+                            {jiLuId, shuId, shuId, jiLuId},
+                            true}};
+}
+
+QVector<YuJu> cheXiaoKaiQi(Id jiLuId, Id shuId)
+{
+    return biaoZai()
+           + QVector<YuJu>{{QStringLiteral("DELETE FROM jieYueJiLu WHERE id = ? AND shuId = ? AND guiHuan = 0"),
+                            {jiLuId, shuId},
+                            true}};
+}
+
 const QStringList& lieBiaoTou()
 {
     static const QStringList t = {QStringLiteral("书名"),     QStringLiteral("ISBN"),     QStringLiteral("借阅人"),

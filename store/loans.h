@@ -45,6 +45,15 @@ QVector<YuJu> shanChuShu(Id shuId, const QDate& jinTian);
 QVector<YuJu> shanChuShu(const QString& shuId, const QVariantList& bangDing, const QDate& jinTian);
 // Every record goes (a reset that clears the books).
 QVector<YuJu> qingKong();
+// Reads the open record of book `shuId` as one row (id, borrower), so that a lend or a
+// return can tell which record it opened or closed.
+QVector<YuJu> duKaiQi(Id shuId);
+// An undone return: the closed record `jiLuId` of book `shuId` is open again, exactly as it
+// was, but only while it is the book's latest record (the statement must change a row).
+QVector<YuJu> chongKai(Id jiLuId, Id shuId);
+// An undone lend: the open record `jiLuId` of book `shuId` goes, as if never opened (the
+// statement must change a row).
+QVector<YuJu> cheXiaoKaiQi(Id jiLuId, Id shuId);
 // Each of these statement lists starts by creating the tables when missing, so a write
 // never fails on a file whose tables could not be made when it was opened.
 

@@ -1,6 +1,7 @@
 // The loan-records function: its button, lists and loan period, the scanner desk driven by
 // the keyboard alone, and the records written by the other panels, by the reset and found
 // in an old file.
+#include "biaoge.h"
 #include "ceshi.h"
 #include "chongzhianniu.h"
 #include "jiehuangongnenglan.h"
@@ -8,11 +9,14 @@
 #include "mainwindow.h"
 #include "quanju.h"
 #include "shizhong.h"
+#include "shujigongnenglan.h"
 
+#include <QAbstractButton>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -63,6 +67,75 @@ QStringList lie(int c)
     return t;
 }
 
+// A lent book with its open loan record, as lending on `jieChu` left it.
+int jieChuShu(const QString& ming, const QString& isbn, const QString& ren, const QString& jieChu,
+              const QString& yingHuan)
+{
+    const int id = shu(ming, isbn, QStringLiteral("已借"), ren);
+    zhiXing(QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi)"
+                           " VALUES (?, ?, ?, ?, ?, ?)"),
+            {id, ming, isbn, ren, jieChu, yingHuan});
+    return id;
+}
+
+// Status and borrower of every book, in id order.
+QStringList shuMen()
+{
+    QStringList r;
+    for (const QVariantList& h : hang(QStringLiteral("SELECT zhuangTai, jieYueReng FROM shuJi ORDER BY id")))
+        r << h[0].toString() + QLatin1Char('|') + h[1].toString();
+    return r;
+}
+
+// A scanner, or a typist as fast: each line and its Enter go to whatever widget has the focus
+// at that moment, one line per turn of the event loop, never waiting for the program. A prompt
+// that opens meanwhile catches the following lines, as on a real desk; one still open at the
+// end is closed with Esc, so a desk that prompts fails the test instead of hanging it.
+class SaoMaQiang : public QObject
+{
+public:
+    void da(const QStringList& hang)
+    {
+        sheng_ = hang;
+        wan_ = false;
+        QTimer::singleShot(0, this, [this] { yiHang(); });
+    }
+    bool wan() const { return wan_; }
+
+private:
+    void yiHang()
+    {
+        if (sheng_.isEmpty()) {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                QTest::keyClick(m, Qt::Key_Escape);
+                QTimer::singleShot(0, this, [this] { yiHang(); });
+                return;
+            }
+            wan_ = true;
+            return;
+        }
+        const QString t = sheng_.takeFirst();
+        QTimer::singleShot(0, this, [this] { yiHang(); });  // whatever this line opens
+        bool ascii = true;
+        for (const QChar ch : t)
+            ascii = ascii && ch.unicode() < 0x80;
+        if (ascii) {
+            for (const QChar ch : t)
+                if (QWidget* f = QApplication::focusWidget())
+                    QTest::keyClick(f, ch.toLatin1());
+        } else if (QWidget* f = QApplication::focusWidget()) {
+            QInputMethodEvent e;
+            e.setCommitString(t);
+            QApplication::sendEvent(f, &e);
+        }
+        if (QWidget* f = QApplication::focusWidget())
+            QTest::keyClick(f, Qt::Key_Return);
+    }
+
+    QStringList sheng_;
+    bool wan_ = true;
+};
+
 struct Chang {
     JiaYuan jia;
     TiShi tishi;
@@ -83,6 +156,51 @@ struct Chang {
         p = qobject_cast<jieYueJiLuGongNengLan*>(w->qgb_GongNengMianBan);
         tishi.qingKong();
     }
+    // Scans (or types) the lines at the desk, each with its Enter, and waits until the last
+    // has gone in.
+    void sao(const QStringList& hang)
+    {
+        QVERIFY(p);
+        p->qle_JiLu_SaoMa->setFocus();
+        QTRY_VERIFY(p->qle_JiLu_SaoMa->hasFocus());
+        qiang.da(hang);
+        QTRY_VERIFY(qiang.wan());
+    }
+    // The desk's list of actions, oldest first, as "code|title|borrower|what was done"; every
+    // row stamped with the time.
+    QStringList dongZuo() const
+    {
+        QTableView* v = p->findChild<QTableView*>();
+        if (!v)
+            return {QStringLiteral("no list of actions")};
+        QStringList r;
+        const QAbstractItemModel* m = v->model();
+        for (int i = m->rowCount() - 1; i >= 0; --i) {
+            QStringList h;
+            for (int c = 1; c < 5; ++c)
+                h << m->index(i, c).data().toString();
+            if (!QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"))
+                     .match(m->index(i, 0).data().toString())
+                     .hasMatch())
+                h << QStringLiteral("no time");
+            r << h.join(QLatin1Char('|'));
+        }
+        return r;
+    }
+    bool hong(int hangHao) const  // the action row, oldest first, is red
+    {
+        const QAbstractItemModel* m = p->findChild<QTableView*>()->model();
+        return m->index(m->rowCount() - 1 - hangHao, 4).data(Qt::ForegroundRole).value<QBrush>().color()
+               == QColor(Qt::red);
+    }
+    QString zhuangTai() const { return p->qlb_JiLu_ZhuangTai->text(); }
+    bool zhuangTaiHong() const
+    {
+        return p->qlb_JiLu_ZhuangTai->palette().color(p->qlb_JiLu_ZhuangTai->foregroundRole()) == QColor(Qt::red);
+    }
+    QAbstractButton* cheXiao() const { return anNiu(p, QStringLiteral("撤销上一笔")); }
+    QString yuQi() const { return w->qlb_YuQi && !w->qlb_YuQi->isHidden() ? w->qlb_YuQi->text() : QString(); }
+    SaoMaQiang qiang;
     // Types into the focused widget and presses Enter, as a scanner or a librarian does;
     // Chinese comes as the input method commits it.
     void jianPan(const QString& wenBen)
@@ -111,8 +229,14 @@ class tst_loanrecords : public QObject
 private slots:
     void fifthFunctionButton();
     void scannerDeskWithTheKeyboardOnly();
+    void fastScansKeepTheirOrder_data();
+    void fastScansKeepTheirOrder();
     void scannerRefusals_data();
     void scannerRefusals();
+    void undoTheLastAction_data();
+    void undoTheLastAction();
+    void listsFollowEveryWrite_data();
+    void listsFollowEveryWrite();
     void listsAndOverdueInRed();
     void normalUserOnlyLooks();
     void otherPanelsAndResetKeepRecords_data();
@@ -153,69 +277,151 @@ void tst_loanrecords::scannerDeskWithTheKeyboardOnly()
     const int d = shu(QStringLiteral("围城"), QStringLiteral("9787020090006"));
     c.daKai();
     QVERIFY(c.p);
-    c.p->qle_JiLu_SaoMa->setFocus();
-    QTRY_VERIFY(c.p->qle_JiLu_SaoMa->hasFocus());
 
-    // Three lendings: the code, Enter, the borrower, Enter, and Enter on the confirmation.
-    const QStringList ma = {QString::number(a), QStringLiteral("9787020024759"), QString::number(d)};
-    const QStringList ren = {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("张三")};
-    for (int i = 0; i < 3; ++i) {
-        c.jianPan(ma[i]);
-        QTRY_VERIFY(c.p->qle_JiLu_JieYueRen->hasFocus());
-        c.tishi.daFu(QStringLiteral("Enter"));
-        c.jianPan(ren[i]);
-        QTRY_VERIFY(!c.tishi.daiDaFu());
-        QTRY_VERIFY(c.p->qle_JiLu_SaoMa->hasFocus());
-        QVERIFY(c.p->qle_JiLu_SaoMa->text().isEmpty());
-    }
-    QCOMPARE(miaoShu(c.tishi), QStringList({"queRen:提示", "queRen:提示", "queRen:提示"}));
-    QVERIFY(c.tishi.jiLu[1].wenBen.contains(QStringLiteral("】\n借给\n李四   吗？")));
+    // Three lendings: the code, Enter, the borrower, Enter; no question in between.
+    c.sao({QString::number(a), QStringLiteral("张三"), QStringLiteral("9787020024759"), QStringLiteral("李四"),
+           QString::number(d), QStringLiteral("张三")});
     QCOMPARE(jiLu(), QStringList({QStringLiteral("%1|张三|2026-12-15|2027-01-14").arg(a),
                                   QStringLiteral("%1|李四|2026-12-15|2027-01-14").arg(b),
                                   QStringLiteral("%1|张三|2026-12-15|2027-01-14").arg(d)}));
     QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM shuJi WHERE zhuangTai = '已借'")).toInt(), 3);
+    QVERIFY(c.p->qle_JiLu_SaoMa->hasFocus());
+    QVERIFY(c.p->qle_JiLu_SaoMa->text().isEmpty());
+    QVERIFY(!c.p->qle_JiLu_JieYueRen->isEnabled());
+    QCOMPARE(c.zhuangTai(), QStringLiteral("已借出：《围城》给 张三"));
 
-    // Return by ISBN: one confirmation, then back in the scan field.
-    c.tishi.daFu(QStringLiteral("Enter"));
-    c.jianPan(QStringLiteral("9787020024759"));
-    QTRY_VERIFY(!c.tishi.daiDaFu());
-    QVERIFY(c.tishi.zuiHou().wenBen.endsWith(QStringLiteral("】\n还给图书馆吗？")));
-    QTRY_VERIFY(c.p->qle_JiLu_SaoMa->hasFocus());
+    // A return by ISBN is done at once.
+    c.sao({QStringLiteral("9787020024759")});
     QCOMPARE(zhi(QStringLiteral("SELECT zhuangTai || jieYueReng FROM shuJi WHERE id = ?"), {b}).toString(),
              QStringLiteral("未借"));
     QCOMPARE(jiLu().at(1), QStringLiteral("%1|李四|2026-12-15|2027-01-14|2026-12-15").arg(b));
+    QCOMPARE(c.zhuangTai(), QStringLiteral("已还回：《呐喊》"));
+    QVERIFY(!c.zhuangTaiHong());
 
-    // A cancelled confirmation changes nothing and still ends in the scan field.
-    c.tishi.daFu(QStringLiteral("Esc"));
-    c.jianPan(QString::number(a));
-    QTRY_VERIFY(!c.tishi.daiDaFu());
-    QTRY_VERIFY(c.p->qle_JiLu_SaoMa->hasFocus());
-    QCOMPARE(zhi(QStringLiteral("SELECT zhuangTai FROM shuJi WHERE id = ?"), {a}).toString(), QStringLiteral("已借"));
+    // Esc while the borrower is awaited lends nothing and goes back to the scan field.
+    c.sao({QString::number(b)});
+    QVERIFY(c.p->qle_JiLu_JieYueRen->hasFocus());
+    QTest::keyClicks(c.p->qle_JiLu_JieYueRen, QStringLiteral("wang"));
+    QTest::keyClick(c.p->qle_JiLu_JieYueRen, Qt::Key_Escape);
+    QVERIFY(c.p->qle_JiLu_SaoMa->hasFocus());
+    QVERIFY(!c.p->qle_JiLu_JieYueRen->isEnabled());
+    QVERIFY(c.p->qle_JiLu_JieYueRen->text().isEmpty());
+    QCOMPARE(zhi(QStringLiteral("SELECT zhuangTai FROM shuJi WHERE id = ?"), {b}).toString(), QStringLiteral("未借"));
+    QCOMPARE(jiLu().size(), 3);
+
+    QCOMPARE(c.tishi.jiLu.size(), 0);
+    QCOMPARE(c.dongZuo(),
+             QStringList({QStringLiteral("%1|红楼梦|张三|借出").arg(a), QStringLiteral("9787020024759|呐喊|李四|借出"),
+                          QStringLiteral("%1|围城|张三|借出").arg(d), QStringLiteral("9787020024759|呐喊|李四|还回")}));
 
     // "当前借出" lists the two open loans.
     c.p->qpb_JiLu_DangQian->click();
     QCOMPARE(lie(0), QStringList({"红楼梦", "围城"}));
     QCOMPARE(lie(2), QStringList({"张三", "张三"}));
+
+    // The list of actions outlives the panel: another function and back keeps it, and its undo.
+    const QStringList dong = c.dongZuo();
+    c.w->qpb_ShuJi->click();
+    c.w->qpb_JieYueJiLu->click();
+    c.p = qobject_cast<jieYueJiLuGongNengLan*>(c.w->qgb_GongNengMianBan);
+    QVERIFY(c.p);
+    QCOMPARE(c.dongZuo(), dong);
+    QVERIFY(c.cheXiao()->isEnabled());
+}
+
+void tst_loanrecords::fastScansKeepTheirOrder_data()
+{
+    QTest::addColumn<QStringList>("keys");     // lines typed at the desk, each ending in Enter
+    QTest::addColumn<QStringList>("books");    // status|borrower of books 1..12 afterwards
+    QTest::addColumn<QStringList>("actions");  // the desk's list, oldest first
+
+    // Books 1-10 are lent to 读者1..读者10 (ISBN 97800000000NN), 11 and 12 are on the shelf.
+    QStringList jieZhe;
+    for (int i = 1; i <= 10; ++i)
+        jieZhe << QStringLiteral("已借|读者%1").arg(i);
+    const QStringList kong = {"未借|", "未借|"};
+    auto huan = [&](QStringList b, std::initializer_list<int> ids) {
+        for (int id : ids)
+            b[id - 1] = QStringLiteral("未借|");
+        return b;
+    };
+    auto huanHui = [](int id, const QString& ma) { return QStringLiteral("%1|第%2本|读者%2|还回").arg(ma).arg(id); };
+
+    QTest::newRow("a second scan at once")
+        << QStringList{"4", "6"} << huan(jieZhe, {4, 6}) + kong << QStringList{huanHui(4, "4"), huanHui(6, "6")};
+    QStringList ma, dong;
+    for (int i = 1; i <= 10; ++i) {
+        ma << (i % 3 == 0 ? QStringLiteral("97800000000%1").arg(i, 2, 10, QLatin1Char('0')) : QString::number(i));
+        dong << huanHui(i, ma.last());
+    }
+    QTest::newRow("a pile of ten returns") << ma << huan(jieZhe, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) + kong << dong;
+    QTest::newRow("a lend, then the next code at once")
+        << QStringList{"11", "王五", "5"} << huan(jieZhe, {5}) + QStringList{"已借|王五", "未借|"}
+        << QStringList{"11|第11本|王五|借出", huanHui(5, "5")};
+    // A code where the borrower belongs is the next scan: the waiting lend is not made.
+    QTest::newRow("a code while the borrower is awaited")
+        << QStringList{"11", "5", "12", "赵六"} << huan(jieZhe, {5}) + QStringList{"未借|", "已借|赵六"}
+        << QStringList{"11|第11本||《第11本》未借出：等借阅人时扫描了条码【5】。", huanHui(5, "5"),
+                       "12|第12本|赵六|借出"};
+    QTest::newRow("an ISBN while the borrower is awaited")
+        << QStringList{"12", "9780000000007"} << huan(jieZhe, {7}) + kong
+        << QStringList{"12|第12本||《第12本》未借出：等借阅人时扫描了条码【9780000000007】。",
+                       huanHui(7, "9780000000007")};
+}
+
+void tst_loanrecords::fastScansKeepTheirOrder()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, books);
+    QFETCH(QStringList, actions);
+    Chang c;
+    c.chuangJian();
+    for (int i = 1; i <= 12; ++i) {
+        const QString ming = QStringLiteral("第%1本").arg(i);
+        const QString isbn = QStringLiteral("97800000000%1").arg(i, 2, 10, QLatin1Char('0'));
+        if (i <= 10)
+            jieChuShu(ming, isbn, QStringLiteral("读者%1").arg(i), QStringLiteral("2026-12-01"),
+                      QStringLiteral("2026-12-31"));
+        else
+            shu(ming, isbn);
+    }
+    c.daKai();
+    c.sao(keys);
+    QCOMPARE(shuMen(), books);
+    QCOMPARE(c.tishi.jiLu.size(), 0);  // nothing asked, nothing waited for
+    QCOMPARE(c.dongZuo(), actions);
+    // Every return closed its own record today; every lend opened one.
+    QCOMPARE(
+        zhi(QStringLiteral("SELECT count(*) FROM jieYueJiLu WHERE guiHuan = 1 AND guiHuanRiQi = '2026-12-15'")).toInt(),
+        books.mid(0, 10).count(QStringLiteral("未借|")));
+    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM jieYueJiLu WHERE guiHuan = 0")).toInt(),
+             books.filter(QRegularExpression(QStringLiteral("^已借"))).size());
+    QVERIFY(c.p->qle_JiLu_SaoMa->hasFocus());
+    QVERIFY(c.p->qle_JiLu_SaoMa->text().isEmpty());
 }
 
 void tst_loanrecords::scannerRefusals_data()
 {
-    QTest::addColumn<QString>("code");
-    QTest::addColumn<QString>("prompt");
-    QTest::newRow("unknown") << "12345"
-                             << "没有与条码【12345】对应的书籍。";
-    QTest::newRow("blank around an id is still no ISBN") << "x1"
-                                                         << "没有与条码【x1】对应的书籍。";
-    QTest::newRow("id of one, ISBN of another") << "2"
-                                                << "条码【2】对应多本书籍，请在借还功能中办理。";
-    QTest::newRow("same ISBN twice") << "978-7"
-                                     << "条码【978-7】对应多本书籍，请在借还功能中办理。";
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<bool>("awaitsBorrower");  // still at the borrower step afterwards
+    QTest::newRow("unknown") << QStringList{"12345"} << "没有与条码【12345】对应的书籍。" << false;
+    QTest::newRow("blank around an id is still no ISBN")
+        << QStringList{"x1"} << "没有与条码【x1】对应的书籍。" << false;
+    QTest::newRow("id of one, ISBN of another")
+        << QStringList{"2"} << "条码【2】对应多本书籍，请在借还功能中办理。" << false;
+    QTest::newRow("same ISBN twice") << QStringList{"978-7"} << "条码【978-7】对应多本书籍，请在借还功能中办理。"
+                                     << false;
+    QTest::newRow("empty borrower") << QStringList{"1", ""} << "借阅人栏不能为空。" << true;
+    QTest::newRow("blank borrower") << QStringList{"1", "   "} << "借阅人栏不能为空。" << true;
+    QTest::newRow("borrower too long") << QStringList{"1", "abcdefghijk"} << "借阅人不能超过10个字。" << true;
 }
 
 void tst_loanrecords::scannerRefusals()
 {
-    QFETCH(QString, code);
-    QFETCH(QString, prompt);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, refusal);
+    QFETCH(bool, awaitsBorrower);
     Chang c;
     c.chuangJian();
     shu(QStringLiteral("一"), QStringLiteral("2"));
@@ -223,15 +429,198 @@ void tst_loanrecords::scannerRefusals()
     shu(QStringLiteral("三"), QStringLiteral("978-7"));
     c.daKai();
     const QStringList vorher = zhuangTaiMen();
-    c.p->qle_JiLu_SaoMa->setFocus();
-    QTRY_VERIFY(c.p->qle_JiLu_SaoMa->hasFocus());
-    c.jianPan(code);
-    QTRY_COMPARE(c.tishi.zuiHouWenBen(), prompt);
-    QCOMPARE(c.tishi.jiLu.size(), 1);
+    c.sao(keys);
+    // In red in the desk itself, and in its list; no prompt, nothing written.
+    QCOMPARE(c.tishi.jiLu.size(), 0);
+    QCOMPARE(c.zhuangTai(), refusal);
+    QVERIFY(c.zhuangTaiHong());
+    QCOMPARE(c.dongZuo().size(), 1);
+    QVERIFY(c.dongZuo().first().endsWith(QLatin1Char('|') + refusal));
+    QVERIFY(c.hong(0));
     QCOMPARE(zhuangTaiMen(), vorher);
     QCOMPARE(jiLu(), QStringList());
-    QVERIFY(!c.p->qle_JiLu_JieYueRen->isEnabled());
+    QCOMPARE(c.p->qle_JiLu_JieYueRen->isEnabled(), awaitsBorrower);
+    QCOMPARE(c.p->qle_JiLu_JieYueRen->hasFocus(), awaitsBorrower);
     QVERIFY(c.p->qle_JiLu_SaoMa->text().isEmpty());
+    if (!awaitsBorrower)
+        return;
+    // A good name after the refusal lends.
+    c.qiang.da({QStringLiteral("王五")});
+    QTRY_VERIFY(c.qiang.wan());
+    QCOMPARE(zhi(QStringLiteral("SELECT zhuangTai || jieYueReng FROM shuJi WHERE id = 1")).toString(),
+             QStringLiteral("已借王五"));
+    QVERIFY(!c.zhuangTaiHong());
+}
+
+void tst_loanrecords::undoTheLastAction_data()
+{
+    QTest::addColumn<QString>("action");   // "return" or "lend"
+    QTest::addColumn<bool>("byKey");       // Ctrl+Z in the desk, else the button
+    QTest::addColumn<QString>("between");  // what another desk does before the undo
+    QTest::addColumn<bool>("undone");
+    QTest::newRow("return, Ctrl+Z") << "return" << true << "" << true;
+    QTest::newRow("lend, button") << "lend" << false << "" << true;
+    QTest::newRow("return, lent again elsewhere") << "return" << true << "lend" << false;
+    QTest::newRow("lend, returned elsewhere") << "lend" << false << "return" << false;
+    QTest::newRow("return, deleted elsewhere") << "return" << false << "delete" << false;
+}
+
+void tst_loanrecords::undoTheLastAction()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, byKey);
+    QFETCH(QString, between);
+    QFETCH(bool, undone);
+    Chang c;
+    c.chuangJian();
+    const bool huan = action == QLatin1String("return");
+    const int id = huan ? jieChuShu(QStringLiteral("红楼梦"), QStringLiteral("I1"), QStringLiteral("张三"),
+                                    QStringLiteral("2026-11-01"), QStringLiteral("2026-12-01"))
+                        : shu(QStringLiteral("红楼梦"), QStringLiteral("I1"));
+    c.daKai();
+    QAbstractButton* che = c.cheXiao();
+    QVERIFY(che);
+    QVERIFY(!che->isEnabled());  // nothing done yet
+    const QList<QVariantList> jiLuQian = hang(QStringLiteral("SELECT * FROM jieYueJiLu ORDER BY id"));
+    const QString shuQian = shuMen().first();
+    c.p->qpb_JiLu_YuQi->click();
+    c.sao(huan ? QStringList{QStringLiteral("1")} : QStringList{QStringLiteral("1"), QStringLiteral("李四")});
+    QCOMPARE(shuMen().first(), huan ? QStringLiteral("未借|") : QStringLiteral("已借|李四"));
+    QVERIFY(che->isEnabled());
+    if (huan)
+        QTRY_COMPARE(qsim_BiaoGe->rowCount(), 0);  // the overdue list followed the return
+
+    if (between == QLatin1String("lend"))
+        QVERIFY(zhiXing(QStringLiteral("UPDATE shuJi SET zhuangTai = '已借', jieYueReng = '赵六' WHERE id = ?"), {id}));
+    else if (between == QLatin1String("return"))
+        QVERIFY(zhiXing(QStringLiteral("UPDATE shuJi SET zhuangTai = '未借', jieYueReng = '' WHERE id = ?"), {id}));
+    else if (between == QLatin1String("delete"))
+        QVERIFY(zhiXing(QStringLiteral("DELETE FROM shuJi WHERE id = ?"), {id}));
+    const QList<QVariantList> jiLuZhiHou = hang(QStringLiteral("SELECT * FROM jieYueJiLu ORDER BY id"));
+    const QStringList shuZhiHou = shuMen();
+
+    if (byKey)
+        QTest::keyClick(c.p->qle_JiLu_SaoMa, Qt::Key_Z, Qt::ControlModifier);
+    else
+        che->click();
+    QCOMPARE(c.tishi.jiLu.size(), 0);
+    QVERIFY(!che->isEnabled());  // the last action only, once
+    QVERIFY(c.p->qle_JiLu_SaoMa->hasFocus());
+    if (undone) {
+        // The same record as before the action: reopened with its dates, or gone again.
+        QCOMPARE(hang(QStringLiteral("SELECT * FROM jieYueJiLu ORDER BY id")), jiLuQian);
+        QCOMPARE(shuMen().first(), huan ? shuQian : QStringLiteral("未借|"));
+        QVERIFY(!c.zhuangTaiHong());
+        QCOMPARE(c.dongZuo().last(),
+                 huan ? QStringLiteral("1|红楼梦|张三|撤销还回") : QStringLiteral("1|红楼梦|李四|撤销借出"));
+        if (huan)
+            QTRY_COMPARE(lie(0), QStringList({"红楼梦"}));  // overdue again
+    } else {
+        QCOMPARE(hang(QStringLiteral("SELECT * FROM jieYueJiLu ORDER BY id")), jiLuZhiHou);
+        QCOMPARE(shuMen(), shuZhiHou);
+        QVERIFY(c.zhuangTaiHong());
+        QVERIFY(c.zhuangTai().startsWith(QStringLiteral("无法撤销")));
+        QVERIFY(c.hong(c.dongZuo().size() - 1));
+    }
+    // A second undo has nothing left to take back.
+    QTest::keyClick(c.p->qle_JiLu_SaoMa, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(c.zhuangTai(), QStringLiteral("没有可以撤销的还回或借出。"));
+    QCOMPARE(hang(QStringLiteral("SELECT * FROM jieYueJiLu ORDER BY id")), undone ? jiLuQian : jiLuZhiHou);
+}
+
+void tst_loanrecords::listsFollowEveryWrite_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<int>("list");  // the loan list shown during the write: 0 current, 1 overdue, 2 history, -1 none
+    QTest::addColumn<QStringList>("listed");  // its titles afterwards
+    QTest::addColumn<QString>("count");       // the status bar afterwards, empty when hidden
+
+    const QString yiBen = QStringLiteral("有1本书逾期未还");
+    QTest::newRow("return at the desk") << "desk return" << 1 << QStringList() << "";
+    QTest::newRow("lend at the desk") << "desk lend" << 0 << QStringList{"逾期书", "在借书", "在馆书"} << yiBen;
+    QTest::newRow("lend at the desk, history of the borrower")
+        << "desk lend" << 2 << QStringList{"在馆书", "在借书"} << yiBen;
+    QTest::newRow("return at the lending panel") << "panel return" << -1 << QStringList() << "";
+    QTest::newRow("delete of a lent book") << "delete" << -1 << QStringList() << "";
+    QTest::newRow("cell edit of 状态") << "cell edit" << -1 << QStringList() << "";
+}
+
+void tst_loanrecords::listsFollowEveryWrite()
+{
+    QFETCH(QString, write);
+    QFETCH(int, list);
+    QFETCH(QStringList, listed);
+    QFETCH(QString, count);
+    Chang c;
+    c.chuangJian();
+    const int a = jieChuShu(QStringLiteral("逾期书"), QStringLiteral("A1"), QStringLiteral("张三"),
+                            QStringLiteral("2026-11-01"), QStringLiteral("2026-12-01"));
+    jieChuShu(QStringLiteral("在借书"), QStringLiteral("B1"), QStringLiteral("王五"), QStringLiteral("2026-12-10"),
+              QStringLiteral("2027-01-09"));
+    const int kong = shu(QStringLiteral("在馆书"), QStringLiteral("C1"));
+    c.daKai();
+    QCOMPARE(c.yuQi(), QStringLiteral("有1本书逾期未还"));
+
+    if (write == QLatin1String("desk return") || write == QLatin1String("desk lend")) {
+        if (list == 0)
+            c.p->qpb_JiLu_DangQian->click();
+        else if (list == 1)
+            c.p->qpb_JiLu_YuQi->click();
+        else {
+            c.p->qle_JiLu_LiShi->setText(QStringLiteral("王五"));
+            c.p->qpb_JiLu_LiShi->click();
+        }
+        const QStringList vorher = lie(0);
+        c.sao(write == QLatin1String("desk return") ? QStringList{QString::number(a)}
+                                                    : QStringList{QString::number(kong), QStringLiteral("王五")});
+        QTRY_VERIFY(lie(0) != vorher);
+        QCOMPARE(lie(0), listed);
+        QVERIFY(c.p->qle_JiLu_SaoMa->hasFocus());  // the list followed without taking the keys
+    } else if (write == QLatin1String("panel return")) {
+        c.w->qpb_JieHuan->click();
+        auto* jh = qobject_cast<JieHuanGongNengLan*>(c.w->qgb_GongNengMianBan);
+        QVERIFY(jh);
+        jh->qle_JieHuan_JieShuReng_ChaXun->setText(QStringLiteral("逾期书"));
+        jh->qpb_JieHuan_JieShuReng_ChaXun->click();
+        QTableView* v = jh->qtv_JieHuan_JieShuReng;
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 1)).center());
+        QCOMPARE(jh->jieShuRengId, a);
+        c.tishi.daFu(QStringLiteral("确定"));
+        jh->qpb_JieHuan_JieShuReng_Huan->click();
+        QTRY_VERIFY(!c.tishi.daiDaFu());
+    } else {
+        c.w->qpb_ShuJi->click();
+        auto* sj = qobject_cast<shuJiGongNengLan*>(c.w->qgb_GongNengMianBan);
+        QVERIFY(sj);
+        if (write == QLatin1String("delete")) {
+            anNiu(sj, QStringLiteral("删除书籍记录"))->click();
+            QTRY_VERIFY(sj->qle_ShuJi_Shan_ID);
+            sj->qle_ShuJi_Shan_ID->setText(QString::number(a));
+            c.tishi.daFu(QStringLiteral("确定"));
+            sj->qpb_ShuJi_ShanChu->click();
+            QTRY_VERIFY(!c.tishi.daiDaFu());
+            QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM shuJi WHERE id = ?"), {a}).toInt(), 0);
+        } else {
+            QVERIFY(liebiao::lieChuSuoYouShuJi(c.w.get()));
+            const QModelIndex i = qsim_BiaoGe->index(a - 1, 8);
+            QCOMPARE(i.data().toString(), QStringLiteral("已借"));
+            QWidget* vp = qtv_BiaoGe->viewport();
+            const QPoint d = qtv_BiaoGe->visualRect(i).center();
+            QTest::mouseClick(vp, Qt::LeftButton, {}, d);
+            QTest::mousePress(vp, Qt::LeftButton, {}, d);
+            QTest::mouseDClick(vp, Qt::LeftButton, {}, d);
+            QTest::mouseRelease(vp, Qt::LeftButton, {}, d);
+            QLineEdit* e = nullptr;
+            QTRY_VERIFY((e = vp->findChild<QLineEdit*>()) && e->isVisible());
+            e->setText(QStringLiteral("未借"));
+            c.tishi.daFu(QStringLiteral("确定"));
+            QTest::keyClick(e, Qt::Key_Return);
+            QTRY_VERIFY(!c.tishi.daiDaFu());
+            QCOMPARE(zhi(QStringLiteral("SELECT zhuangTai FROM shuJi WHERE id = ?"), {a}).toString(),
+                     QStringLiteral("未借"));
+        }
+    }
+    QTRY_COMPARE(c.yuQi(), count);
 }
 
 void tst_loanrecords::listsAndOverdueInRed()
@@ -247,15 +636,8 @@ void tst_loanrecords::listsAndOverdueInRed()
     shizhong::sheZhi(QDate(2026, 12, 1));
     c.p->qle_JiLu_SaoMa->setFocus();
     QTRY_VERIFY(c.p->qle_JiLu_SaoMa->hasFocus());
-    for (const char* id : {"1", "2"}) {
-        c.jianPan(QString::fromLatin1(id));
-        QTRY_VERIFY(c.p->qle_JiLu_JieYueRen->hasFocus());
-        c.tishi.daFu(QStringLiteral("确定"));
-        c.jianPan(QStringLiteral("王五"));
-        QTRY_VERIFY(!c.tishi.daiDaFu());
-        QTRY_VERIFY(c.p->qle_JiLu_SaoMa->hasFocus());
-    }
-    c.tishi.qingKong();
+    c.sao({QStringLiteral("1"), QStringLiteral("王五"), QStringLiteral("2"), QStringLiteral("王五")});
+    QCOMPARE(c.tishi.jiLu.size(), 0);
     shizhong::sheZhi(JIN);  // due 12-11, so four days late
     QVERIFY(zhiXing(QStringLiteral("UPDATE jieYueJiLu SET yingHuanRiQi = '2026-12-20' WHERE shuId = 2")));
     c.p->qpb_JiLu_YuQi->click();

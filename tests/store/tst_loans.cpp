@@ -54,6 +54,8 @@ private slots:
     void overdue_data();
     void overdue();
     void lists();
+    void undo_data();
+    void undo();
 };
 
 void tst_loans::lendAndReturn()
@@ -276,6 +278,94 @@ void tst_loans::lists()
     QCOMPARE(shuMing(jieyue::lieChu(jieyue::LieBiao::LiShi, jin, QStringLiteral("978-4"))), QStringList({"书4"}));
     QCOMPARE(jieyue::lieChu(jieyue::LieBiao::LiShi, jin, QStringLiteral("王五")).hang.at(0),
              QStringList({"书4", "978-4", "王五", "2026-01-05", "2026-02-04", "2026-01-06", ""}));
+}
+
+namespace {
+
+// Status, borrower and title of book 1 ("gone" when it has none).
+QString shuYi()
+{
+    const shuji::DuShuJieGuo d = shuji::duQu(1);
+    return d.youHang ? d.shu.zhuangTai + QLatin1Char('|') + d.shu.jieYueReng + QLatin1Char('|') + d.shu.shuMing
+                     : QStringLiteral("gone");
+}
+
+}  // namespace
+
+void tst_loans::undo_data()
+{
+    QTest::addColumn<bool>("lend");        // the write undone is a lend, else a return
+    QTest::addColumn<QString>("between");  // what happens to the book before the undo
+    QTest::addColumn<bool>("undone");
+    QTest::newRow("return") << false << "" << true;
+    QTest::newRow("lend") << true << "" << true;
+    QTest::newRow("return, lent again") << false << "lend" << false;
+    QTest::newRow("return, lent again and returned") << false << "lend return" << false;
+    QTest::newRow("return, retitled") << false << "title" << false;
+    QTest::newRow("return, deleted") << false << "delete" << false;
+    QTest::newRow("return, deleted, id given to another") << false << "delete add" << false;
+    QTest::newRow("lend, returned") << true << "return" << false;
+    QTest::newRow("lend, returned and lent to the same") << true << "return lend" << false;
+    QTest::newRow("lend, borrower edited") << true << "borrower" << false;
+    QTest::newRow("lend, deleted") << true << "delete" << false;
+}
+
+void tst_loans::undo()
+{
+    QFETCH(bool, lend);
+    QFETCH(QString, between);
+    QFETCH(bool, undone);
+    KuJia k;
+    zengShu(1, QStringLiteral("红楼梦"));
+    if (!lend)
+        QVERIFY(jiehuan::jieChu(1, QStringLiteral("张三"), D0).chengGong);
+    const QStringList jiLuQian = jiLu();
+    const QString shuQian = shuYi();
+    const jiehuan::JieHuanJieGuo jg =
+        lend ? jiehuan::jieChu(1, QStringLiteral("张三"), D0.addDays(1)) : jiehuan::huanHui(1, D0.addDays(1));
+    QVERIFY(jg.chengGong);
+    // What the write tells about itself: the book as written and the record it opened or closed.
+    QCOMPARE(jg.shuMing, QStringLiteral("红楼梦"));
+    QCOMPARE(jg.ISBN, QStringLiteral("978-1"));
+    QCOMPARE(jg.jieYueRen, QStringLiteral("张三"));
+    QCOMPARE(store::duZhi({QStringLiteral("SELECT max(id) FROM jieYueJiLu"), {}}).zhi.toLongLong(), jg.jiLuId);
+
+    const QDate d2 = D0.addDays(2);
+    for (const QString& bu : between.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (bu == QLatin1String("lend"))
+            QVERIFY(jiehuan::jieChu(1, QStringLiteral("张三"), d2).chengGong);
+        else if (bu == QLatin1String("return"))
+            QVERIFY(jiehuan::huanHui(1, d2).chengGong);
+        else if (bu == QLatin1String("title"))
+            QVERIFY(shuji::gengXinLie(1, 1, QStringLiteral("石头记"), d2).chengGong);
+        else if (bu == QLatin1String("borrower"))
+            QVERIFY(shuji::gengXinLie(1, 9, QStringLiteral("李四"), d2).chengGong);
+        else if (bu == QLatin1String("delete"))
+            QVERIFY(shuji::shanChu(1, d2).chengGong);
+        else if (bu == QLatin1String("add"))
+            zengShu(1, QStringLiteral("新书"));
+    }
+    const QStringList jiLuZhiHou = jiLu();
+    const QString shuZhiHou = shuYi();
+
+    const store::JieGuo che = lend ? jiehuan::cheXiaoJieChu(1, jg) : jiehuan::cheXiaoHuanHui(1, jg);
+    QVERIFY2(che.cuoWu.isEmpty(), qPrintable(che.cuoWu));
+    QCOMPARE(che.chengGong, undone);
+    QCOMPARE(che.chongTu, !undone);
+    if (undone) {
+        // As before the write: the same record open again with its dates, or no record at all.
+        QCOMPARE(jiLu(), jiLuQian);
+        QCOMPARE(shuYi(), lend ? QStringLiteral("未借||红楼梦") : shuQian);
+        if (!lend)
+            QCOMPARE(store::duZhi({QStringLiteral("SELECT id FROM jieYueJiLu WHERE guiHuan = 0"), {}}).zhi.toLongLong(),
+                     jg.jiLuId);
+        // Once: a second undo finds the book changed.
+        const store::JieGuo noch = lend ? jiehuan::cheXiaoJieChu(1, jg) : jiehuan::cheXiaoHuanHui(1, jg);
+        QVERIFY(noch.chongTu);
+    } else {
+        QCOMPARE(jiLu(), jiLuZhiHou);
+        QCOMPARE(shuYi(), shuZhiHou);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_loans)
