@@ -75,6 +75,9 @@ bool tiHuanFuWuQi(const QString& xuanZe, const QString& muLu)
 
 bool tiHuanShuJuKu(const QString& xuanZe)
 {
+    // The settings name a database that is not open; the local file is not it.
+    if (store::peiZhi().zuDuan())
+        return false;
     const QString huo = store::shuJuKuLuJing();
     const QString muLu = QFileInfo(huo).absolutePath();
     store::qingLiLinShi(muLu);
