@@ -164,11 +164,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     if (!mima::chuShiHua())
         tishi::cuoWu(this, QStringLiteral("密码加密库初始化失败，无法校验密码。"));
 
-    daKaiShuJuKu();
-    // Settings the program had to pass over; when they concern the database, the open step
-    // has reported them already and opened nothing.
+    // Settings the program has to pass over; when they concern the database, the open step
+    // reports them instead and opens nothing.
     if (!store::peiZhi().hao() && !store::peiZhi().zuDuan())
         tishi::cuoWu(this, store::peiZhi().baoGao());
+    daKaiShuJuKu();
     chongJianGongNengLan();
 
     qpb_DaoRuShuJuKu = new QPushButton(QStringLiteral("导入数据库"), statusBar());

@@ -1,10 +1,13 @@
 #include "peizhi.h"
 
 #include <QFile>
+#include <QHash>
+#include <QPair>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <limits>
 
 namespace peizhi {
@@ -146,8 +149,8 @@ QString JieGuo::baoGao() const
             t += QStringLiteral("\n%1。").arg(w.yuanYin);
     }
     if (zuDuan())
-        t += QStringLiteral("\n设置里的数据库无法按所写的使用。为免把本机的数据库文件误当成设置里的数据库，"
-                            "程序没有打开任何数据库；请改正设置文件后重新启动程序。");
+        t += QStringLiteral("\n数据库的设置无法照所写的使用：为免把本机的数据库文件误当成设置里的数据库，"
+                            "程序没有打开任何数据库。请改正设置文件后重新启动程序。");
     return t;
 }
 
@@ -189,6 +192,10 @@ JieGuo jianCha(const QString& wenJian)
     const QList<QByteArray> hangJi = nei.split('\n');
     QString jie;  // the section the line is in
     bool jieZhiDao = true;
+    // A section the program knows in another case ("[Database]"): its lines are checked as
+    // the section's, so that one report names every line to correct.
+    QString xiangJie;
+    bool youXiangJie = false;
     QHash<const Jian*, QPair<int, QString>> yongDao;  // the line that sets each known key last
     for (int i = 0; i < hangJi.size(); ++i) {
         const int hangHao = i + 1;
@@ -219,9 +226,14 @@ JieGuo jianCha(const QString& wenJian)
                 wenTi(hangHao, xianShi(hang, nullptr), QStringLiteral("节名缺少“]”"));
             } else if (!jieZhiDao) {
                 QString tiShi;
-                for (const Jian& j : zhiDaoDeJian())
-                    if (!j.jie.isEmpty() && j.jie.compare(jie, Qt::CaseInsensitive) == 0)
+                youXiangJie = false;
+                for (const Jian& j : zhiDaoDeJian()) {
+                    if (!j.jie.isEmpty() && j.jie.compare(jie, Qt::CaseInsensitive) == 0) {
                         tiShi = QStringLiteral("（名字区分大小写，应写作“[%1]”）").arg(j.jie);
+                        xiangJie = j.jie;
+                        youXiangJie = true;
+                    }
+                }
                 wenTi(hangHao, xianShi(hang, nullptr), QStringLiteral("程序不认识这个节") + tiShi);
             }
             continue;
@@ -231,16 +243,30 @@ JieGuo jianCha(const QString& wenJian)
             wenTi(hangHao, xianShi(hang, nullptr), QStringLiteral("这一行既不是“[节名]”，也不是“名字=值”"));
             continue;
         }
-        if (!jieZhiDao)
+        if (!jieZhiDao && !youXiangJie)
             continue;  // the section's own line is reported already
+        const QString anJie = jieZhiDao ? jie : xiangJie;
         const QString ming = t.left(deng).trimmed();
-        const Jian* j = zhaoJian(jie, ming);
+        const Jian* j = zhaoJian(anJie, ming);
         if (!j) {
-            wenTi(hangHao, xianShi(hang, nullptr), QStringLiteral("程序不认识这个设置项") + tiXing(jie, ming),
-                  !shiDingCeng(jie) || shuJuKuJian(ming));
+            wenTi(hangHao, xianShi(hang, nullptr), QStringLiteral("程序不认识这个设置项") + tiXing(anJie, ming),
+                  !shiDingCeng(anJie) || shuJuKuJian(ming));
             continue;
         }
-        yongDao[j] = qMakePair(hangHao, xianShi(hang, j));
+        if (jieZhiDao) {
+            yongDao[j] = qMakePair(hangHao, xianShi(hang, j));
+            continue;
+        }
+        // QSettings reads nothing of this section: the value is checked as written.
+        QString zhi = t.mid(deng + 1).trimmed();
+        QVariant duDao(zhi);
+        if (zhi.size() >= 2 && zhi.startsWith(QLatin1Char('"')) && zhi.endsWith(QLatin1Char('"')))
+            duDao = zhi.mid(1, zhi.size() - 2);
+        else if (zhi.contains(QLatin1Char(',')))
+            duDao = zhi.split(QLatin1Char(','));
+        const QString cuoWu = zhiCuoWu(*j, duDao);
+        if (!cuoWu.isEmpty())
+            wenTi(hangHao, xianShi(hang, j), cuoWu);
     }
 
     const QSettings sheZhi(wenJian, QSettings::IniFormat);

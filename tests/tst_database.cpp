@@ -143,8 +143,10 @@ void tst_database::settingsFileProblemsAreReported_data()
     QTest::addColumn<QByteArray>("nei");
     QTest::addColumn<QStringList>("hang");  // the lines named, as "第n行“text”"
     QTest::addColumn<bool>("zuDuan");       // no database may be opened
-    QTest::newRow("[Database] capitalised") << QByteArray("[Database]\nhost=db.example\nname=library\n")
-                                            << QStringList{"第1行“[Database]”"} << true;
+    // Every line to correct is named at once, those under the misspelt section as well.
+    QTest::newRow("[Database] capitalised")
+        << QByteArray("[Database]\nHost=db.example\nport=abc\nname=library\n")
+        << QStringList{"第1行“[Database]”", "第2行“Host=db.example”", "第3行“port=abc”"} << true;
     QTest::newRow("Host= typo") << QByteArray("# desk 2\n[database]\nHost=db.example\nname=library\n")
                                 << QStringList{"第3行“Host=db.example”"} << true;
     QTest::newRow("port=abc") << QByteArray("[database]\r\nhost=db.example\r\nport=abc\r\n")
@@ -209,7 +211,8 @@ void tst_database::settingsFileProblemsAreReported()
     QVERIFY(!t.contains(QStringLiteral("a,b")));
     if (!zuDuan) {
         // Nothing in it concerns the database: the local file opens as always.
-        QCOMPARE(tishi.jiLu.first().wenBen, QStringLiteral("打开数据库成功。"));
+        QCOMPARE(tishi.jiLu.size(), 2);
+        QVERIFY(tishi.wenBen().contains(QStringLiteral("打开数据库成功。")));
         QVERIFY(QFile::exists(jia.shuJuKu()));
         return;
     }
