@@ -65,10 +65,10 @@ bool shuJuKuJian(const QString& ming)
     return false;
 }
 
-bool jianPanZiFu(const QString& s)
+bool quanShiAscii(const QString& s)
 {
     for (const QChar c : s)
-        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+        if (c.unicode() > 0x7E)
             return false;
     return true;
 }
@@ -83,12 +83,11 @@ QString zhengShuYuanYin(const Jian& j)
 // What is wrong with the value QSettings reads for `j`; empty when it is used as written.
 QString zhiCuoWu(const Jian& j, const QVariant& zhi)
 {
+    if (!zhi.isValid())
+        return QStringLiteral("程序读不到这一行（文件开头的BOM标记会粘在第一行的名字上；请在第一行写注释或去掉BOM）");
     if (zhi.type() != QVariant::String)
         return QStringLiteral("值里的逗号会把它分成几项，程序读不到；整个值请放在英文双引号里");
     const QString s = zhi.toString();
-    // Without a codec QSettings reads each byte as one Latin-1 character.
-    if (!jianPanZiFu(s))
-        return QStringLiteral("只能用英文键盘上的字符");
     if (j.zhong == Zhong::ZhengShu) {
         const QString t = s.trimmed();
         // Digits only: toLongLong would take "+5" and " 5".
@@ -185,7 +184,9 @@ JieGuo jianCha(const QString& wenJian)
               QStringLiteral("文件不是UTF-8文本（像是UTF-16编码），请另存为UTF-8"));
         return jg;
     }
-    if (nei.startsWith("\xef\xbb\xbf"))
+    // With its byte-order mark QSettings reads the file as UTF-8, without it as Latin-1.
+    const bool utf8Biao = nei.startsWith("\xef\xbb\xbf");
+    if (utf8Biao)
         nei.remove(0, 3);
 
     QTextCodec* utf8 = QTextCodec::codecForName("UTF-8");
@@ -251,6 +252,12 @@ JieGuo jianCha(const QString& wenJian)
         if (!j) {
             wenTi(hangHao, xianShi(hang, nullptr), QStringLiteral("程序不认识这个设置项") + tiXing(anJie, ming),
                   !shiDingCeng(anJie) || shuJuKuJian(ming));
+            continue;
+        }
+        if (!utf8Biao && !quanShiAscii(hang)) {
+            wenTi(hangHao, xianShi(hang, j),
+                  QStringLiteral("含有英文以外的字符，程序会把它读错（文件开头没有UTF-8的BOM标记）"),
+                  !shiDingCeng(anJie));
             continue;
         }
         if (jieZhiDao) {

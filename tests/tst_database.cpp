@@ -161,6 +161,12 @@ void tst_database::settingsFileProblemsAreReported_data()
     for (const QChar c : QStringLiteral("[database]\nhost=db.example\n"))
         utf16.append(char(c.unicode())).append('\0');
     QTest::newRow("UTF-16 file") << utf16 << QStringList{"第1行"} << true;
+    // Without a byte-order mark QSettings reads UTF-8 bytes as Latin-1 and gets another name.
+    QTest::newRow("Chinese without a BOM") << QByteArray("[database]\nname=图书馆\n")
+                                           << QStringList{"第2行“name=图书馆”"} << true;
+    // With one, the mark sticks to the first line's name.
+    QTest::newRow("BOM before a key") << QByteArray("\xef\xbb\xbfkeepBackups=5\n")
+                                      << QStringList{"第1行“keepBackups=5”"} << false;
     QTest::newRow("unknown key at the top") << QByteArray("keepBackup=5\n") << QStringList{"第1行“keepBackup=5”"}
                                             << false;
     QTest::newRow("keepBackups=abc") << QByteArray("[General]\nkeepBackups=abc\n")

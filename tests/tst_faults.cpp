@@ -466,19 +466,19 @@ void tst_faults::startAfterCrash()
 
 void tst_faults::firstStartKilledAtEachStatement()
 {
+    // Kill points from the first statement until the first one after which the database is
+    // whole: what runs later cannot take a committed database apart.
     int n = 1;
+    int kong = 0;
     for (; n < 200; ++n) {
         JiaYuan jia;
         const DiYiCiJieGuo zi = yunXingDiYiCi(QStringLiteral("kill"), n);
-        if (!zi.shaSi) {
-            // The whole first start ran in fewer statements: each of them was a kill point.
-            QCOMPARE(zi.tiShi, QStringList{"xinXi:提示:打开数据库成功。"});
-            break;
-        }
+        QVERIFY2(zi.shaSi, qPrintable(zi.tiShi.join(QLatin1Char('\n'))));
         // Nothing or everything, whatever statement the kill hit.
         const QString nei = diYiCiNeiRong(jia.shuJuKu());
         QVERIFY2(nei == QLatin1String("none") || nei == QLatin1String("whole"),
                  qPrintable(QStringLiteral("killed at statement %1: %2").arg(n).arg(nei)));
+        kong += nei == QLatin1String("none");
         TiShi tishi;
         auto w = xinChuangKou();
         QCOMPARE(miaoShu(tishi), QStringList{"xinXi:提示:打开数据库成功。"});
@@ -486,9 +486,11 @@ void tst_faults::firstStartKilledAtEachStatement()
         QCOMPARE(yongHu(jia.shuJuKu()), QStringList{"admin"});
         dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"), false);
         QVERIFY2(w->yiDengLu == 1, qPrintable(QStringLiteral("killed at statement %1").arg(n)));
+        if (nei == QLatin1String("whole"))
+            break;
     }
     // The schema and the administrator take several statements; each was a kill point.
-    QVERIFY2(n > 5 && n < 200, qPrintable(QString::number(n)));
+    QVERIFY2(kong > 5 && n < 200, qPrintable(QStringLiteral("%1 kills left nothing").arg(kong)));
 }
 
 void tst_faults::firstStartOnAFullDisk_data()
