@@ -76,7 +76,8 @@ QString lunHuan(const QString& muLu, const QString& xin)
     }
     if (shengXia <= baoLiu)
         return QString();
-    QString t = QStringLiteral("自动备份已写好，但备份文件夹里有%1个备份，多于设定保留的%2个").arg(shengXia).arg(baoLiu);
+    QString t =
+        QStringLiteral("自动备份已写好，但备份文件夹里有%1个备份，多于设定保留的%2个").arg(shengXia).arg(baoLiu);
     if (!shiBai.isEmpty())
         t += QStringLiteral("；删不掉：") + shiBai.join(QStringLiteral("；"));
     return t;

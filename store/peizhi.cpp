@@ -1,9 +1,9 @@
 #include "peizhi.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QPair>
-#include <QFileInfo>
 #include <QSettings>
 #include <QTextCodec>
 
@@ -170,7 +170,8 @@ JieGuo jianCha(const QString& wenJian)
     };
     QFile f(wenJian);
     if (!xinXi.isFile() || !f.open(QIODevice::ReadOnly)) {
-        wenTi(0, QString(), QStringLiteral("无法读取：") + (xinXi.isFile() ? f.errorString() : QStringLiteral("不是普通文件")));
+        wenTi(0, QString(),
+              QStringLiteral("无法读取：") + (xinXi.isFile() ? f.errorString() : QStringLiteral("不是普通文件")));
         return jg;
     }
     QByteArray nei = f.readAll();
@@ -285,8 +286,7 @@ JieGuo jianCha(const QString& wenJian)
         if (!cuoWu.isEmpty())
             wenTi(it->first, it->second, cuoWu, !j.jie.isEmpty());
     }
-    std::stable_sort(jg.wenTi.begin(), jg.wenTi.end(),
-                     [](const WenTi& a, const WenTi& b) { return a.hang < b.hang; });
+    std::stable_sort(jg.wenTi.begin(), jg.wenTi.end(), [](const WenTi& a, const WenTi& b) { return a.hang < b.hang; });
     return jg;
 }
 

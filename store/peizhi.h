@@ -21,10 +21,10 @@ struct Jian {
 const QVector<Jian>& zhiDaoDeJian();
 
 struct WenTi {
-    int hang = 0;        // 1-based; 0 for the file as a whole
-    QString wenBen;      // the line as written (a secret value masked)
-    QString yuanYin;     // what is wrong, in Chinese
-    bool shuJuKu = true; // may concern the database choice
+    int hang = 0;         // 1-based; 0 for the file as a whole
+    QString wenBen;       // the line as written (a secret value masked)
+    QString yuanYin;      // what is wrong, in Chinese
+    bool shuJuKu = true;  // may concern the database choice
 };
 
 struct JieGuo {

@@ -1,7 +1,7 @@
 // The database file, its schema, the password rule and the prompt kinds.
 #include "biaoge.h"
-#include "chongzhianniu.h"
 #include "ceshi.h"
+#include "chongzhianniu.h"
 #include "database.h"
 #include "mainwindow.h"
 #include "password.h"
@@ -10,11 +10,11 @@
 #include "wenjianduihua.h"
 
 #include <QFile>
-#include <QSqlQuery>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace ceshi;
@@ -110,8 +110,8 @@ void tst_database::zeroByteFileOpensAsNewDatabase()
 
 void tst_database::unusableFileIsReportedAtStart_data()
 {
-    QTest::addColumn<QStringList>("yuJu");    // run on the live file between two starts
-    QTest::addColumn<QString>("yuanYin");     // in the start prompt
+    QTest::addColumn<QStringList>("yuJu");  // run on the live file between two starts
+    QTest::addColumn<QString>("yuanYin");   // in the start prompt
     QTest::newRow("administrator cannot be put back")
         << QStringList{"DELETE FROM users WHERE id = 1",
                        "CREATE TRIGGER ju BEFORE INSERT ON users BEGIN SELECT RAISE(ABORT, 'users are frozen'); END"}
@@ -153,27 +153,27 @@ void tst_database::settingsFileProblemsAreReported_data()
                               << QStringList{"第3行“port=abc”"} << true;
     QTest::newRow("port out of range") << QByteArray("[database]\nhost=db.example\nport=65536\n")
                                        << QStringList{"第3行“port=65536”"} << true;
-    QTest::newRow("database key at the top") << QByteArray("host=db.example\n")
-                                             << QStringList{"第1行“host=db.example”"} << true;
-    QTest::newRow("neither section nor key") << QByteArray("[database]\nhost db.example\n")
-                                             << QStringList{"第2行“host db.example”"} << true;
+    QTest::newRow("database key at the top")
+        << QByteArray("host=db.example\n") << QStringList{"第1行“host=db.example”"} << true;
+    QTest::newRow("neither section nor key")
+        << QByteArray("[database]\nhost db.example\n") << QStringList{"第2行“host db.example”"} << true;
     QByteArray utf16("\xff\xfe", 2);
     for (const QChar c : QStringLiteral("[database]\nhost=db.example\n"))
         utf16.append(char(c.unicode())).append('\0');
     QTest::newRow("UTF-16 file") << utf16 << QStringList{"第1行"} << true;
     // Without a byte-order mark QSettings reads UTF-8 bytes as Latin-1 and gets another name.
-    QTest::newRow("Chinese without a BOM") << QByteArray("[database]\nname=图书馆\n")
-                                           << QStringList{"第2行“name=图书馆”"} << true;
+    QTest::newRow("Chinese without a BOM")
+        << QByteArray("[database]\nname=图书馆\n") << QStringList{"第2行“name=图书馆”"} << true;
     // With one, the mark sticks to the first line's name.
     QTest::newRow("BOM before a key") << QByteArray("\xef\xbb\xbfkeepBackups=5\n")
                                       << QStringList{"第1行“keepBackups=5”"} << false;
-    QTest::newRow("unknown key at the top") << QByteArray("keepBackup=5\n") << QStringList{"第1行“keepBackup=5”"}
-                                            << false;
+    QTest::newRow("unknown key at the top")
+        << QByteArray("keepBackup=5\n") << QStringList{"第1行“keepBackup=5”"} << false;
     QTest::newRow("keepBackups=abc") << QByteArray("[General]\nkeepBackups=abc\n")
                                      << QStringList{"第2行“keepBackups=abc”"} << false;
     // The password itself is never shown.
-    QTest::newRow("password read as a list") << QByteArray("initialPassword=a,b\n")
-                                             << QStringList{"第1行“initialPassword=******”"} << false;
+    QTest::newRow("password read as a list")
+        << QByteArray("initialPassword=a,b\n") << QStringList{"第1行“initialPassword=******”"} << false;
     QTest::newRow("every key as the program reads it")
         << QByteArray("\xef\xbb\xbf; kept by hand\n[General]\ninitialPassword=\"a,b\"\nkeepBackups = 7\n"
                       "[database]\nhost=\nport=5432\n")

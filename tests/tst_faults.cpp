@@ -1183,13 +1183,12 @@ void tst_faults::rotationGoesByTheAgeOfTheFiles_data()
         << QStringList{"2031-01-01-120000", "2031-01-02-120000", "2031-01-03-120000", "2031-01-04-120000"}
         << QList<int>{4, 3, 2, 1} << QStringList{"2031-01-03-120000", "2031-01-04-120000"};
     QTest::newRow("names out of order") << QStringList{"2020-05-01-120000", "2019-01-01-120000", "2021-01-01-120000"}
-                                        << QList<int>{3, 2, 1}
-                                        << QStringList{"2019-01-01-120000", "2021-01-01-120000"};
+                                        << QList<int>{3, 2, 1} << QStringList{"2019-01-01-120000", "2021-01-01-120000"};
     // Backups written while the clock was ten years ahead must not outlive yesterday's.
     const QString zuoTian = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd-120000"));
-    QTest::newRow("clock was ahead")
-        << QStringList{zuoTian, "2036-01-01-120000", "2036-01-02-120000", "2036-01-03-120000"}
-        << QList<int>{1, -3650, -3651, -3652} << QStringList{zuoTian, "2036-01-03-120000"};
+    QTest::newRow("clock was ahead") << QStringList{zuoTian, "2036-01-01-120000", "2036-01-02-120000",
+                                                    "2036-01-03-120000"}
+                                     << QList<int>{1, -3650, -3651, -3652} << QStringList{zuoTian, "2036-01-03-120000"};
 }
 
 void tst_faults::rotationGoesByTheAgeOfTheFiles()
@@ -1202,7 +1201,8 @@ void tst_faults::rotationGoesByTheAgeOfTheFiles()
     struct SheZhi {
         SheZhi()
         {
-            QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).setValue(QStringLiteral("keepBackups"), 3);
+            QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff"))
+                .setValue(QStringLiteral("keepBackups"), 3);
         }
         ~SheZhi()
         {
@@ -1256,7 +1256,8 @@ void tst_faults::damagedBackupIsKeptApart()
     struct SheZhi {
         SheZhi()
         {
-            QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).setValue(QStringLiteral("keepBackups"), 2);
+            QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff"))
+                .setValue(QStringLiteral("keepBackups"), 2);
         }
         ~SheZhi()
         {
@@ -1265,8 +1266,9 @@ void tst_faults::damagedBackupIsKeptApart()
     } sheZhi;
     auto w = xinChuangKou();
     for (int i = 0; i < 300; ++i)
-        QVERIFY(zhiXing(QStringLiteral("INSERT INTO shuJi (shuMing, zhuangTai, jieYueReng, beiZhu) VALUES (?, '未借', '', ?)"),
-                        {QStringLiteral("书%1").arg(i), QString(300, QLatin1Char('z'))}));
+        QVERIFY(zhiXing(
+            QStringLiteral("INSERT INTO shuJi (shuMing, zhuangTai, jieYueReng, beiZhu) VALUES (?, '未借', '', ?)"),
+            {QStringLiteral("书%1").arg(i), QString(300, QLatin1Char('z'))}));
     // Two good backups from earlier days.
     const QString muLu = beifen::beiFenMuLu();
     QVERIFY(QDir().mkpath(muLu));

@@ -93,12 +93,12 @@ void tst_store::damagedDatabaseIsRepairedAtOpen_data()
     QTest::addColumn<QString>("dengLu");       // name/password that logs in afterwards
     QTest::addColumn<bool>("xinJian");
     const QStringList qingMiMa{QStringLiteral("UPDATE users SET password = 'clear1' WHERE id = 1")};
-    QTest::newRow("no users table") << QStringList{"DROP TABLE users"} << QStringList{"1 admin admin"}
-                                    << "admin/tulip" << true;
+    QTest::newRow("no users table") << QStringList{"DROP TABLE users"} << QStringList{"1 admin admin"} << "admin/tulip"
+                                    << true;
     QTest::newRow("users without id 1") << QStringList{"DELETE FROM users WHERE id = 1"}
                                         << QStringList{"1 admin admin", "2 li normal"} << "admin/tulip" << false;
-    QTest::newRow("no shuJi") << qingMiMa + QStringList{"DROP TABLE shuJi"} << QStringList{"1 admin admin", "2 li normal"}
-                              << "admin/clear1" << false;
+    QTest::newRow("no shuJi") << qingMiMa + QStringList{"DROP TABLE shuJi"}
+                              << QStringList{"1 admin admin", "2 li normal"} << "admin/clear1" << false;
     QTest::newRow("no loan tables") << qingMiMa + QStringList{"DROP TABLE jieYueJiLu", "DROP TABLE sheZhi"}
                                     << QStringList{"1 admin admin", "2 li normal"} << "admin/clear1" << false;
     // The built-in administrator is a row with id 1: its name and password are the library's.
