@@ -3,6 +3,7 @@
 #include "fuwuqibeifen.h"
 #include "mainwindow.h"
 #include "password.h"
+#include "peizhi.h"
 #include "tingzhi.h"
 
 #include <QApplication>
@@ -23,6 +24,12 @@ int fuZhiDaoFuWuQi(int argc, char* argv[], int weiZhi)
         cuo << "ink-skiff: libsodium failed to initialise" << Qt::endl;
         return 1;
     }
+    // A server named in a spelling the program cannot read is never replaced by nothing.
+    const peizhi::JieGuo peiZhi = peizhi::jianCha(peizhi::wenJianLu());
+    if (!peiZhi.hao())
+        cuo << "ink-skiff: " << peiZhi.baoGao() << Qt::endl;
+    if (peiZhi.zuDuan())
+        return 1;
     store::tianJiaLianJie();
     const store::FuZhiJieGuo jg = store::fuZhiDaoFuWuQi(wenJian);
     if (!jg.chengGong) {

@@ -166,6 +166,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     if (!mima::chuShiHua())
         tishi::cuoWu(this, QStringLiteral("密码加密库初始化失败，无法校验密码。"));
 
+    // Settings the program has to pass over; when they concern the database, the open step
+    // reports them instead and opens nothing.
+    if (!store::peiZhi().hao() && !store::peiZhi().zuDuan())
+        tishi::cuoWu(this, store::peiZhi().baoGao());
     daKaiShuJuKu();
     chongJianGongNengLan();
 
@@ -230,7 +234,24 @@ void MainWindow::daKaiShuJuKu()
 
 void MainWindow::ziDongBeiFen(bool meiRi)
 {
-    const store::JieGuo jg = meiRi ? beifen::meiRiBeiFen() : beifen::xieBeiFen();
-    if (!jg.chengGong)
+    const beifen::BeiFenJieGuo jg = meiRi ? beifen::meiRiBeiFen() : beifen::xieBeiFen();
+    if (jg.sunHuai) {
+        // Nothing else may wait: the next backups would be just as damaged.
+        QString t = QStringLiteral("自动备份没有通过检查（与导入数据库时的检查相同），数据库可能已经损坏。\n"
+                                   "这份备份另存为“%1”，不算作备份，也没有挤掉任何旧备份。\n")
+                        .arg(QFileInfo(jg.luJing).fileName());
+        if (jg.zuiXinHao.isEmpty())
+            t += QStringLiteral("备份文件夹“%1”里没有正常的备份；").arg(beifen::beiFenMuLu());
+        else
+            t += QStringLiteral("最近一份正常的备份是“%1”（在文件夹“%2”里）；")
+                     .arg(QFileInfo(jg.zuiXinHao).fileName(), beifen::beiFenMuLu());
+        t += QStringLiteral("请尽快重新启动程序，用“导入数据库”导入一份正常的备份（名字里没有“损坏”的）。"
+                            "导入时，现在的数据库会另存为“墨舟-ink-skiff-数据库文件-导入前.dat”。");
+        tishi::cuoWu(this, t);
+        statusBar()->showMessage(QStringLiteral("自动备份未通过检查，另存为：") + QFileInfo(jg.luJing).fileName());
+    } else if (!jg.chengGong) {
         statusBar()->showMessage(QStringLiteral("自动备份失败：") + jg.cuoWu);
+    } else if (!jg.lunHuan.isEmpty()) {
+        statusBar()->showMessage(jg.lunHuan);
+    }
 }

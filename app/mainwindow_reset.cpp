@@ -11,6 +11,7 @@
 #include "quanju.h"
 #include "tishi.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -54,13 +55,21 @@ void MainWindow::shuangJiChongZhiAnNiu(QString)
     }
     qpb_DaoRuShuJuKu->setEnabled(true);
 
-    // Importing this copy undoes the reset; without it nothing is deleted.
+    // Importing this copy undoes the reset; without it nothing is deleted. With no live file
+    // there is nothing to keep: the open step below makes a new one with the administrator.
     ziDongBeiFen(false);
-    store::JieGuo jg = store::daoChu(store::shuJuKuLuJing(), beifen::chongZhiQianLuJing());
+    const bool meiYouWenJian = !store::shiFuWuQi() && !QFileInfo(store::shuJuKuLuJing()).isFile();
+    store::JieGuo jg;
+    if (store::peiZhi().zuDuan())
+        jg.cuoWu = peizhi::WEI_DA_KAI;
+    else if (meiYouWenJian)
+        jg.chengGong = true;
+    else
+        jg = store::daoChu(store::shuJuKuLuJing(), beifen::chongZhiQianLuJing());
     // Every desk can restore it from the server's safety copies.
     if (jg.chengGong && store::shiFuWuQi())
         jg = store::cunAnQuanFuBen(beifen::chongZhiQianLuJing(), store::CHONG_ZHI_QIAN, caoZuoRen);
-    if (jg.chengGong) {
+    if (jg.chengGong && !meiYouWenJian) {
         // Both deletes or neither; the loan records go with the books.
         QVector<store::YuJu> yuJu{{QStringLiteral("DELETE FROM users WHERE id >= 2"), {}}};
         if (qingKongShuJi)

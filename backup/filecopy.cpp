@@ -187,6 +187,9 @@ bool huiFuAnQuanFuBen(QWidget* fu, qlonglong id, const QString& caoZuoRen)
 
 bool tiHuanShuJuKu(QWidget* fu, const QString& xuanZe, const QString& caoZuoRen)
 {
+    // The settings name a database that is not open; the local file is not it.
+    if (store::peiZhi().zuDuan())
+        return false;
     const QString huo = store::shuJuKuLuJing();
     const QString muLu = QFileInfo(huo).absolutePath();
     store::qingLiLinShi(muLu);

@@ -12,11 +12,24 @@ QString beiFenMuLu();
 // How many dated backups are kept: the key "keepBackups" of the settings file, else 30.
 int baoLiuShu();
 
+struct BeiFenJieGuo : store::JieGuo {
+    QString luJing;  // the backup written (the damaged copy when sunHuai)
+    // The copy did not pass the check of an import: it was kept apart under luJing, counts
+    // for nothing and removed no other backup. chengGong is false.
+    bool sunHuai = false;
+    QString zuiXinHao;  // then: the newest backup that counts, empty when there is none
+    // The backup is written, but rotation could not leave baoLiuShu() of them (the names and
+    // reasons, for the status bar); empty when it could.
+    QString lunHuan;
+};
+
 // Writes a snapshot of the live file as "墨舟-ink-skiff-yyyy-MM-dd-HHmmss.dat" into the
-// backup folder (created when missing) and removes the oldest beyond baoLiuShu().
+// backup folder (created when missing, private to the user). Only a copy that passes the
+// check of an import gets that name; one that does not is kept as "…-损坏.dat". Then the
+// oldest beyond baoLiuShu() are removed, by the age of the files, never the one just written.
 // Nothing is written while there is no live file.
-store::JieGuo xieBeiFen();
+BeiFenJieGuo xieBeiFen();
 // Same, but only when the folder holds no backup of today yet.
-store::JieGuo meiRiBeiFen();
+BeiFenJieGuo meiRiBeiFen();
 
 }  // namespace beifen

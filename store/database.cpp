@@ -8,12 +8,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <QStandardPaths>
 #include <QUuid>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace store {
 
@@ -86,6 +92,56 @@ QString kaiShiXie(QSqlDatabase& db)
     return q.exec(QStringLiteral("BEGIN IMMEDIATE")) ? QString() : q.lastError().text();
 }
 
+peizhi::JieGuo peiZhiJieGuo;
+
+// The connection while the settings name a database that cannot be used as written: it is
+// "open" so that every statement reaches it, and each one is refused with the report. Nothing
+// can open a file in its place, whoever tries.
+class JuJueJieGuo : public QSqlResult
+{
+public:
+    JuJueJieGuo(const QSqlDriver* quDong, const QString& yuanYin) : QSqlResult(quDong), yuanYin_(yuanYin) {}
+
+protected:
+    QVariant data(int) override { return QVariant(); }
+    bool isNull(int) override { return true; }
+    bool reset(const QString&) override { return juJue(); }
+    bool exec() override { return juJue(); }
+    bool fetch(int) override { return false; }
+    bool fetchFirst() override { return false; }
+    bool fetchLast() override { return false; }
+    int size() override { return -1; }
+    int numRowsAffected() override { return -1; }
+
+private:
+    bool juJue()
+    {
+        setLastError(QSqlError(yuanYin_, QString(), QSqlError::ConnectionError));
+        return false;
+    }
+    QString yuanYin_;
+};
+
+class JuJueQuDong : public QSqlDriver
+{
+public:
+    explicit JuJueQuDong(const QString& yuanYin) : yuanYin_(yuanYin)
+    {
+        setOpen(true);
+        setLastError(QSqlError(yuanYin_, QString(), QSqlError::ConnectionError));
+    }
+    bool hasFeature(DriverFeature) const override { return false; }
+    bool open(const QString&, const QString&, const QString&, const QString&, int, const QString&) override
+    {
+        return true;
+    }
+    void close() override {}
+    QSqlResult* createResult() const override { return new JuJueJieGuo(this, yuanYin_); }
+
+private:
+    QString yuanYin_;
+};
+
 }  // namespace
 
 bool jieXiId(const QString& wenBen, Id* id)
@@ -120,8 +176,16 @@ FuWuQi fuWuQiSheZhi()
     return f;
 }
 
+const peizhi::JieGuo& peiZhi()
+{
+    return peiZhiJieGuo;
+}
+
 QSqlDatabase tianJiaLianJie(const QString& ming)
 {
+    peiZhiJieGuo = peizhi::jianCha(peizhi::wenJianLu());
+    if (peiZhiJieGuo.zuDuan())
+        return QSqlDatabase::addDatabase(new JuJueQuDong(peiZhiJieGuo.baoGao()), ming);
     const FuWuQi f = fuWuQiSheZhi();
     if (!f.you())
         return QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ming);
@@ -385,6 +449,153 @@ QVector<YuJu> fuWuQiJianBiao()
 }
 
 namespace {
+const QString GUAN_LI_YUAN = QStringLiteral("admin");
+
+// The built-in administrator, unless a row with id 1 is there (whatever its name and password).
+YuJu tianGuanLiYuan(const QString& haXi)
+{
+    return {QStringLiteral("INSERT INTO users (id, \"user\", password, leiXing) SELECT 1, ?, ?, ?"
+                           " WHERE NOT EXISTS (SELECT 1 FROM users WHERE id = 1)"),
+            {GUAN_LI_YUAN, haXi, LEI_XING_ADMIN}};
+}
+
+// The hash is only made when it is needed: it costs a noticeable moment.
+QString guanLiYuanHaXi(QString* cuoWu)
+{
+    const QString h = mima::haXi(mima::chuShiMiMa());
+    if (h.isEmpty())
+        *cuoWu = QStringLiteral("cannot hash the initial password");
+    return h;
+}
+
+XiuFuJieGuo xiuFuFuWuQi()
+{
+    XiuFuJieGuo jg;
+    const ZhiJieGuo you = duZhi({QStringLiteral("SELECT to_regclass('users') IS NOT NULL"), {}});
+    if (!you.chengGong) {
+        jg.cuoWu = you.cuoWu;
+        return jg;
+    }
+    bool youGuanLiYuan = false;
+    if (you.zhi.toBool()) {
+        const ZhiJieGuo a = duZhi({QStringLiteral("SELECT 1 FROM users WHERE id = 1"), {}});
+        if (!a.chengGong) {
+            jg.cuoWu = a.cuoWu;
+            return jg;
+        }
+        youGuanLiYuan = a.youHang;
+    }
+    QVector<YuJu> yuJu = fuWuQiJianBiao();
+    if (!youGuanLiYuan) {
+        const QString h = guanLiYuanHaXi(&jg.cuoWu);
+        if (h.isEmpty())
+            return jg;
+        // Another desk may have made it meanwhile: the administrator comes once. Accounts
+        // added later take the next id after the highest, which the sequence then follows.
+        yuJu.append(tianGuanLiYuan(h));
+        yuJu.append({QStringLiteral("SELECT setval(pg_get_serial_sequence('users', 'id'), GREATEST(MAX(id),"
+                                    " COALESCE(pg_sequence_last_value(pg_get_serial_sequence('users', 'id')::regclass),"
+                                    " 0))) FROM users"),
+                     {}});
+    }
+    static_cast<JieGuo&>(jg) = shiWu(yuJu);
+    jg.xinJian = jg.chengGong && !you.zhi.toBool();
+    return jg;
+}
+
+XiuFuJieGuo xiuFuWenJian()
+{
+    XiuFuJieGuo jg;
+    const HangJieGuo biao =
+        duHang({QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'"), {}}, 1);
+    if (!biao.chengGong) {
+        jg.cuoWu = biao.cuoWu;
+        return jg;
+    }
+    QSet<QString> you;
+    for (const Hang& h : biao.hang)
+        you.insert(h.first());
+    bool queShao = false;
+    for (const char* b : {"users", "shuji", "jieyuejilu", "shezhi"})
+        queShao = queShao || !you.contains(QLatin1String(b));
+    if (!queShao) {
+        const ZhiJieGuo a = duZhi({QStringLiteral("SELECT 1 FROM users WHERE id = 1"), {}});
+        if (!a.chengGong) {
+            jg.cuoWu = a.cuoWu;
+            return jg;
+        }
+        queShao = !a.youHang;
+    }
+    if (!queShao) {
+        jg.chengGong = true;
+        return jg;
+    }
+    const QString h = guanLiYuanHaXi(&jg.cuoWu);
+    if (h.isEmpty())
+        return jg;
+    // SQLite keeps the text of a CREATE TABLE without its IF NOT EXISTS: a table made here
+    // reads exactly as one of a first start.
+    QVector<YuJu> yuJu;
+    for (const QString& b : wenJianMoShi())
+        yuJu.append({QString(b).replace(0, 12, QStringLiteral("CREATE TABLE IF NOT EXISTS")), {}});
+    yuJu.insert(1, tianGuanLiYuan(h));
+    yuJu += jieyue::wenJianJianBiao();
+    static_cast<JieGuo&>(jg) = shiWu(yuJu);
+    jg.xinJian = jg.chengGong && !you.contains(QStringLiteral("users"));
+    return jg;
+}
+
+// Every column the program reads, read once: a table that lacks one is no table of ours.
+QString lieCuoWu()
+{
+    static const QStringList chaXun{
+        QStringLiteral("SELECT id, \"user\", password, leiXing FROM users WHERE 1 = 0"),
+        QStringLiteral("SELECT id, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai, jieYueReng,"
+                       " beiZhu FROM shuJi WHERE 1 = 0"),
+        QStringLiteral("SELECT id, shuId, shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi, guiHuan, guiHuanRiQi,"
+                       " shuYiShanChu FROM jieYueJiLu WHERE 1 = 0"),
+        QStringLiteral("SELECT ming, zhi FROM sheZhi WHERE 1 = 0")};
+    for (const QString& c : chaXun) {
+        const HangJieGuo h = duHang({c, {}}, 0);
+        if (!h.chengGong)
+            return h.cuoWu;
+    }
+    return QString();
+}
+
+// The live file is the user's alone, whatever the umask: made so when it is created, and an
+// older one loses the access of group and others. The documents folder is left as it is.
+void siYou(const QString& luJing)
+{
+    const QByteArray lu = QFile::encodeName(luJing);
+    struct stat xinXi;
+    if (::stat(lu.constData(), &xinXi) != 0) {
+        // Fails when the folder is missing; opening then says why.
+        const int fd = ::open(lu.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd >= 0) {
+            ::fchmod(fd, S_IRUSR | S_IWUSR);
+            ::close(fd);
+        }
+    } else if (S_ISREG(xinXi.st_mode) && (xinXi.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        ::chmod(lu.constData(), xinXi.st_mode & S_IRWXU);
+    }
+}
+
+DaKaiJieGuo zhunBeiHao(const XiuFuJieGuo& xiu)
+{
+    DaKaiJieGuo jg;
+    if (!xiu.chengGong) {
+        jg.cuoWu = xiu.cuoWu;
+        return jg;
+    }
+    jg.xinJian = xiu.xinJian;
+    jg.cuoWu = lieCuoWu();
+    if (!jg.cuoWu.isEmpty())
+        return jg;
+    jg.chengGong = true;
+    jieyue::zhunBei();
+    return jg;
+}
 
 DaKaiJieGuo daKaiFuWuQi()
 {
@@ -394,39 +605,30 @@ DaKaiJieGuo daKaiFuWuQi()
         jg.cuoWu = db.lastError().text();
         return jg;
     }
-    const ZhiJieGuo you = duZhi({QStringLiteral("SELECT to_regclass('users') IS NOT NULL"), {}});
-    if (!you.chengGong) {
-        jg.cuoWu = you.cuoWu;
-        return jg;
-    }
-    QVector<YuJu> yuJu = fuWuQiJianBiao();
-    if (!you.zhi.toBool()) {
-        jg.xinJian = true;
-        // Another desk may have created it meanwhile: the administrator comes once.
-        yuJu.append({QStringLiteral("INSERT INTO users (\"user\", password, leiXing) SELECT ?, ?, ?"
-                                    " WHERE NOT EXISTS (SELECT 1 FROM users)"),
-                     {QStringLiteral("admin"), mima::haXi(mima::chuShiMiMa()), LEI_XING_ADMIN}});
-    }
-    const JieGuo jian = shiWu(yuJu);
-    if (!jian.chengGong) {
-        jg.xinJian = false;
-        jg.cuoWu = jian.cuoWu;
-        return jg;
-    }
-    jg.chengGong = true;
-    jieyue::zhunBei();
-    return jg;
+    return zhunBeiHao(xiuFu());
 }
 
 }  // namespace
 
+XiuFuJieGuo xiuFu()
+{
+    return shiFuWuQi() ? xiuFuFuWuQi() : xiuFuWenJian();
+}
+
 DaKaiJieGuo daKai()
 {
+    DaKaiJieGuo jg;
+    if (peiZhi().zuDuan()) {
+        jg.cuoWu = peiZhi().baoGao();
+        return jg;
+    }
     if (shiFuWuQi())
         return daKaiFuWuQi();
-    DaKaiJieGuo jg;
     const QString luJing = shuJuKuLuJing();
-    const bool youWenJian = QFileInfo(luJing).isFile();  // opening would create it
+    // A file of no bytes is what a first start leaves when it is killed before its commit.
+    const QFileInfo xinXi(luJing);
+    const bool youNeiRong = xinXi.isFile() && xinXi.size() > 0;
+    siYou(luJing);
     QSqlDatabase db = lianJie();
     db.setDatabaseName(luJing);
     db.setConnectOptions(lianJieXuanXiang());
@@ -435,29 +637,25 @@ DaKaiJieGuo daKai()
         return jg;
     }
     // Opening never reads the file; garbage would only show up at the first statement.
-    if (youWenJian) {
+    if (youNeiRong) {
         jg.cuoWu = zhengTiCuoWu(db);
         if (!jg.cuoWu.isEmpty()) {
             db.close();
             return jg;
         }
     }
-    jg.chengGong = true;
-    if (!youWenJian) {
-        jg.xinJian = true;
-        xie({wenJianMoShi().at(0), {}});
-        xie({QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES (?, ?, ?)"),
-             {QStringLiteral("admin"), mima::haXi(mima::chuShiMiMa()), LEI_XING_ADMIN}});
-        xie({wenJianMoShi().at(1), {}});
-    }
-    jieyue::zhunBei();  // a file that is no database of ours refuses; later statements say so
-    return jg;
+    return zhunBeiHao(xiuFu());
 }
 
 KeYongJieGuo jianChaShuJuKu()
 {
     KeYongJieGuo jg;
     QSqlDatabase db = lianJie();
+    if (peiZhi().zuDuan()) {
+        jg.zhuangTai = KeYong::DaKaiShiBai;
+        jg.cuoWu = peiZhi().baoGao();
+        return jg;
+    }
     if (shiFuWuQi()) {
         // A connection the server dropped reopens here.
         if (!db.isOpen() && !db.open()) {

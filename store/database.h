@@ -1,6 +1,8 @@
 #pragma once
 // The database file and the one way every store file talks to it: statements with bound
 // values, each returning its outcome with the driver's text.
+#include "peizhi.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -60,8 +62,12 @@ struct FuWuQi {
 };
 FuWuQi fuWuQiSheZhi();
 // Adds the connection `ming` with the driver the settings choose, pointed at the server
-// when one is set.
+// when one is set. The settings file is checked first (peiZhi()); while its database part
+// cannot be used as written, the connection refuses every statement with that report and
+// no file is opened in its place.
 QSqlDatabase tianJiaLianJie(const QString& ming = QLatin1String(QSqlDatabase::defaultConnection));
+// The settings file as the last tianJiaLianJie found it.
+const peizhi::JieGuo& peiZhi();
 // The default connection talks to a PostgreSQL server.
 bool shiFuWuQi();
 // The server in use, for the status bar; empty on the SQLite file.
@@ -125,9 +131,21 @@ QStringList wenJianMoShi();
 // behind the lock that lets one desk at a time create them.
 QVector<YuJu> fuWuQiJianBiao();
 
-// Open-or-create: points the connection at the live file, opens it and, only when no
-// file existed before, creates both tables and the built-in administrator.
+// Open-or-create: points the connection at the live file (created private to the user, an
+// existing one made so), opens it and repairs it (xiuFu). A file of no bytes is a new one.
+// Fails with the reason when the file cannot be opened, is damaged, cannot be repaired or
+// lacks a column the program reads.
 DaKaiJieGuo daKai();
+
+// The first step of bringing an opened database up to what the program needs: every table
+// it uses and the built-in administrator (a row with id 1, never changed when present).
+// What is missing is made in one transaction, so a kill or a full disk leaves the database
+// as it was or whole; a database that lacks nothing is only read (the server runs its
+// table statements under its lock at every start). xinJian: users was made here.
+struct XiuFuJieGuo : JieGuo {
+    bool xinJian = false;
+};
+XiuFuJieGuo xiuFu();
 
 // Ensure-open check, before a listing or an add.
 enum class KeYong { Hao, MeiYouWenJian, DaKaiShiBai };

@@ -1,17 +1,20 @@
 // The database file, its schema, the password rule and the prompt kinds.
 #include "biaoge.h"
 #include "ceshi.h"
+#include "chongzhianniu.h"
 #include "database.h"
 #include "mainwindow.h"
 #include "password.h"
 #include "quanju.h"
 #include "tishi.h"
+#include "wenjianduihua.h"
 
 #include <QFile>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace ceshi;
@@ -22,7 +25,11 @@ class tst_database : public QObject
 private slots:
     void firstStartCreatesSchemaAndHashedAdmin();
     void secondStartRunsNoSchemaStatement();
-    void zeroByteFileOpensWithoutTables();
+    void zeroByteFileOpensAsNewDatabase();
+    void unusableFileIsReportedAtStart_data();
+    void unusableFileIsReportedAtStart();
+    void settingsFileProblemsAreReported_data();
+    void settingsFileProblemsAreReported();
     void missingDocumentsFolderGivesDriverError();
     void passwordRule_data();
     void passwordRule();
@@ -77,24 +84,183 @@ void tst_database::secondStartRunsNoSchemaStatement()
     }
     // A marker row would be duplicated, and the admin re-hashed, if the schema ran again.
     QVERIFY(zhiXing(QStringLiteral("UPDATE users SET password = 'clear1' WHERE id = 1")));
-    QVERIFY(zhiXing(QStringLiteral("DROP TABLE shuJi")));
     tishi.qingKong();
     auto w = xinChuangKou();
     QCOMPARE(tishi.wenBen(), QStringList{QStringLiteral("打开数据库成功。")});
     QCOMPARE(zhi(QStringLiteral("SELECT password FROM users WHERE id = 1")).toString(), QStringLiteral("clear1"));
-    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'shuJi'")).toInt(), 0);
+    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM users")).toInt(), 1);
 }
 
-void tst_database::zeroByteFileOpensWithoutTables()
+void tst_database::zeroByteFileOpensAsNewDatabase()
 {
+    // What a first start killed before its commit leaves behind.
     JiaYuan jia;
     TiShi tishi;
     QFile f(jia.shuJuKu());
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     auto w = xinChuangKou();
-    QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("打开数据库成功。"));
-    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt(), 0);
+    QCOMPARE(tishi.wenBen(), QStringList{QStringLiteral("打开数据库成功。")});
+    QCOMPARE(hang(QStringLiteral("SELECT id, user, leiXing FROM users")),
+             (QList<QVariantList>{{1, QStringLiteral("admin"), QStringLiteral("admin")}}));
+    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM shuJi")).toInt(), 0);
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"), false);
+    QCOMPARE(w->yiDengLu, 1);
+}
+
+void tst_database::unusableFileIsReportedAtStart_data()
+{
+    QTest::addColumn<QStringList>("yuJu");  // run on the live file between two starts
+    QTest::addColumn<QString>("yuanYin");   // in the start prompt
+    QTest::newRow("administrator cannot be put back")
+        << QStringList{"DELETE FROM users WHERE id = 1",
+                       "CREATE TRIGGER ju BEFORE INSERT ON users BEGIN SELECT RAISE(ABORT, 'users are frozen'); END"}
+        << "users are frozen";
+    QTest::newRow("a table cannot be made")
+        << QStringList{"DROP TABLE shuJi", "CREATE VIEW shuJi AS SELECT 1 AS id"} << "shuMing";
+    QTest::newRow("a column is missing") << QStringList{"ALTER TABLE users DROP COLUMN leiXing"} << "leiXing";
+}
+
+void tst_database::unusableFileIsReportedAtStart()
+{
+    QFETCH(QStringList, yuJu);
+    QFETCH(QString, yuanYin);
+    JiaYuan jia;
+    TiShi tishi;
+    xinChuangKou();
+    for (const QString& s : yuJu)
+        QVERIFY(zhiXing(s));
+    tishi.qingKong();
+    auto w = xinChuangKou();
+    QCOMPARE(tishi.jiLu.size(), 1);
+    QCOMPARE(tishi.jiLu[0].biaoTi, QStringLiteral("错误"));
+    const QString t = tishi.jiLu[0].wenBen;
+    QVERIFY2(t.startsWith(QStringLiteral("打开数据库错误。error：")) && t.contains(yuanYin), qPrintable(t));
+}
+
+void tst_database::settingsFileProblemsAreReported_data()
+{
+    QTest::addColumn<QByteArray>("nei");
+    QTest::addColumn<QStringList>("hang");  // the lines named, as "第n行“text”"
+    QTest::addColumn<bool>("zuDuan");       // no database may be opened
+    // Every line to correct is named at once, those under the misspelt section as well.
+    QTest::newRow("[Database] capitalised")
+        << QByteArray("[Database]\nHost=db.example\nport=abc\nname=library\n")
+        << QStringList{"第1行“[Database]”", "第2行“Host=db.example”", "第3行“port=abc”"} << true;
+    QTest::newRow("Host= typo") << QByteArray("# desk 2\n[database]\nHost=db.example\nname=library\n")
+                                << QStringList{"第3行“Host=db.example”"} << true;
+    QTest::newRow("port=abc") << QByteArray("[database]\r\nhost=db.example\r\nport=abc\r\n")
+                              << QStringList{"第3行“port=abc”"} << true;
+    QTest::newRow("port out of range") << QByteArray("[database]\nhost=db.example\nport=65536\n")
+                                       << QStringList{"第3行“port=65536”"} << true;
+    QTest::newRow("database key at the top")
+        << QByteArray("host=db.example\n") << QStringList{"第1行“host=db.example”"} << true;
+    QTest::newRow("neither section nor key")
+        << QByteArray("[database]\nhost db.example\n") << QStringList{"第2行“host db.example”"} << true;
+    QByteArray utf16("\xff\xfe", 2);
+    for (const QChar c : QStringLiteral("[database]\nhost=db.example\n"))
+        utf16.append(char(c.unicode())).append('\0');
+    QTest::newRow("UTF-16 file") << utf16 << QStringList{"第1行"} << true;
+    // Without a byte-order mark QSettings reads UTF-8 bytes as Latin-1 and gets another name.
+    QTest::newRow("Chinese without a BOM")
+        << QByteArray("[database]\nname=图书馆\n") << QStringList{"第2行“name=图书馆”"} << true;
+    // With one, the mark sticks to the first line's name.
+    QTest::newRow("BOM before a key") << QByteArray("\xef\xbb\xbfkeepBackups=5\n")
+                                      << QStringList{"第1行“keepBackups=5”"} << false;
+    QTest::newRow("unknown key at the top")
+        << QByteArray("keepBackup=5\n") << QStringList{"第1行“keepBackup=5”"} << false;
+    QTest::newRow("keepBackups=abc") << QByteArray("[General]\nkeepBackups=abc\n")
+                                     << QStringList{"第2行“keepBackups=abc”"} << false;
+    // The password itself is never shown.
+    QTest::newRow("password read as a list")
+        << QByteArray("initialPassword=a,b\n") << QStringList{"第1行“initialPassword=******”"} << false;
+    QTest::newRow("every key as the program reads it")
+        << QByteArray("\xef\xbb\xbf; kept by hand\n[General]\ninitialPassword=\"a,b\"\nkeepBackups = 7\n"
+                      "[database]\nhost=\nport=5432\n")
+        << QStringList{} << false;
+}
+
+void tst_database::settingsFileProblemsAreReported()
+{
+    QFETCH(QByteArray, nei);
+    QFETCH(QStringList, hang);
+    QFETCH(bool, zuDuan);
+    JiaYuan jia;
+    TiShi tishi;
+    const QString lu = QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).fileName();
+    QVERIFY(QDir().mkpath(QFileInfo(lu).absolutePath()));
+    struct ShanChu {
+        QString lu;
+        ~ShanChu() { QFile::remove(lu); }
+    } shanChu{lu};
+    {
+        QFile f(lu);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(nei), qint64(nei.size()));
+    }
+    auto w = xinChuangKou();
+    const QString kaiShiBai = QStringLiteral("打开数据库错误。error：");
+    if (hang.isEmpty()) {
+        QCOMPARE(tishi.wenBen(), QStringList{QStringLiteral("打开数据库成功。")});
+        return;
+    }
+    // One error prompt names the file and each line.
+    QStringList cuoWu;
+    for (const JiLu& j : tishi.jiLu)
+        if (j.biaoTi == QStringLiteral("错误"))
+            cuoWu << j.wenBen;
+    QCOMPARE(cuoWu.size(), 1);
+    const QString t = cuoWu.first();
+    QVERIFY2(t.contains(QStringLiteral("设置文件“%1”有误").arg(lu)), qPrintable(t));
+    for (const QString& h : hang)
+        QVERIFY2(t.contains(h), qPrintable(t));
+    QVERIFY(!t.contains(QStringLiteral("a,b")));
+    if (!zuDuan) {
+        // Nothing in it concerns the database: the local file opens as always.
+        QCOMPARE(tishi.jiLu.size(), 2);
+        QVERIFY(tishi.wenBen().contains(QStringLiteral("打开数据库成功。")));
+        QVERIFY(QFile::exists(jia.shuJuKu()));
+        return;
+    }
+    QVERIFY2(t.startsWith(kaiShiBai), qPrintable(t));
+    QCOMPARE(tishi.jiLu.size(), 1);
+    QVERIFY(!QFile::exists(jia.shuJuKu()));
+    // Logged out, and every way to a database is refused without touching a local file.
+    tishi.qingKong();
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"), false);
+    QCOMPARE(w->yiDengLu, 0);
+    QVERIFY2(tishi.zuiHouWenBen().startsWith(QStringLiteral("读取数据库失败。error：设置文件")),
+             qPrintable(tishi.zuiHouWenBen()));
+    tishi.qingKong();
+    QVERIFY(!liebiao::jianChaShuJuKu(w.get()));
+    QVERIFY2(tishi.zuiHouWenBen().startsWith(kaiShiBai + QStringLiteral("设置文件")), qPrintable(tishi.zuiHouWenBen()));
+    const QString beiFen = jia.lu() + QStringLiteral("/backup.dat");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("beifen"));
+        db.setDatabaseName(beiFen);
+        QVERIFY(db.open());
+        for (const QString& s : store::wenJianMoShi())
+            QVERIFY(QSqlQuery(db).exec(s));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("beifen"));
+    beifen::daKaiDuiHua = [](QWidget*, const QString&, const QString&, const QString&) {
+        return QDir::homePath() + QStringLiteral("/backup.dat");
+    };
+    tishi.qingKong();
+    tishi.daFu(QStringLiteral("确定"));
+    w->qpb_DaoRuShuJuKu->click();
+    beifen::daKaiDuiHua = beifen::zhenDaKaiDuiHua;
+    QCOMPARE(tishi.jiLu.value(1).wenBen, QStringLiteral("导入数据库文件失败。"));
+    tishi.qingKong();
+    for (const char* a : {"确定", "是", "再次确定"})
+        tishi.daFu(QString::fromUtf8(a));
+    QTest::mouseDClick(w->qpb_ChongZhi, Qt::LeftButton);
+    QVERIFY2(tishi.wenBen().contains(QStringLiteral("重置失败。error：") + peizhi::WEI_DA_KAI),
+             qPrintable(tishi.wenBen().join(QLatin1Char('\n'))));
+    QVERIFY(!QFile::exists(jia.shuJuKu()));
+    QVERIFY(!QFile::exists(jia.wenDang() + QStringLiteral("/墨舟-ink-skiff-数据库文件-重置前.dat")));
+    QVERIFY(!QDir(jia.wenDang() + QStringLiteral("/墨舟-ink-skiff-备份")).exists());
 }
 
 void tst_database::missingDocumentsFolderGivesDriverError()

@@ -1,7 +1,8 @@
 // Real faults against the library's data: a writer killed inside its transaction, WAL files,
-// foreign schemas, a second program holding the write lock, foreign files at start, leftover
-// temporary files, id texts SQLite would bend, login timing and old clear passwords, the
-// copy before a reset and the dated automatic backups.
+// foreign schemas, a second program holding the write lock, foreign files at start, a first
+// start killed or out of disk, leftover temporary files of imports and killed exports, id texts
+// SQLite would bend, login timing and old clear passwords, the copy before a reset, the dated
+// automatic backups and who may read the files.
 #include "biaogedaochu.h"
 #include "ceshi.h"
 #include "chongzhianniu.h"
@@ -42,8 +43,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ceshi;
@@ -164,6 +167,71 @@ private:
     QProcess p_;
 };
 
+// ---- the child process: a first start that is killed or runs out of disk ----
+
+int shengXiaYuJu = 0;  // statements still allowed to begin
+
+int genZong(unsigned leiXing, void*, void*, void*)
+{
+    if (leiXing == SQLITE_TRACE_STMT && --shengXiaYuJu == 0)
+        ::raise(SIGKILL);
+    return 0;
+}
+
+int anZhuangGenZong(sqlite3* db, char**, const sqlite3_api_routines*)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, genZong, nullptr);
+    return SQLITE_OK;
+}
+
+// "kill <n>": killed as the n-th SQL statement of the process begins.
+// "disk <bytes>": no file may grow past <bytes>, as on a full disk.
+// Prints the start's prompts, one a line.
+int diYiCi(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QByteArray moShi(argv[2]);
+    const long n = std::atol(argv[3]);
+    if (moShi == "kill") {
+        shengXiaYuJu = int(n);
+        // The driver plug-in uses this same SQLite library: every connection it opens is traced.
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(anZhuangGenZong));
+    } else {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit xian{rlim_t(n), rlim_t(n)};
+        if (::setrlimit(RLIMIT_FSIZE, &xian) != 0)
+            return 3;
+    }
+    TiShi tishi;
+    auto w = xinChuangKou();
+    for (const QString& t : miaoShu(tishi))
+        std::puts(t.toUtf8().constData());
+    return 0;
+}
+
+struct DiYiCiJieGuo {
+    bool shaSi = false;  // the child died by its kill
+    QStringList tiShi;
+};
+
+DiYiCiJieGuo yunXingDiYiCi(const QString& moShi, long n)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--diyici"), moShi, QString::number(n)});
+    DiYiCiJieGuo jg;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        jg.tiShi << QStringLiteral("child did not finish");
+        return jg;
+    }
+    jg.shaSi = p.exitStatus() == QProcess::CrashExit;
+    jg.tiShi = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!jg.shaSi && p.exitCode() != 0)
+        jg.tiShi << QStringLiteral("child exit code %1").arg(p.exitCode());
+    return jg;
+}
+
 // ---- files checked on connections of their own ----
 
 QString zhengTi(const QString& lu)
@@ -228,6 +296,51 @@ bool jianKu(const QString& lu, const QStringList& yuJu)
     }
     QSqlDatabase::removeDatabase(ming);
     return hao;
+}
+
+// What a first start left: "none" (no file, or a file without tables), "whole" (every table
+// and the administrator), or the tables found. Opened read-write, so a hot journal is rolled
+// back as the next start would.
+QString diYiCiNeiRong(const QString& lu)
+{
+    if (!QFileInfo::exists(lu))
+        return QStringLiteral("none");
+    const QString ming = QStringLiteral("tst_faults_neirong");
+    QStringList biao;
+    bool guanLiYuan = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ming);
+        db.setDatabaseName(lu);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence'"
+                                  " ORDER BY name"));
+            while (q.next())
+                biao << q.value(0).toString();
+            guanLiYuan = q.exec(QStringLiteral("SELECT count(*) FROM users WHERE id = 1 AND user = 'admin'"
+                                               " AND leiXing = 'admin'"))
+                         && q.next() && q.value(0).toInt() == 1;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(ming);
+    if (biao.isEmpty())
+        return QStringLiteral("none");
+    if (biao == QStringList{"jieYueJiLu", "sheZhi", "shuJi", "users"} && guanLiYuan)
+        return QStringLiteral("whole");
+    return biao.join(QLatin1Char(',')) + (guanLiYuan ? QStringLiteral(" with admin") : QStringLiteral(" no admin"));
+}
+
+int moShi(const QString& lu)
+{
+    struct stat xinXi;
+    return ::stat(QFile::encodeName(lu).constData(), &xinXi) == 0 ? int(xinXi.st_mode & 07777) : -1;
+}
+
+bool sheShiJian(const QString& lu, const QDateTime& shiJian)
+{
+    QFile f(lu);
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(shiJian, QFileDevice::FileModificationTime);
 }
 
 QStringList banSheng(const QString& lu)
@@ -307,6 +420,9 @@ private slots:
     void cleanup();
 
     void startAfterCrash();
+    void firstStartKilledAtEachStatement();
+    void firstStartOnAFullDisk_data();
+    void firstStartOnAFullDisk();
     void importAfterCrash_data();
     void importAfterCrash();
     void walImportKeepsLaterWrites();
@@ -329,8 +445,15 @@ private slots:
     void clearPasswordIsHashedAtLogin();
     void resetKeepsUndoCopy();
     void resetWithoutCopyDeletesNothing();
+    void resetWithLiveFileGone_data();
+    void resetWithLiveFileGone();
     void dailyBackupKeepsNewest();
+    void rotationGoesByTheAgeOfTheFiles_data();
+    void rotationGoesByTheAgeOfTheFiles();
+    void damagedBackupIsKeptApart_data();
+    void damagedBackupIsKeptApart();
     void failedBackupDoesNotBlockLogin();
+    void filesArePrivate();
 };
 
 void tst_faults::initTestCase()
@@ -371,6 +494,67 @@ void tst_faults::startAfterCrash()
     QCOMPARE(huoShuMing(), QStringList{"旧书"});
     QCOMPARE(banSheng(jia.shuJuKu()), QStringList());
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    QCOMPARE(w->yiDengLu, 1);
+}
+
+void tst_faults::firstStartKilledAtEachStatement()
+{
+    // Kill points from the first statement until the first one after which the database is
+    // whole: what runs later cannot take a committed database apart.
+    int n = 1;
+    int kong = 0;
+    for (; n < 200; ++n) {
+        JiaYuan jia;
+        const DiYiCiJieGuo zi = yunXingDiYiCi(QStringLiteral("kill"), n);
+        QVERIFY2(zi.shaSi, qPrintable(zi.tiShi.join(QLatin1Char('\n'))));
+        // Nothing or everything, whatever statement the kill hit.
+        const QString nei = diYiCiNeiRong(jia.shuJuKu());
+        QVERIFY2(nei == QLatin1String("none") || nei == QLatin1String("whole"),
+                 qPrintable(QStringLiteral("killed at statement %1: %2").arg(n).arg(nei)));
+        kong += nei == QLatin1String("none");
+        TiShi tishi;
+        auto w = xinChuangKou();
+        QCOMPARE(miaoShu(tishi), QStringList{"xinXi:提示:打开数据库成功。"});
+        QCOMPARE(diYiCiNeiRong(jia.shuJuKu()), QStringLiteral("whole"));
+        QCOMPARE(yongHu(jia.shuJuKu()), QStringList{"admin"});
+        dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"), false);
+        QVERIFY2(w->yiDengLu == 1, qPrintable(QStringLiteral("killed at statement %1").arg(n)));
+        if (nei == QLatin1String("whole"))
+            break;
+    }
+    // The schema and the administrator take several statements; each was a kill point.
+    QVERIFY2(kong > 5 && n < 200, qPrintable(QStringLiteral("%1 kills left nothing").arg(kong)));
+}
+
+void tst_faults::firstStartOnAFullDisk_data()
+{
+    QTest::addColumn<long>("zuiDa");  // bytes any file may hold
+    for (long b : {0L, 512L, 4096L, 8192L, 16384L, 24576L, 32768L})
+        QTest::addRow("%ld bytes", b) << b;
+}
+
+void tst_faults::firstStartOnAFullDisk()
+{
+    QFETCH(long, zuiDa);
+    JiaYuan jia;
+    const DiYiCiJieGuo zi = yunXingDiYiCi(QStringLiteral("disk"), zuiDa);
+    QVERIFY(!zi.shaSi);
+    QCOMPARE(zi.tiShi.size(), 1);
+    const QString nei = diYiCiNeiRong(jia.shuJuKu());
+    // A start that could not write everything says so and leaves nothing half made.
+    if (zi.tiShi.first() == QLatin1String("xinXi:提示:打开数据库成功。")) {
+        QCOMPARE(nei, QStringLiteral("whole"));
+    } else {
+        QVERIFY2(zi.tiShi.first().startsWith(QStringLiteral("xinXi:错误:打开数据库错误。error：")),
+                 qPrintable(zi.tiShi.first()));
+        QCOMPARE(nei, QStringLiteral("none"));
+    }
+    // With room again, the next start makes the whole database.
+    TiShi tishi;
+    auto w = xinChuangKou();
+    QCOMPARE(miaoShu(tishi), QStringList{"xinXi:提示:打开数据库成功。"});
+    QCOMPARE(diYiCiNeiRong(jia.shuJuKu()), QStringLiteral("whole"));
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"), false);
     QCOMPARE(w->yiDengLu, 1);
 }
 
@@ -742,6 +926,11 @@ void tst_faults::foreignFileAtStart()
                  qPrintable(tishi.jiLu.first().wenBen));
         QVERIFY(tishi.jiLu.first().wenBen.size() > QStringLiteral("打开数据库错误。error：").size());
     }
+    if (nei.isEmpty()) {
+        // No byte to lose: what a first start killed before its commit leaves is a new database.
+        QCOMPARE(diYiCiNeiRong(jia.shuJuKu()), QStringLiteral("whole"));
+        return;
+    }
     // The file itself is left for the user to replace by an import.
     QFile f(jia.shuJuKu());
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -1018,6 +1207,47 @@ void tst_faults::resetWithoutCopyDeletesNothing()
     QCOMPARE(yongHu(jia.shuJuKu()), (QStringList{"admin", "li"}));
 }
 
+void tst_faults::resetWithLiveFileGone_data()
+{
+    QTest::addColumn<QString>("daAn");
+    QTest::addColumn<QString>("chengGong");
+    QTest::newRow("clear books") << "是"
+                                 << "重置成功";
+    QTest::newRow("keep books") << "否"
+                                << "重置成功（保留书籍记录）";
+}
+
+void tst_faults::resetWithLiveFileGone()
+{
+    QFETCH(QString, daAn);
+    QFETCH(QString, chengGong);
+    JiaYuan jia;
+    TiShi tishi;
+    // The copy of an earlier reset stays as it is: with no live file there is nothing to keep.
+    const QString qian = beifen::chongZhiQianLuJing();
+    {
+        QFile f(qian);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("earlier copy");
+    }
+    auto w = xinChuangKou();
+    QVERIFY(tianShu(QStringLiteral("甲")));
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('li', 'x', 'normal')")));
+    QVERIFY(QFile::remove(jia.shuJuKu()));
+    tishi.qingKong();
+    for (const QString& a : {QStringLiteral("确定"), daAn, QStringLiteral("再次确定")})
+        tishi.daFu(a);
+    QTest::mouseDClick(w->qpb_ChongZhi, Qt::LeftButton);
+    QCOMPARE(miaoShu(tishi).mid(3),
+             (QStringList{QStringLiteral("xinXi:提示:") + chengGong, QStringLiteral("xinXi:提示:打开数据库成功。")}));
+    QCOMPARE(yongHu(jia.shuJuKu()), QStringList{"admin"});
+    QCOMPARE(shuMing(jia.shuJuKu()), QStringList());
+    QCOMPARE(haXi(qian), QCryptographicHash::hash("earlier copy", QCryptographicHash::Sha256).toHex());
+    QCOMPARE(w->yiDengLu, 0);
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"), false);
+    QCOMPARE(w->yiDengLu, 1);
+}
+
 void tst_faults::dailyBackupKeepsNewest()
 {
     JiaYuan jia;
@@ -1063,6 +1293,142 @@ void tst_faults::dailyBackupKeepsNewest()
     QCOMPARE(QDir(muLu).entryList(QDir::Files, QDir::Name), qian);
 }
 
+void tst_faults::rotationGoesByTheAgeOfTheFiles_data()
+{
+    // Backups in the folder before the login: name and how many days ago the file was written
+    // (negative: "in the future", written while the clock was ahead).
+    QTest::addColumn<QStringList>("ming");
+    QTest::addColumn<QList<int>>("tianQian");
+    QTest::addColumn<QStringList>("liuXia");  // the old ones that stay beside today's
+    QTest::newRow("future names, written in order")
+        << QStringList{"2031-01-01-120000", "2031-01-02-120000", "2031-01-03-120000", "2031-01-04-120000"}
+        << QList<int>{4, 3, 2, 1} << QStringList{"2031-01-03-120000", "2031-01-04-120000"};
+    QTest::newRow("names out of order") << QStringList{"2020-05-01-120000", "2019-01-01-120000", "2021-01-01-120000"}
+                                        << QList<int>{3, 2, 1} << QStringList{"2019-01-01-120000", "2021-01-01-120000"};
+    // Backups written while the clock was ten years ahead must not outlive yesterday's.
+    const QString zuoTian = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd-120000"));
+    QTest::newRow("clock was ahead") << QStringList{zuoTian, "2036-01-01-120000", "2036-01-02-120000",
+                                                    "2036-01-03-120000"}
+                                     << QList<int>{1, -3650, -3651, -3652} << QStringList{zuoTian, "2036-01-03-120000"};
+}
+
+void tst_faults::rotationGoesByTheAgeOfTheFiles()
+{
+    QFETCH(QStringList, ming);
+    QFETCH(QList<int>, tianQian);
+    QFETCH(QStringList, liuXia);
+    JiaYuan jia;
+    TiShi tishi;
+    struct SheZhi {
+        SheZhi()
+        {
+            QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff"))
+                .setValue(QStringLiteral("keepBackups"), 3);
+        }
+        ~SheZhi()
+        {
+            QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).remove(QStringLiteral("keepBackups"));
+        }
+    } sheZhi;
+    const QString muLu = beifen::beiFenMuLu();
+    QVERIFY(QDir().mkpath(muLu));
+    const QString qian = QStringLiteral("墨舟-ink-skiff-");
+    for (int i = 0; i < ming.size(); ++i)
+        QVERIFY(sheShiJian(muLu + QLatin1Char('/') + qian + ming.at(i) + QStringLiteral(".dat"),
+                           QDateTime::currentDateTime().addDays(-tianQian.at(i))));
+    const QString jinTian = qian + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    auto w = xinChuangKou();
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"), false);
+    QStringList you = QDir(muLu).entryList(QDir::Files, QDir::Name);
+    QStringList xin;
+    for (const QString& m : you)
+        if (m.startsWith(jinTian))
+            xin << m;
+    QCOMPARE(xin.size(), 1);  // today's, never the one removed
+    QCOMPARE(zhengTi(muLu + QLatin1Char('/') + xin.first()), QStringLiteral("ok"));
+    you.removeOne(xin.first());
+    QStringList yuanLai;
+    for (const QString& m : liuXia)
+        yuanLai << qian + m + QStringLiteral(".dat");
+    yuanLai.sort();
+    QCOMPARE(you, yuanLai);
+    QCOMPARE(w->statusBar()->currentMessage(), QString());
+    // Still one a day, whatever dates the other names carry.
+    const QStringList qianHou = QDir(muLu).entryList(QDir::Files, QDir::Name);
+    w.reset();
+    w = xinChuangKou();
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"), false);
+    QCOMPARE(QDir(muLu).entryList(QDir::Files, QDir::Name), qianHou);
+}
+
+void tst_faults::damagedBackupIsKeptApart_data()
+{
+    QTest::addColumn<QString>("sunHuai");
+    QTest::newRow("a damaged page") << "page";
+    QTest::newRow("a column gone") << "column";
+    QTest::newRow("a trigger") << "trigger";
+}
+
+void tst_faults::damagedBackupIsKeptApart()
+{
+    QFETCH(QString, sunHuai);
+    JiaYuan jia;
+    TiShi tishi;
+    struct SheZhi {
+        SheZhi()
+        {
+            QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff"))
+                .setValue(QStringLiteral("keepBackups"), 2);
+        }
+        ~SheZhi()
+        {
+            QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).remove(QStringLiteral("keepBackups"));
+        }
+    } sheZhi;
+    auto w = xinChuangKou();
+    for (int i = 0; i < 300; ++i)
+        QVERIFY(zhiXing(
+            QStringLiteral("INSERT INTO shuJi (shuMing, zhuangTai, jieYueReng, beiZhu) VALUES (?, '未借', '', ?)"),
+            {QStringLiteral("书%1").arg(i), QString(300, QLatin1Char('z'))}));
+    // Two good backups from earlier days.
+    const QString muLu = beifen::beiFenMuLu();
+    QVERIFY(QDir().mkpath(muLu));
+    const QStringList hao{QStringLiteral("墨舟-ink-skiff-2020-01-01-120000.dat"),
+                          QStringLiteral("墨舟-ink-skiff-2020-01-02-120000.dat")};
+    for (int i = 0; i < hao.size(); ++i) {
+        QVERIFY(QFile::copy(jia.shuJuKu(), muLu + QLatin1Char('/') + hao.at(i)));
+        QVERIFY(sheShiJian(muLu + QLatin1Char('/') + hao.at(i), QDateTime::currentDateTime().addDays(i - 2)));
+    }
+    if (sunHuai == QLatin1String("page")) {
+        // The last page holds books; the accounts the login reads stay whole.
+        QFile f(jia.shuJuKu());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(f.size() - 4096));
+        QCOMPARE(f.write(QByteArray(4096, '\x5a')), qint64(4096));
+    } else if (sunHuai == QLatin1String("column")) {
+        QVERIFY(zhiXing(QStringLiteral("ALTER TABLE shuJi DROP COLUMN beiZhu")));
+    } else {
+        QVERIFY(zhiXing(QStringLiteral("CREATE TRIGGER qing AFTER UPDATE ON shuJi BEGIN DELETE FROM users; END")));
+    }
+    tishi.qingKong();
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"), false);
+    QCOMPARE(w->yiDengLu, 1);
+    // Told at once, with the copy's name and what to do.
+    QCOMPARE(tishi.jiLu.size(), 1);
+    QCOMPARE(tishi.jiLu.first().biaoTi, QStringLiteral("错误"));
+    const QString t = tishi.jiLu.first().wenBen;
+    QStringList sunHuaiMing;
+    QStringList qiTa;
+    for (const QString& m : QDir(muLu).entryList(QDir::Files, QDir::Name))
+        (m.endsWith(QStringLiteral("-损坏.dat")) ? sunHuaiMing : qiTa) << m;
+    QCOMPARE(sunHuaiMing.size(), 1);
+    for (const QString& yao : {sunHuaiMing.first(), hao.last(), QStringLiteral("导入数据库")})
+        QVERIFY2(t.contains(yao), qPrintable(t));
+    // It counts for nothing: both good backups stay, and no good one of today appears.
+    QCOMPARE(qiTa, hao);
+    QVERIFY(w->statusBar()->currentMessage().contains(sunHuaiMing.first()));
+}
+
 void tst_faults::failedBackupDoesNotBlockLogin()
 {
     JiaYuan jia;
@@ -1080,12 +1446,50 @@ void tst_faults::failedBackupDoesNotBlockLogin()
              qPrintable(w->statusBar()->currentMessage()));
 }
 
+void tst_faults::filesArePrivate()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    const mode_t jiuYanMa = ::umask(022);
+    struct HuanYuan {
+        mode_t m;
+        ~HuanYuan() { ::umask(m); }
+    } huanYuan{jiuYanMa};
+    QCOMPARE(::chmod(QFile::encodeName(jia.wenDang()).constData(), 0755), 0);
+    {
+        auto w = xinChuangKou();
+        QCOMPARE(moShi(jia.shuJuKu()), 0600);
+        dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"), false);
+        QCOMPARE(moShi(beifen::beiFenMuLu()), 0700);
+        const QStringList beiFen = QDir(beifen::beiFenMuLu()).entryList(QDir::Files);
+        QCOMPARE(beiFen.size(), 1);
+        QCOMPARE(moShi(beifen::beiFenMuLu() + QLatin1Char('/') + beiFen.first()), 0600);
+    }
+    // A file and a folder of an older version are made private at the next start and backup.
+    QCOMPARE(::chmod(QFile::encodeName(jia.shuJuKu()).constData(), 0664), 0);
+    QCOMPARE(::chmod(QFile::encodeName(beifen::beiFenMuLu()).constData(), 0755), 0);
+    auto w = xinChuangKou();
+    QCOMPARE(miaoShu(tishi).last(), QStringLiteral("xinXi:提示:打开数据库成功。"));
+    QCOMPARE(moShi(jia.shuJuKu()), 0600);
+    tishi.qingKong();
+    for (const char* a : {"确定", "否", "再次确定"})
+        tishi.daFu(QString::fromUtf8(a));
+    QTest::mouseDClick(w->qpb_ChongZhi, Qt::LeftButton);
+    QCOMPARE(moShi(beifen::beiFenMuLu()), 0700);
+    QCOMPARE(moShi(beifen::chongZhiQianLuJing()), 0600);
+    QCOMPARE(moShi(jia.shuJuKu()), 0600);
+    // The documents folder is the user's own business.
+    QCOMPARE(moShi(jia.wenDang()), 0755);
+}
+
 int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "--xiezhe") == 0)
         return xieZhe(argc, argv);
     if (argc >= 4 && std::strcmp(argv[1], "--daochu") == 0)
         return daoChuZhe(argc, argv);
+    if (argc >= 4 && std::strcmp(argv[1], "--diyici") == 0)
+        return diYiCi(argc, argv);
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     tst_faults t;

@@ -611,12 +611,18 @@ void tst_shell::resetFailureIsReported()
     tishi.daFu(QStringLiteral("再次确定"));
     runReset(*w);
     QVERIFY(!tishi.wenBen().contains(QStringLiteral("重置成功")));
-    const JiLu err = tishi.jiLu.value(3);
+    // In a file the refusing trigger is part of the database: the backup taken before the
+    // reset fails the import's check and is reported before the reset's own outcome.
+    JiLu err;
+    for (const JiLu& j : tishi.jiLu)
+        if (j.wenBen.startsWith(QStringLiteral("重置")))
+            err = j;
     QCOMPARE(err.biaoTi, QStringLiteral("错误"));
     QVERIFY2(err.wenBen.startsWith(QStringLiteral("重置失败。error："))
                  && err.wenBen.contains(QStringLiteral("books are locked")),
              qPrintable(err.wenBen));
-    QCOMPARE(tishi.jiLu.value(4).wenBen, QStringLiteral("打开数据库成功。"));
+    QCOMPARE(tishi.jiLu.size(), fuWuQi() ? 5 : 6);
+    QCOMPARE(tishi.jiLu.last().wenBen, QStringLiteral("打开数据库成功。"));
     QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM users")).toInt(), 2);
     QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM shuJi")).toInt(), 1);
     QCOMPARE(w->yiDengLu, 0);  // the window still returns to the logged-out state

@@ -49,6 +49,8 @@ class tst_store : public QObject
 private slots:
     void initTestCase() { QVERIFY(mima::chuShiHua()); }
     void newFileGetsSchemaAndAdministrator();
+    void damagedDatabaseIsRepairedAtOpen_data();
+    void damagedDatabaseIsRepairedAtOpen();
     void idText_data();
     void idText();
     void bookSearch_data();
@@ -84,6 +86,63 @@ void tst_store::newFileGetsSchemaAndAdministrator()
     QVERIFY(zaiCi.chengGong);
     QVERIFY(!zaiCi.xinJian);
     QCOMPARE(yonghu::suoYou().hang.size(), 1);
+}
+
+void tst_store::damagedDatabaseIsRepairedAtOpen_data()
+{
+    QTest::addColumn<QStringList>("sunHuai");  // statements run on a database of the program
+    QTest::addColumn<QStringList>("yongHu");   // users afterwards: id user leiXing
+    QTest::addColumn<QString>("dengLu");       // name/password that logs in afterwards
+    QTest::addColumn<bool>("xinJian");
+    const QStringList qingMiMa{QStringLiteral("UPDATE users SET password = 'clear1' WHERE id = 1")};
+    QTest::newRow("no users table") << QStringList{"DROP TABLE users"} << QStringList{"1 admin admin"} << "admin/tulip"
+                                    << true;
+    QTest::newRow("users without id 1") << QStringList{"DELETE FROM users WHERE id = 1"}
+                                        << QStringList{"1 admin admin", "2 li normal"} << "admin/tulip" << false;
+    QTest::newRow("no shuJi") << qingMiMa + QStringList{"DROP TABLE shuJi"}
+                              << QStringList{"1 admin admin", "2 li normal"} << "admin/clear1" << false;
+    QTest::newRow("no loan tables") << qingMiMa + QStringList{"DROP TABLE jieYueJiLu", "DROP TABLE sheZhi"}
+                                    << QStringList{"1 admin admin", "2 li normal"} << "admin/clear1" << false;
+    // The built-in administrator is a row with id 1: its name and password are the library's.
+    QTest::newRow("id 1 renamed") << QStringList{"UPDATE users SET \"user\" = 'boss', password = 'clear1' WHERE id = 1"}
+                                  << QStringList{"1 boss admin", "2 li normal"} << "boss/clear1" << false;
+}
+
+void tst_store::damagedDatabaseIsRepairedAtOpen()
+{
+    QFETCH(QStringList, sunHuai);
+    QFETCH(QStringList, yongHu);
+    QFETCH(QString, dengLu);
+    QFETCH(bool, xinJian);
+    KuJia k;
+    QVERIFY(k.jg.chengGong);
+    QVERIFY(yonghu::zengJia(QStringLiteral("li"), QStringLiteral("pw"), LEI_XING_NORMAL).chengGong);
+    zengShu(1, QStringLiteral("书"));
+    for (const QString& s : sunHuai) {
+        const store::JieGuo jg = store::xie({s, {}});
+        QVERIFY2(jg.chengGong, qPrintable(s + QStringLiteral(": ") + jg.cuoWu));
+    }
+    store::lianJie().close();
+    const store::DaKaiJieGuo kai = store::daKai();
+    QVERIFY2(kai.chengGong, qPrintable(kai.cuoWu));
+    QCOMPARE(kai.xinJian, xinJian);
+    QStringList you;
+    for (const store::Hang& h : yonghu::suoYou().hang)
+        you << h.join(QLatin1Char(' '));
+    QCOMPARE(you, yongHu);
+    const QStringList mingMiMa = dengLu.split(QLatin1Char('/'));
+    QVERIFY(yonghu::dengLu(mingMiMa.at(0), mingMiMa.at(1)).tongGuo);
+    QVERIFY(!yonghu::dengLu(QStringLiteral("admin"), QStringLiteral("wrong")).tongGuo);
+    // Every table answers, and the next account follows the highest id.
+    for (const char* b : {"shuJi", "jieYueJiLu", "sheZhi"})
+        QVERIFY2(store::duZhi({QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(b)), {}}).chengGong, b);
+    QVERIFY(yonghu::zengJia(QStringLiteral("wang"), QStringLiteral("pw"), LEI_XING_NORMAL).chengGong);
+    QCOMPARE(store::duZhi({QStringLiteral("SELECT id FROM users WHERE \"user\" = 'wang'"), {}}).zhi.toLongLong(),
+             yongHu.size() + 1);
+    // A whole database is left as it is at the next open.
+    store::lianJie().close();
+    QVERIFY(store::daKai().chengGong);
+    QCOMPARE(yonghu::suoYou().hang.size(), yongHu.size() + 1);
 }
 
 void tst_store::idText_data()
