@@ -9,7 +9,7 @@
 #include "tishi.h"
 #include "zidongbeifen.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -24,6 +24,8 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
+
+const QString DENG_DAI_FU_WU_QI = QStringLiteral("正在等待服务器…");
 
 QString gongNengAnNiuYangShi(const QString& zu)
 {
@@ -164,6 +166,17 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     if (!mima::chuShiHua())
         tishi::cuoWu(this, QStringLiteral("密码加密库初始化失败，无法校验密码。"));
 
+    // A desk waiting for the server keeps painting and ticking, and says that it waits.
+    store::sheDengDai([this](bool dengDai) {
+        if (dengDai) {
+            statusBar()->showMessage(DENG_DAI_FU_WU_QI);
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+            return;
+        }
+        QApplication::restoreOverrideCursor();
+        if (statusBar()->currentMessage() == DENG_DAI_FU_WU_QI)
+            statusBar()->clearMessage();
+    });
     daKaiShuJuKu();
     chongJianGongNengLan();
 
@@ -198,6 +211,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
 MainWindow::~MainWindow()
 {
+    store::sheDengDai(nullptr);
     // The shared model and the view globals outlive this window.
     disconnect(qsim_BiaoGe, nullptr, this, nullptr);
     qtv_BiaoGe = nullptr;

@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "cihui.h"
+#include "fuwuqixiancheng.h"
 #include "loans.h"
 #include "password.h"
 
@@ -57,6 +58,109 @@ JieGuo cuoWuJieGuo(const QString& cuoWu)
     return jg;
 }
 
+// The driver's error, kept for the server's decision to try again (`cuo` may be null).
+JieGuo cuoWuJieGuo(const QSqlError& e, QSqlError* cuo)
+{
+    if (cuo)
+        *cuo = e;
+    return cuoWuJieGuo(e.text());
+}
+
+// The statements themselves, on the connection `db`, for both databases.
+
+JieGuo duHangZai(QSqlDatabase db, const YuJu& y, int lieShu, const std::function<void(const QString*)>& meiHang,
+                 QSqlError* cuo)
+{
+    JieGuo jg;
+    QSqlQuery q(db);
+    if (!zhiXing(q, y))
+        return cuoWuJieGuo(q.lastError(), cuo);
+    QVector<QString> hang(lieShu);
+    while (q.next()) {
+        for (int c = 0; c < lieShu; ++c)
+        // NULL becomes the empty text (the PostgreSQL driver hands a typed NULL, "0" as text).
+        {
+            const QVariant v = q.value(c);
+            hang[c] = v.isNull() ? QString() : v.toString();
+        }
+        meiHang(hang.constData());
+    }
+    if (q.lastError().isValid())
+        return cuoWuJieGuo(q.lastError(), cuo);
+    jg.chengGong = true;
+    return jg;
+}
+
+ZhiJieGuo duZhiZai(QSqlDatabase db, const YuJu& y, QSqlError* cuo)
+{
+    ZhiJieGuo jg;
+    QSqlQuery q(db);
+    if (!zhiXing(q, y)) {
+        static_cast<JieGuo&>(jg) = cuoWuJieGuo(q.lastError(), cuo);
+        return jg;
+    }
+    jg.youHang = q.next();
+    if (jg.youHang)
+        jg.zhi = q.value(0);
+    else if (q.lastError().isValid()) {
+        static_cast<JieGuo&>(jg) = cuoWuJieGuo(q.lastError(), cuo);
+        return jg;
+    }
+    jg.chengGong = true;
+    return jg;
+}
+
+JieGuo shiWuZai(QSqlDatabase db, const QVector<YuJu>& yuJu, HangJi* duDao, ShiBai* shiBai)
+{
+    QSqlError* cuo = shiBai ? &shiBai->cuo : nullptr;
+    if (!db.transaction())
+        return cuoWuJieGuo(db.lastError(), cuo);
+    {
+        QSqlQuery q(db);
+        // The server refuses everything, freeing the query's statement included, in a
+        // failed transaction until it is rolled back: the query is finished first.
+        auto shiBaiLe = [&](const QSqlError& e) {
+            q.finish();
+            if (db.isOpen())  // a lost connection has nothing left to roll back
+                db.rollback();
+            return cuoWuJieGuo(e, cuo);
+        };
+        for (const YuJu& y : yuJu) {
+            if (!zhiXing(q, y))
+                return shiBaiLe(q.lastError());
+            if (y.duLie > 0 && duDao) {
+                while (q.next()) {
+                    Hang r;
+                    for (int c = 0; c < y.duLie; ++c)
+                        r << q.value(c).toString();
+                    duDao->append(r);
+                }
+                if (q.lastError().isValid())
+                    return shiBaiLe(q.lastError());
+            }
+            if (y.yaoGaiHang && q.numRowsAffected() == 0) {
+                q.finish();
+                db.rollback();
+                JieGuo jg;
+                jg.chongTu = true;
+                return jg;
+            }
+            q.finish();
+        }
+    }  // every statement finished before the commit
+    if (shiBai)
+        shiBai->tiJiaoZhong = true;
+    if (db.commit()) {
+        JieGuo jg;
+        jg.chengGong = true;
+        return jg;
+    }
+    const QSqlError e = db.lastError();
+    if (db.isOpen())
+        db.rollback();
+    return cuoWuJieGuo(e, cuo);
+}
+
 }  // namespace
 
 bool jieXiId(const QString& wenBen, Id* id)
@@ -75,6 +179,8 @@ bool jieXiId(const QString& wenBen, Id* id)
 
 QSqlDatabase lianJie()
 {
+    if (zaiFuWuQiXianChengShang())
+        return fuWuQiLianJie();
     return QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
 }
 
@@ -88,11 +194,18 @@ FuWuQi fuWuQiSheZhi()
     f.name = sheZhi.value(QStringLiteral("name")).toString().trimmed();
     f.user = sheZhi.value(QStringLiteral("user")).toString().trimmed();
     f.port = sheZhi.value(QStringLiteral("port")).toInt();
+    bool ok = false;
+    const int miao = sheZhi.value(QStringLiteral("timeout")).toString().trimmed().toInt(&ok);
+    if (ok && miao >= 1 && miao <= 3600)
+        f.chaoShiMiao = miao;
     return f;
 }
 
 QSqlDatabase tianJiaLianJie(const QString& ming)
 {
+    // The server connection's thread follows the program's connection.
+    if (ming == QLatin1String(QSqlDatabase::defaultConnection))
+        fuWuQiLianJieGengXin();
     const FuWuQi f = fuWuQiSheZhi();
     if (!f.you())
         return QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ming);
@@ -178,23 +291,28 @@ QString lianJieXuanXiang(const QString& qiTa)
 
 JieGuo duHang(const YuJu& y, int lieShu, const std::function<void(const QString*)>& meiHang)
 {
+    if (!shiFuWuQi())
+        return duHangZai(lianJie(), y, lieShu, meiHang, nullptr);
+    // The rows come over whole: the caller's work per row is done on its own thread, and
+    // the server never waits for it within the statement's time.
+    QVector<QString> shuJu;
+    int hangShu = 0;
     JieGuo jg;
-    QSqlQuery q(lianJie());
-    if (!zhiXing(q, y))
-        return cuoWuJieGuo(q.lastError().text());
-    QVector<QString> hang(lieShu);
-    while (q.next()) {
-        for (int c = 0; c < lieShu; ++c)
-        // NULL becomes the empty text (the PostgreSQL driver hands a typed NULL, "0" as text).
-        {
-            const QVariant v = q.value(c);
-            hang[c] = v.isNull() ? QString() : v.toString();
-        }
-        meiHang(hang.constData());
-    }
-    if (q.lastError().isValid())
-        return cuoWuJieGuo(q.lastError().text());
-    jg.chengGong = true;
+    fuWuQiDiaoYong(jg, [&](QSqlDatabase& db, ShiBai* shiBai) {
+        shuJu.clear();
+        hangShu = 0;
+        jg = duHangZai(
+            db, y, lieShu,
+            [&](const QString* h) {
+                for (int c = 0; c < lieShu; ++c)
+                    shuJu.append(h[c]);
+                ++hangShu;
+            },
+            &shiBai->cuo);
+    });
+    if (jg.chengGong)
+        for (int r = 0; r < hangShu; ++r)
+            meiHang(shuJu.constData() + r * lieShu);
     return jg;
 }
 
@@ -208,8 +326,7 @@ HangJieGuo duHang(const YuJu& y, int lieShu)
             r << h[c];
         jg.hang << r;
     });
-    jg.chengGong = j.chengGong;
-    jg.cuoWu = j.cuoWu;
+    static_cast<JieGuo&>(jg) = j;
     if (!jg.chengGong)
         jg.hang.clear();
     return jg;
@@ -217,25 +334,17 @@ HangJieGuo duHang(const YuJu& y, int lieShu)
 
 ZhiJieGuo duZhi(const YuJu& y)
 {
+    if (!shiFuWuQi())
+        return duZhiZai(lianJie(), y, nullptr);
     ZhiJieGuo jg;
-    QSqlQuery q(lianJie());
-    if (!zhiXing(q, y)) {
-        jg.cuoWu = q.lastError().text();
-        return jg;
-    }
-    jg.youHang = q.next();
-    if (jg.youHang)
-        jg.zhi = q.value(0);
-    else if (q.lastError().isValid()) {
-        jg.cuoWu = q.lastError().text();
-        return jg;
-    }
-    jg.chengGong = true;
+    fuWuQiDiaoYong(jg, [&](QSqlDatabase& db, ShiBai* shiBai) { jg = duZhiZai(db, y, &shiBai->cuo); });
     return jg;
 }
 
 JieGuo xie(const YuJu& y)
 {
+    if (shiFuWuQi())
+        return shiWu({y});
     QSqlQuery q(lianJie());
     if (!zhiXing(q, y))
         return cuoWuJieGuo(q.lastError().text());
@@ -246,49 +355,32 @@ JieGuo xie(const YuJu& y)
 
 JieGuo shiWu(const QVector<YuJu>& yuJu, HangJi* duDao)
 {
-    QSqlDatabase db = lianJie();
-    if (!db.transaction())
-        return cuoWuJieGuo(db.lastError().text());
-    {
-        QSqlQuery q(db);
-        // The server refuses everything, freeing the query's statement included, in a
-        // failed transaction until it is rolled back: the query is finished first.
-        auto shiBai = [&](const QString& yuanYin) {
-            q.finish();
-            db.rollback();
-            return cuoWuJieGuo(yuanYin);
-        };
-        for (const YuJu& y : yuJu) {
-            if (!zhiXing(q, y))
-                return shiBai(q.lastError().text());
-            if (y.duLie > 0 && duDao) {
-                while (q.next()) {
-                    Hang r;
-                    for (int c = 0; c < y.duLie; ++c)
-                        r << q.value(c).toString();
-                    duDao->append(r);
-                }
-                if (q.lastError().isValid())
-                    return shiBai(q.lastError().text());
-            }
-            if (y.yaoGaiHang && q.numRowsAffected() == 0) {
-                q.finish();
-                db.rollback();
-                JieGuo jg;
-                jg.chongTu = true;
-                return jg;
-            }
-            q.finish();
-        }
-    }  // every statement finished before the commit
-    if (db.commit()) {
-        JieGuo jg;
-        jg.chengGong = true;
-        return jg;
+    if (!shiFuWuQi())
+        return shiWuZai(lianJie(), yuJu, duDao, nullptr);
+    const int qian = duDao ? duDao->size() : 0;
+    JieGuo jg;
+    fuWuQiDiaoYong(jg, [&](QSqlDatabase& db, ShiBai* shiBai) {
+        if (duDao)
+            duDao->resize(qian);  // a second attempt reads afresh
+        jg = shiWuZai(db, yuJu, duDao, shiBai);
+    });
+    return jg;
+}
+
+void yongLianJie(const std::function<void(QSqlDatabase&)>& f)
+{
+    if (!shiFuWuQi()) {
+        QSqlDatabase db = lianJie();
+        f(db);
+        return;
     }
-    const QString cuoWu = db.lastError().text();
-    db.rollback();
-    return cuoWuJieGuo(cuoWu);
+    zaiFuWuQiXianCheng([&f] {
+        QSqlDatabase db = lianJie();
+        QString cuoWu;
+        if (!db.isOpen())
+            lianShang(db, &cuoWu);
+        f(db);
+    });
 }
 
 GaiHangJieGuo gaiHang(const QString& biao, Id id, const QVector<YuJu>& qian, const YuJu& du, const YuJu& xie,
@@ -343,14 +435,13 @@ const QString PG_BIAO[] = {
 // Any number the program's desks agree on, so that only one of them creates the schema.
 const qlonglong JIAN_BIAO_SUO = 0x696e6b736b696666LL;
 
+// On the server connection's thread.
 DaKaiJieGuo daKaiFuWuQi()
 {
     DaKaiJieGuo jg;
     QSqlDatabase db = lianJie();
-    if (!db.isOpen() && !db.open()) {
-        jg.cuoWu = db.lastError().text();
+    if (!db.isOpen() && !lianShang(db, &jg.cuoWu))
         return jg;
-    }
     const ZhiJieGuo you = duZhi({QStringLiteral("SELECT to_regclass('users') IS NOT NULL"), {}});
     if (!you.chengGong) {
         jg.cuoWu = you.cuoWu;
@@ -382,8 +473,11 @@ DaKaiJieGuo daKaiFuWuQi()
 
 DaKaiJieGuo daKai()
 {
-    if (shiFuWuQi())
-        return daKaiFuWuQi();
+    if (shiFuWuQi()) {
+        DaKaiJieGuo jg;
+        zaiFuWuQiXianCheng([&jg] { jg = daKaiFuWuQi(); });
+        return jg;
+    }
     DaKaiJieGuo jg;
     const QString luJing = shuJuKuLuJing();
     const bool youWenJian = QFileInfo(luJing).isFile();  // opening would create it
@@ -417,15 +511,16 @@ DaKaiJieGuo daKai()
 KeYongJieGuo jianChaShuJuKu()
 {
     KeYongJieGuo jg;
-    QSqlDatabase db = lianJie();
     if (shiFuWuQi()) {
         // A connection the server dropped reopens here.
-        if (!db.isOpen() && !db.open()) {
-            jg.zhuangTai = KeYong::DaKaiShiBai;
-            jg.cuoWu = db.lastError().text();
-        }
+        zaiFuWuQiXianCheng([&jg] {
+            QSqlDatabase db = lianJie();
+            if (!db.isOpen() && !lianShang(db, &jg.cuoWu))
+                jg.zhuangTai = KeYong::DaKaiShiBai;
+        });
         return jg;
     }
+    QSqlDatabase db = lianJie();
     if (!QFileInfo(shuJuKuLuJing()).isFile()) {
         jg.zhuangTai = KeYong::MeiYouWenJian;
         jg.cuoWu = db.lastError().text();

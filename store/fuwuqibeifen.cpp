@@ -1,5 +1,6 @@
 #include "fuwuqibeifen.h"
 
+#include "fuwuqixiancheng.h"
 #include "kuaizhao.h"
 #include "loans.h"
 
@@ -111,16 +112,14 @@ QString hangWenBen(QSqlQuery& q, int lieShu)
 
 }  // namespace
 
-JieGuo fuWuQiDaoChu(const QString& mu)
+namespace {
+
+// On the server connection's thread, `fu` open.
+JieGuo daoChuZai(QSqlDatabase& fu, const QString& mu)
 {
-    if (!shiFuWuQi())
-        return shiBai(QStringLiteral("not connected to a server"));
     LinShiWenJian lin(QFileInfo(mu).absolutePath());
     if (!lin.kai())
         return shiBai(lin.wenJian().errorString());
-    QSqlDatabase fu = lianJie();
-    if (!fu.isOpen() && !fu.open())
-        return shiBai(fu.lastError().text());
     QString cuoWu;
     {
         WenJian w(lin.lu(), false);
@@ -196,6 +195,18 @@ JieGuo fuWuQiDaoChu(const QString& mu)
     return hao();
 }
 
+}  // namespace
+
+JieGuo fuWuQiDaoChu(const QString& mu)
+{
+    if (!shiFuWuQi())
+        return shiBai(QStringLiteral("not connected to a server"));
+    // Only reads the server: a connection lost on the way is simply tried again.
+    JieGuo jg;
+    fuWuQiDiaoYong(jg, [&](QSqlDatabase& fu, ShiBai*) { jg = daoChuZai(fu, mu); });
+    return jg;
+}
+
 JieGuo fuWuQiDaoRu(const QString& yuan)
 {
     if (!shiFuWuQi())
@@ -252,16 +263,17 @@ JieGuo fuWuQiDaoRu(const QString& yuan)
     return jieyue::zhunBei();
 }
 
-JieGuo fuZhiDaoFuWuQi(const QString& wenJian, QString* baoGao)
+namespace {
+
+// On the server connection's thread.
+JieGuo fuZhiZai(const QString& wenJian, QString* baoGao)
 {
-    tianJiaLianJie();
-    if (!shiFuWuQi())
-        return shiBai(QStringLiteral("no server in the [database] section of the settings file"));
     if (!shiBenChengXuShuJuKu(wenJian))
         return shiBai(QStringLiteral("not a database file of this program: ") + wenJian);
     QSqlDatabase fu = lianJie();
-    if (!fu.open())
-        return shiBai(fu.lastError().text());
+    QString kaiCuo;
+    if (!fu.isOpen() && !lianShang(fu, &kaiCuo))
+        return shiBai(kaiCuo);
     // Only into an empty catalogue: nothing on the server is ever overwritten by a move.
     for (const Biao& b : biaoJi()) {
         const ZhiJieGuo you = duZhi({QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {b.ming.toLower()}});
@@ -306,14 +318,16 @@ JieGuo fuZhiDaoFuWuQi(const QString& wenJian, QString* baoGao)
     return hao();
 }
 
-QString fuWuQiHeWenJianBuTong(const QString& lu)
+// On the server connection's thread.
+QString buTongZai(const QString& lu)
 {
-    if (!shiFuWuQi())
-        return QStringLiteral("not connected to a server");
     WenJian w(lu, true);
     if (!w.db().open())
         return w.db().lastError().text();
     QSqlDatabase fu = lianJie();
+    QString kaiCuo;
+    if (!fu.isOpen() && !lianShang(fu, &kaiCuo))
+        return kaiCuo;
     for (const Biao& b : biaoJi()) {
         QSqlQuery a(fu);
         QSqlQuery f(w.db());
@@ -343,6 +357,27 @@ QString fuWuQiHeWenJianBuTong(const QString& lu)
         }
     }
     return QString();
+}
+
+}  // namespace
+
+JieGuo fuZhiDaoFuWuQi(const QString& wenJian, QString* baoGao)
+{
+    tianJiaLianJie();
+    if (!shiFuWuQi())
+        return shiBai(QStringLiteral("no server in the [database] section of the settings file"));
+    JieGuo jg;
+    zaiFuWuQiXianCheng([&] { jg = fuZhiZai(wenJian, baoGao); });
+    return jg;
+}
+
+QString fuWuQiHeWenJianBuTong(const QString& lu)
+{
+    if (!shiFuWuQi())
+        return QStringLiteral("not connected to a server");
+    QString buTong;
+    zaiFuWuQiXianCheng([&] { buTong = buTongZai(lu); });
+    return buTong;
 }
 
 }  // namespace store
