@@ -27,6 +27,11 @@
 
 const QString DENG_DAI_FU_WU_QI = QStringLiteral("正在等待服务器…");
 
+namespace {
+// The window whose status bar tells of a wait for the server.
+MainWindow* dengDaiChuangKou = nullptr;
+}  // namespace
+
 QString gongNengAnNiuYangShi(const QString& zu)
 {
     return QStringLiteral("QPushButton{border-image: url(:/res/%1/%1-禁用.png)}"
@@ -167,6 +172,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         tishi::cuoWu(this, QStringLiteral("密码加密库初始化失败，无法校验密码。"));
 
     // A desk waiting for the server keeps painting and ticking, and says that it waits.
+    dengDaiChuangKou = this;
     store::sheDengDai([this](bool dengDai) {
         if (dengDai) {
             statusBar()->showMessage(DENG_DAI_FU_WU_QI);
@@ -211,7 +217,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
 MainWindow::~MainWindow()
 {
-    store::sheDengDai(nullptr);
+    if (dengDaiChuangKou == this) {
+        store::sheDengDai(nullptr);
+        dengDaiChuangKou = nullptr;
+    }
     // The shared model and the view globals outlive this window.
     disconnect(qsim_BiaoGe, nullptr, this, nullptr);
     qtv_BiaoGe = nullptr;

@@ -127,7 +127,7 @@ bool duanKai(QSqlDatabase& db)
     return !q.exec(QStringLiteral("SELECT 1"));
 }
 
-// Caller side only.
+// The application's main thread only.
 std::function<void(bool)> gouZi;
 int yiTiShi = 0;  // waits the hook has been told of and that have not ended
 
@@ -238,7 +238,8 @@ void zaiFuWuQiXianCheng(const std::function<void()>& f)
     });
     const QCoreApplication* app = QCoreApplication::instance();
     bool tiShi = false;
-    if (gouZi && app && QThread::currentThread() == app->thread()) {
+    // The hook belongs to the application's main thread.
+    if (app && QThread::currentThread() == app->thread() && gouZi) {
         QEventLoop huan;
         bool deng = false;
         {
