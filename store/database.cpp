@@ -16,6 +16,11 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
 namespace store {
 
 int mangDengDaiHaoMiao = 5000;
@@ -65,6 +70,15 @@ JieGuo cuoWuJieGuo(const QSqlError& e, QSqlError* cuo)
         *cuo = e;
     return cuoWuJieGuo(e.text());
 }
+
+// Rows of texts on their way from the server connection's thread to the caller: all their
+// characters in one buffer and the length of each text (-1: NULL). The caller makes its own
+// strings from memory it reads in order; strings made on one thread and used on another
+// would cost a cache miss each.
+struct Kuai {
+    std::u16string zi;
+    std::vector<int> chang;
+};
 
 // The statements themselves, on the connection `db`, for both databases.
 
@@ -293,26 +307,62 @@ JieGuo duHang(const YuJu& y, int lieShu, const std::function<void(const QString*
 {
     if (!shiFuWuQi())
         return duHangZai(lianJie(), y, lieShu, meiHang, nullptr);
-    // The rows come over whole: the caller's work per row is done on its own thread, and
-    // the server never waits for it within the statement's time.
-    QVector<QString> shuJu;
-    int hangShu = 0;
+    // The rows come over in parts while the next are read: the caller's work per row is
+    // done on its own thread, and the server never waits for it within the statement's time.
+    constexpr int KUAI = 1024;
+    std::mutex suo;
+    std::deque<Kuai> daiShou;  // parts handed over, not yet taken
+    Kuai kuai;                 // the part being read
     JieGuo jg;
-    fuWuQiDiaoYong(jg, [&](QSqlDatabase& db, ShiBai* shiBai) {
-        shuJu.clear();
-        hangShu = 0;
-        jg = duHangZai(
-            db, y, lieShu,
-            [&](const QString* h) {
-                for (int c = 0; c < lieShu; ++c)
-                    shuJu.append(h[c]);
-                ++hangShu;
-            },
-            &shiBai->cuo);
-    });
-    if (jg.chengGong)
-        for (int r = 0; r < hangShu; ++r)
-            meiHang(shuJu.constData() + r * lieShu);
+    auto jieShou = [&] {
+        std::deque<Kuai> na;
+        {
+            std::lock_guard<std::mutex> s(suo);
+            na.swap(daiShou);
+        }
+        QVector<QString> hang(lieShu);
+        for (const Kuai& k : na) {
+            const char16_t* zi = k.zi.data();
+            for (size_t i = 0; i < k.chang.size();) {
+                for (int c = 0; c < lieShu; ++c, ++i) {
+                    const int n = k.chang[i];
+                    hang[c] = n < 0 ? QString() : QString(reinterpret_cast<const QChar*>(zi), n);
+                    zi += qMax(n, 0);
+                }
+                meiHang(hang.constData());
+            }
+        }
+    };
+    fuWuQiDiaoYong(
+        jg,
+        [&](QSqlDatabase& db, ShiBai* shiBai) {
+            kuai = Kuai();
+            int hangShu = 0;
+            auto jiao = [&] {
+                {
+                    std::lock_guard<std::mutex> s(suo);
+                    daiShou.push_back(std::move(kuai));
+                }
+                kuai = Kuai();
+                hangShu = 0;
+                shiBai->yiJiaoGei = true;
+                jiaoGei();
+            };
+            jg = duHangZai(
+                db, y, lieShu,
+                [&](const QString* h) {
+                    for (int c = 0; c < lieShu; ++c) {
+                        kuai.chang.push_back(h[c].isNull() ? -1 : h[c].size());
+                        kuai.zi.append(reinterpret_cast<const char16_t*>(h[c].utf16()), size_t(h[c].size()));
+                    }
+                    if (++hangShu == KUAI)
+                        jiao();
+                },
+                &shiBai->cuo);
+            if (jg.chengGong && hangShu > 0)
+                jiao();
+        },
+        jieShou);
     return jg;
 }
 

@@ -135,8 +135,13 @@ struct DengDai {
     std::mutex m;
     std::condition_variable cv;
     bool wan = false;
+    bool you = false;  // jiaoGei() was called and the caller has not looked yet
     QEventLoop* huan = nullptr;
+    std::function<void()> xingLai;  // runs on the caller's thread, posted to its loop
 };
+
+// On the server connection's thread: what jiaoGei() does for the task that runs.
+thread_local std::function<void()>* jiaoGeiHanShu = nullptr;
 
 }  // namespace
 
@@ -182,9 +187,10 @@ bool lianShang(QSqlDatabase& db, QString* cuoWu)
     return true;
 }
 
-void fuWuQiDiaoYong(JieGuo& jieGuo, const std::function<void(QSqlDatabase&, ShiBai*)>& zuo)
+void fuWuQiDiaoYong(JieGuo& jieGuo, const std::function<void(QSqlDatabase&, ShiBai*)>& zuo,
+                    const std::function<void()>& jieShou)
 {
-    zaiFuWuQiXianCheng([&] {
+    auto diaoYong = [&] {
         QSqlDatabase db = fuWuQiLianJie();
         QString cuoWu;
         if (!db.isOpen() && !lianShang(db, &cuoWu)) {
@@ -193,7 +199,7 @@ void fuWuQiDiaoYong(JieGuo& jieGuo, const std::function<void(QSqlDatabase&, ShiB
         }
         ShiBai shiBai;
         zuo(db, &shiBai);
-        if (!jieGuo.chengGong && !jieGuo.chongTu && duanKai(db)) {
+        if (!jieGuo.chengGong && !jieGuo.chongTu && !shiBai.yiJiaoGei && duanKai(db)) {
             // A restart of the server, a session it ended, a network gone: once more on a
             // new connection, unless the lost statement was the commit.
             db.close();
@@ -218,45 +224,88 @@ void fuWuQiDiaoYong(JieGuo& jieGuo, const std::function<void(QSqlDatabase&, ShiB
                                .arg(chaoShiMiao.load())
                            + QLatin1Char('\n') + jieGuo.cuoWu;
         }
-    });
+    };
+    zaiFuWuQiXianCheng(diaoYong, jieShou);
 }
 
-void zaiFuWuQiXianCheng(const std::function<void()>& f)
+void jiaoGei()
+{
+    if (jiaoGeiHanShu && *jiaoGeiHanShu)
+        (*jiaoGeiHanShu)();
+}
+
+void zaiFuWuQiXianCheng(const std::function<void()>& f, const std::function<void()>& jieShou)
 {
     if (zaiFuWuQiXianChengShang()) {
+        // Called from a task: the caller is this thread.
+        std::function<void()> zhiJie = jieShou;
+        std::function<void()>* jiu = jiaoGeiHanShu;
+        jiaoGeiHanShu = &zhiJie;
         f();
+        jiaoGeiHanShu = jiu;
+        if (jieShou)
+            jieShou();
         return;
     }
     auto d = std::make_shared<DengDai>();
     deXianCheng()->tui([&f, d] {
+        std::function<void()> xin = [d] {
+            std::lock_guard<std::mutex> suo(d->m);
+            d->you = true;
+            if (d->huan)
+                QMetaObject::invokeMethod(d->huan, d->xingLai, Qt::QueuedConnection);
+            d->cv.notify_all();
+        };
+        jiaoGeiHanShu = &xin;
         f();
+        jiaoGeiHanShu = nullptr;
         std::lock_guard<std::mutex> suo(d->m);
         d->wan = true;
         if (d->huan)
             QMetaObject::invokeMethod(d->huan, "quit", Qt::QueuedConnection);
         d->cv.notify_all();
     });
+    // Runs the caller's part for what has been handed over so far.
+    auto kan = [&d, &jieShou] {
+        {
+            std::lock_guard<std::mutex> suo(d->m);
+            if (!d->you)
+                return;
+            d->you = false;
+        }
+        if (jieShou)
+            jieShou();
+    };
     const QCoreApplication* app = QCoreApplication::instance();
     bool tiShi = false;
     // The hook belongs to the application's main thread.
     if (app && QThread::currentThread() == app->thread() && gouZi) {
         QEventLoop huan;
+        // A quick answer shows nothing; a wait is told after a moment. While an answer
+        // arrives in parts the server is not what the caller waits for.
+        QTimer ding;
+        ding.setSingleShot(true);
+        QObject::connect(&ding, &QTimer::timeout, [&tiShi] {
+            tiShi = true;
+            if (yiTiShi++ == 0 && gouZi)
+                gouZi(true);
+        });
         bool deng = false;
         {
             std::lock_guard<std::mutex> suo(d->m);
             deng = !d->wan;
-            if (deng)
+            if (deng) {
                 d->huan = &huan;
+                d->xingLai = [&kan, &ding, &tiShi] {
+                    if (!tiShi)
+                        ding.start(300);
+                    kan();
+                };
+                if (d->you)
+                    QMetaObject::invokeMethod(&huan, d->xingLai, Qt::QueuedConnection);
+            }
         }
         if (deng) {
-            // A quick answer shows nothing; a wait is told after a moment.
-            QTimer ding;
-            ding.setSingleShot(true);
-            QObject::connect(&ding, &QTimer::timeout, [&tiShi] {
-                tiShi = true;
-                if (yiTiShi++ == 0 && gouZi)
-                    gouZi(true);
-            });
             ding.start(300);
             huan.exec(QEventLoop::ExcludeUserInputEvents);
             std::lock_guard<std::mutex> suo(d->m);
@@ -264,9 +313,14 @@ void zaiFuWuQiXianCheng(const std::function<void()>& f)
         }
     }
     // Also where the loop was ended early (the application quitting).
-    {
-        std::unique_lock<std::mutex> suo(d->m);
-        d->cv.wait(suo, [&d] { return d->wan; });
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> suo(d->m);
+            d->cv.wait(suo, [&d] { return d->wan || d->you; });
+            if (d->wan && !d->you)
+                break;
+        }
+        kan();
     }
     if (tiShi && --yiTiShi == 0 && gouZi)
         gouZi(false);

@@ -236,7 +236,10 @@ void tst_server::deskWaitingForALockStaysAliveAndGivesUp()
     JiaYuan jia;
     // A short wait for the server, for this test only.
     struct ChaoShi {
-        ChaoShi() { QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).setValue(JIAN, QStringLiteral("2")); }
+        ChaoShi()
+        {
+            QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).setValue(JIAN, QStringLiteral("2"));
+        }
         ~ChaoShi() { QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).remove(JIAN); }
         const QString JIAN = QStringLiteral("database/timeout");
     } chaoShi;

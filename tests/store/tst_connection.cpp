@@ -188,8 +188,8 @@ void tst_connection::lostWriteIsRepeatedOnlyBeforeItsCommit_data()
     // The commit may have happened for all the program knows: it is reported, not repeated.
     QTest::newRow("at the commit") << QStringLiteral(
         "CREATE CONSTRAINT TRIGGER ceshi_duan AFTER UPDATE ON shuJi DEFERRABLE INITIALLY DEFERRED"
-        " FOR EACH ROW EXECUTE FUNCTION ceshi_duan()") << false
-                                   << 1 << WEI_JIE;
+        " FOR EACH ROW EXECUTE FUNCTION ceshi_duan()")
+                                   << false << 1 << WEI_JIE;
 }
 
 void tst_connection::lostWriteIsRepeatedOnlyBeforeItsCommit()
@@ -205,10 +205,10 @@ void tst_connection::lostWriteIsRepeatedOnlyBeforeItsCommit()
         ZhuLianJie zhu;
         // The first attempt's session ends itself; the count survives its rollback.
         QVERIFY(zhu.zhiXing(QStringLiteral("CREATE SEQUENCE ceshi_cishu")));
-        QVERIFY(zhu.zhiXing(QStringLiteral(
-            "CREATE FUNCTION ceshi_duan() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN"
-            " IF nextval('ceshi_cishu') = 1 THEN PERFORM pg_terminate_backend(pg_backend_pid()); END IF;"
-            " RETURN NULL; END$$")));
+        QVERIFY(zhu.zhiXing(
+            QStringLiteral("CREATE FUNCTION ceshi_duan() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN"
+                           " IF nextval('ceshi_cishu') = 1 THEN PERFORM pg_terminate_backend(pg_backend_pid()); END IF;"
+                           " RETURN NULL; END$$")));
         QVERIFY(zhu.zhiXing(chuFa));
     }
     const store::JieGuo jg = jiehuan::jieChu(1, QStringLiteral("张三"), D0);
@@ -242,8 +242,9 @@ void tst_connection::timeoutSetting()
     k.kai();
     QVERIFY2(k.jg.chengGong, qPrintable(k.jg.cuoWu));
     for (const char* ming : {"statement_timeout", "lock_timeout"})
-        QCOMPARE(store::duZhi({QStringLiteral("SELECT current_setting(?)"), {QString::fromLatin1(ming)}}).zhi.toString(),
-                 miao);
+        QCOMPARE(
+            store::duZhi({QStringLiteral("SELECT current_setting(?)"), {QString::fromLatin1(ming)}}).zhi.toString(),
+            miao);
 }
 
 void tst_connection::lockedServerGivesUpInTime_data()
