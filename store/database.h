@@ -100,7 +100,9 @@ QString lianJieXuanXiang(const QString& qiTa = QString());
 
 // Every row, `lieShu` columns as texts.
 HangJieGuo duHang(const YuJu& y, int lieShu);
-// Hands each row to `meiHang` as it is read (`lieShu` texts), without keeping the rows.
+// Hands each row to `meiHang` as it is read (`lieShu` texts), without keeping the rows. On a
+// server `meiHang` runs on the caller's thread while later rows are still being read, so it
+// must not call the store itself.
 JieGuo duHang(const YuJu& y, int lieShu, const std::function<void(const QString* hang)>& meiHang);
 // The first column of the first row.
 ZhiJieGuo duZhi(const YuJu& y);
