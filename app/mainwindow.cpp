@@ -11,7 +11,7 @@
 #include "tongzhi.h"
 #include "zidongbeifen.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -26,6 +26,13 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
+
+const QString DENG_DAI_FU_WU_QI = QStringLiteral("正在等待服务器…");
+
+namespace {
+// The window whose status bar tells of a wait for the server.
+MainWindow* dengDaiChuangKou = nullptr;
+}  // namespace
 
 QString gongNengAnNiuYangShi(const QString& zu)
 {
@@ -166,6 +173,19 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     if (!mima::chuShiHua())
         tishi::cuoWu(this, QStringLiteral("密码加密库初始化失败，无法校验密码。"));
 
+    // A desk waiting for the server keeps painting and ticking, and says that it waits.
+    dengDaiChuangKou = this;
+    store::sheDengDai([this](bool dengDai) {
+        if (dengDai) {
+            statusBar()->showMessage(DENG_DAI_FU_WU_QI);
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+            return;
+        }
+        QApplication::restoreOverrideCursor();
+        if (statusBar()->currentMessage() == DENG_DAI_FU_WU_QI)
+            statusBar()->clearMessage();
+    });
+
     // Settings the program has to pass over; when they concern the database, the open step
     // reports them instead and opens nothing.
     if (!store::peiZhi().hao() && !store::peiZhi().zuDuan())
@@ -205,6 +225,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
 MainWindow::~MainWindow()
 {
+    if (dengDaiChuangKou == this) {
+        store::sheDengDai(nullptr);
+        dengDaiChuangKou = nullptr;
+    }
     // The shared model and the view globals outlive this window.
     disconnect(qsim_BiaoGe, nullptr, this, nullptr);
     qtv_BiaoGe = nullptr;

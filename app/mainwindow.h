@@ -141,5 +141,8 @@ private:
     QSize xuYaoChiCun();
 };
 
+// The status bar's words while a call waits for the server.
+extern const QString DENG_DAI_FU_WU_QI;
+
 // The full three-state style sheet of a function button group ("用户", "书籍", "借还", "备份").
 QString gongNengAnNiuYangShi(const QString& zu);

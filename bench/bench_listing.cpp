@@ -12,6 +12,7 @@
 // search matching every book, a search matching about 1 %, and the process's peak
 // resident memory. Times include the repaint that follows the click.
 #include "biaoge.h"
+#include "database.h"
 #include "mainwindow.h"
 #include "quanju.h"
 
@@ -72,12 +73,12 @@ QString xuan(const char* const (&a)[N], std::mt19937& r)
 
 // Replaces the book table by n varied books; one in five is lent. The remark carries a
 // shelf mark "R000".."R099", so searching one mark finds 1 % of the books.
-void jianShuJu(int n)
+void jianShuJu(QSqlDatabase& db, int n)
 {
     std::mt19937 r(20240611u + n);
-    QSqlQuery q;
+    QSqlQuery q(db);
     q.exec(QStringLiteral("DELETE FROM shuJi"));
-    shuJuKu.transaction();
+    db.transaction();
     q.prepare(QStringLiteral("INSERT INTO shuJi (id, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi,"
                              " zhuangTai, jieYueReng, beiZhu) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int i = 1; i <= n; ++i) {
@@ -96,14 +97,12 @@ void jianShuJu(int n)
                        + (i % 3 == 0 ? QStringLiteral("，馆藏精装") : QString()));
         q.exec();
     }
-    shuJuKu.commit();
+    db.commit();
 }
 
-// The floor: the same rows read through the same connection, every value turned into
-// text, no model.
-qint64 duQuDiXian()
+qint64 duQuDiXian(QSqlDatabase& db)
 {
-    QSqlQuery q;
+    QSqlQuery q(db);
     q.setForwardOnly(true);
     q.exec(QStringLiteral("SELECT id, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai,"
                           " jieYueReng, beiZhu FROM shuJi ORDER BY id ASC"));
@@ -111,6 +110,20 @@ qint64 duQuDiXian()
     while (q.next())
         for (int c = 0; c < 11; ++c)
             zi += q.value(c).toString().size();
+    return zi;
+}
+
+void jianShuJu(int n)
+{
+    store::yongLianJie([n](QSqlDatabase& db) { jianShuJu(db, n); });
+}
+
+// The floor: the same rows read through the same connection, every value turned into
+// text, no model.
+qint64 duQuDiXian()
+{
+    qint64 zi = 0;
+    store::yongLianJie([&zi](QSqlDatabase& db) { zi = duQuDiXian(db); });
     return zi;
 }
 

@@ -2,6 +2,7 @@
 
 #include "anquanfuben.h"
 #include "cihui.h"
+#include "fuwuqixiancheng.h"
 #include "loans.h"
 #include "password.h"
 
@@ -20,6 +21,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace store {
 
@@ -73,8 +79,11 @@ bool chongFuJian(const QSqlError& e)
            && e.databaseText().startsWith(QLatin1String("UNIQUE constraint failed"));
 }
 
-JieGuo cuoWuJieGuo(const QSqlError& e)
+// The driver's error, kept for the server's decision to try again (`cuo` may be null).
+JieGuo cuoWuJieGuo(const QSqlError& e, QSqlError* cuo = nullptr)
 {
+    if (cuo)
+        *cuo = e;
     JieGuo jg = cuoWuJieGuo(e.text());
     jg.chongTu = chongFuJian(e);
     return jg;
@@ -142,6 +151,115 @@ private:
     QString yuanYin_;
 };
 
+
+// Rows of texts on their way from the server connection's thread to the caller: all their
+// characters in one buffer and the length of each text (-1: NULL). The caller makes its own
+// strings from memory it reads in order; strings made on one thread and used on another
+// would cost a cache miss each.
+struct Kuai {
+    std::u16string zi;
+    std::vector<int> chang;
+};
+
+// The statements themselves, on the connection `db`, for both databases.
+
+JieGuo duHangZai(QSqlDatabase db, const YuJu& y, int lieShu, const std::function<void(const QString*)>& meiHang,
+                 QSqlError* cuo)
+{
+    JieGuo jg;
+    QSqlQuery q(db);
+    if (!zhiXing(q, y))
+        return cuoWuJieGuo(q.lastError(), cuo);
+    QVector<QString> hang(lieShu);
+    while (q.next()) {
+        for (int c = 0; c < lieShu; ++c)
+        // NULL becomes the empty text (the PostgreSQL driver hands a typed NULL, "0" as text).
+        {
+            const QVariant v = q.value(c);
+            hang[c] = v.isNull() ? QString() : v.toString();
+        }
+        meiHang(hang.constData());
+    }
+    if (q.lastError().isValid())
+        return cuoWuJieGuo(q.lastError(), cuo);
+    jg.chengGong = true;
+    return jg;
+}
+
+ZhiJieGuo duZhiZai(QSqlDatabase db, const YuJu& y, QSqlError* cuo)
+{
+    ZhiJieGuo jg;
+    QSqlQuery q(db);
+    if (!zhiXing(q, y)) {
+        static_cast<JieGuo&>(jg) = cuoWuJieGuo(q.lastError(), cuo);
+        return jg;
+    }
+    jg.youHang = q.next();
+    if (jg.youHang)
+        jg.zhi = q.value(0);
+    else if (q.lastError().isValid()) {
+        static_cast<JieGuo&>(jg) = cuoWuJieGuo(q.lastError(), cuo);
+        return jg;
+    }
+    jg.chengGong = true;
+    return jg;
+}
+
+JieGuo shiWuZai(QSqlDatabase db, const QVector<YuJu>& yuJu, HangJi* duDao, ShiBai* shiBai)
+{
+    QSqlError* cuo = shiBai ? &shiBai->cuo : nullptr;
+    const QString kaiShi = kaiShiXie(db);
+    if (!kaiShi.isEmpty()) {
+        if (cuo)
+            *cuo = db.lastError();
+        return cuoWuJieGuo(kaiShi);
+    }
+    {
+        QSqlQuery q(db);
+        // The server refuses everything, freeing the query's statement included, in a
+        // failed transaction until it is rolled back: the query is finished first.
+        auto shiBaiLe = [&](const QSqlError& e) {
+            q.finish();
+            if (db.isOpen())  // a lost connection has nothing left to roll back
+                db.rollback();
+            return cuoWuJieGuo(e, cuo);
+        };
+        for (const YuJu& y : yuJu) {
+            if (!zhiXing(q, y))
+                return shiBaiLe(q.lastError());
+            if (y.duLie > 0 && duDao) {
+                while (q.next()) {
+                    Hang r;
+                    for (int c = 0; c < y.duLie; ++c)
+                        r << q.value(c).toString();
+                    duDao->append(r);
+                }
+                if (q.lastError().isValid())
+                    return shiBaiLe(q.lastError());
+            }
+            if (y.yaoGaiHang && q.numRowsAffected() == 0) {
+                q.finish();
+                db.rollback();
+                JieGuo jg;
+                jg.chongTu = true;
+                return jg;
+            }
+            q.finish();
+        }
+    }  // every statement finished before the commit
+    if (shiBai)
+        shiBai->tiJiaoZhong = true;
+    if (db.commit()) {
+        JieGuo jg;
+        jg.chengGong = true;
+        return jg;
+    }
+    const QSqlError e = db.lastError();
+    if (db.isOpen())
+        db.rollback();
+    return cuoWuJieGuo(e, cuo);
+}
+
 }  // namespace
 
 bool jieXiId(const QString& wenBen, Id* id)
@@ -160,6 +278,8 @@ bool jieXiId(const QString& wenBen, Id* id)
 
 QSqlDatabase lianJie()
 {
+    if (zaiFuWuQiXianChengShang())
+        return fuWuQiLianJie();
     return QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
 }
 
@@ -173,6 +293,10 @@ FuWuQi fuWuQiSheZhi()
     f.name = sheZhi.value(QStringLiteral("name")).toString().trimmed();
     f.user = sheZhi.value(QStringLiteral("user")).toString().trimmed();
     f.port = sheZhi.value(QStringLiteral("port")).toInt();
+    bool ok = false;
+    const int miao = sheZhi.value(QStringLiteral("timeout")).toString().trimmed().toInt(&ok);
+    if (ok && miao >= 1 && miao <= 3600)
+        f.chaoShiMiao = miao;
     return f;
 }
 
@@ -186,6 +310,9 @@ QSqlDatabase tianJiaLianJie(const QString& ming)
     peiZhiJieGuo = peizhi::jianCha(peizhi::wenJianLu());
     if (peiZhiJieGuo.zuDuan())
         return QSqlDatabase::addDatabase(new JuJueQuDong(peiZhiJieGuo.baoGao()), ming);
+    // The server connection's thread follows the program's connection.
+    if (ming == QLatin1String(QSqlDatabase::defaultConnection))
+        fuWuQiLianJieGengXin();
     const FuWuQi f = fuWuQiSheZhi();
     if (!f.you())
         return QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ming);
@@ -271,23 +398,64 @@ QString lianJieXuanXiang(const QString& qiTa)
 
 JieGuo duHang(const YuJu& y, int lieShu, const std::function<void(const QString*)>& meiHang)
 {
+    if (!shiFuWuQi())
+        return duHangZai(lianJie(), y, lieShu, meiHang, nullptr);
+    // The rows come over in parts while the next are read: the caller's work per row is
+    // done on its own thread, and the server never waits for it within the statement's time.
+    constexpr int KUAI = 1024;
+    std::mutex suo;
+    std::deque<Kuai> daiShou;  // parts handed over, not yet taken
+    Kuai kuai;                 // the part being read
     JieGuo jg;
-    QSqlQuery q(lianJie());
-    if (!zhiXing(q, y))
-        return cuoWuJieGuo(q.lastError().text());
-    QVector<QString> hang(lieShu);
-    while (q.next()) {
-        for (int c = 0; c < lieShu; ++c)
-        // NULL becomes the empty text (the PostgreSQL driver hands a typed NULL, "0" as text).
+    auto jieShou = [&] {
+        std::deque<Kuai> na;
         {
-            const QVariant v = q.value(c);
-            hang[c] = v.isNull() ? QString() : v.toString();
+            std::lock_guard<std::mutex> s(suo);
+            na.swap(daiShou);
         }
-        meiHang(hang.constData());
-    }
-    if (q.lastError().isValid())
-        return cuoWuJieGuo(q.lastError().text());
-    jg.chengGong = true;
+        QVector<QString> hang(lieShu);
+        for (const Kuai& k : na) {
+            const char16_t* zi = k.zi.data();
+            for (size_t i = 0; i < k.chang.size();) {
+                for (int c = 0; c < lieShu; ++c, ++i) {
+                    const int n = k.chang[i];
+                    hang[c] = n < 0 ? QString() : QString(reinterpret_cast<const QChar*>(zi), n);
+                    zi += qMax(n, 0);
+                }
+                meiHang(hang.constData());
+            }
+        }
+    };
+    fuWuQiDiaoYong(
+        jg,
+        [&](QSqlDatabase& db, ShiBai* shiBai) {
+            kuai = Kuai();
+            int hangShu = 0;
+            auto jiao = [&] {
+                {
+                    std::lock_guard<std::mutex> s(suo);
+                    daiShou.push_back(std::move(kuai));
+                }
+                kuai = Kuai();
+                hangShu = 0;
+                shiBai->yiJiaoGei = true;
+                jiaoGei();
+            };
+            jg = duHangZai(
+                db, y, lieShu,
+                [&](const QString* h) {
+                    for (int c = 0; c < lieShu; ++c) {
+                        kuai.chang.push_back(h[c].isNull() ? -1 : h[c].size());
+                        kuai.zi.append(reinterpret_cast<const char16_t*>(h[c].utf16()), size_t(h[c].size()));
+                    }
+                    if (++hangShu == KUAI)
+                        jiao();
+                },
+                &shiBai->cuo);
+            if (jg.chengGong && hangShu > 0)
+                jiao();
+        },
+        jieShou);
     return jg;
 }
 
@@ -301,8 +469,7 @@ HangJieGuo duHang(const YuJu& y, int lieShu)
             r << h[c];
         jg.hang << r;
     });
-    jg.chengGong = j.chengGong;
-    jg.cuoWu = j.cuoWu;
+    static_cast<JieGuo&>(jg) = j;
     if (!jg.chengGong)
         jg.hang.clear();
     return jg;
@@ -310,25 +477,17 @@ HangJieGuo duHang(const YuJu& y, int lieShu)
 
 ZhiJieGuo duZhi(const YuJu& y)
 {
+    if (!shiFuWuQi())
+        return duZhiZai(lianJie(), y, nullptr);
     ZhiJieGuo jg;
-    QSqlQuery q(lianJie());
-    if (!zhiXing(q, y)) {
-        jg.cuoWu = q.lastError().text();
-        return jg;
-    }
-    jg.youHang = q.next();
-    if (jg.youHang)
-        jg.zhi = q.value(0);
-    else if (q.lastError().isValid()) {
-        jg.cuoWu = q.lastError().text();
-        return jg;
-    }
-    jg.chengGong = true;
+    fuWuQiDiaoYong(jg, [&](QSqlDatabase& db, ShiBai* shiBai) { jg = duZhiZai(db, y, &shiBai->cuo); });
     return jg;
 }
 
 JieGuo xie(const YuJu& y)
 {
+    if (shiFuWuQi())
+        return shiWu({y});
     QSqlQuery q(lianJie());
     if (!zhiXing(q, y))
         return cuoWuJieGuo(q.lastError());
@@ -339,50 +498,32 @@ JieGuo xie(const YuJu& y)
 
 JieGuo shiWu(const QVector<YuJu>& yuJu, HangJi* duDao)
 {
-    QSqlDatabase db = lianJie();
-    const QString kaiShi = kaiShiXie(db);
-    if (!kaiShi.isEmpty())
-        return cuoWuJieGuo(kaiShi);
-    {
-        QSqlQuery q(db);
-        // The server refuses everything, freeing the query's statement included, in a
-        // failed transaction until it is rolled back: the query is finished first.
-        auto shiBai = [&](const QSqlError& yuanYin) {
-            q.finish();
-            db.rollback();
-            return cuoWuJieGuo(yuanYin);
-        };
-        for (const YuJu& y : yuJu) {
-            if (!zhiXing(q, y))
-                return shiBai(q.lastError());
-            if (y.duLie > 0 && duDao) {
-                while (q.next()) {
-                    Hang r;
-                    for (int c = 0; c < y.duLie; ++c)
-                        r << q.value(c).toString();
-                    duDao->append(r);
-                }
-                if (q.lastError().isValid())
-                    return shiBai(q.lastError());
-            }
-            if (y.yaoGaiHang && q.numRowsAffected() == 0) {
-                q.finish();
-                db.rollback();
-                JieGuo jg;
-                jg.chongTu = true;
-                return jg;
-            }
-            q.finish();
-        }
-    }  // every statement finished before the commit
-    if (db.commit()) {
-        JieGuo jg;
-        jg.chengGong = true;
-        return jg;
+    if (!shiFuWuQi())
+        return shiWuZai(lianJie(), yuJu, duDao, nullptr);
+    const int qian = duDao ? duDao->size() : 0;
+    JieGuo jg;
+    fuWuQiDiaoYong(jg, [&](QSqlDatabase& db, ShiBai* shiBai) {
+        if (duDao)
+            duDao->resize(qian);  // a second attempt reads afresh
+        jg = shiWuZai(db, yuJu, duDao, shiBai);
+    });
+    return jg;
+}
+
+void yongLianJie(const std::function<void(QSqlDatabase&)>& f)
+{
+    if (!shiFuWuQi()) {
+        QSqlDatabase db = lianJie();
+        f(db);
+        return;
     }
-    const QString cuoWu = db.lastError().text();
-    db.rollback();
-    return cuoWuJieGuo(cuoWu);
+    zaiFuWuQiXianCheng([&f] {
+        QSqlDatabase db = lianJie();
+        QString cuoWu;
+        if (!db.isOpen())
+            lianShang(db, &cuoWu);
+        f(db);
+    });
 }
 
 GaiHangJieGuo gaiHang(const QString& biao, Id id, const QVector<YuJu>& qian, const YuJu& du, const YuJu& xie,
@@ -597,14 +738,13 @@ DaKaiJieGuo zhunBeiHao(const XiuFuJieGuo& xiu)
     return jg;
 }
 
+// On the server connection's thread.
 DaKaiJieGuo daKaiFuWuQi()
 {
     DaKaiJieGuo jg;
     QSqlDatabase db = lianJie();
-    if (!db.isOpen() && !db.open()) {
-        jg.cuoWu = db.lastError().text();
+    if (!db.isOpen() && !lianShang(db, &jg.cuoWu))
         return jg;
-    }
     return zhunBeiHao(xiuFu());
 }
 
@@ -617,13 +757,17 @@ XiuFuJieGuo xiuFu()
 
 DaKaiJieGuo daKai()
 {
-    DaKaiJieGuo jg;
     if (peiZhi().zuDuan()) {
+        DaKaiJieGuo jg;
         jg.cuoWu = peiZhi().baoGao();
         return jg;
     }
-    if (shiFuWuQi())
-        return daKaiFuWuQi();
+    if (shiFuWuQi()) {
+        DaKaiJieGuo jg;
+        zaiFuWuQiXianCheng([&jg] { jg = daKaiFuWuQi(); });
+        return jg;
+    }
+    DaKaiJieGuo jg;
     const QString luJing = shuJuKuLuJing();
     // A file of no bytes is what a first start leaves when it is killed before its commit.
     const QFileInfo xinXi(luJing);
@@ -650,7 +794,6 @@ DaKaiJieGuo daKai()
 KeYongJieGuo jianChaShuJuKu()
 {
     KeYongJieGuo jg;
-    QSqlDatabase db = lianJie();
     if (peiZhi().zuDuan()) {
         jg.zhuangTai = KeYong::DaKaiShiBai;
         jg.cuoWu = peiZhi().baoGao();
@@ -658,12 +801,14 @@ KeYongJieGuo jianChaShuJuKu()
     }
     if (shiFuWuQi()) {
         // A connection the server dropped reopens here.
-        if (!db.isOpen() && !db.open()) {
-            jg.zhuangTai = KeYong::DaKaiShiBai;
-            jg.cuoWu = db.lastError().text();
-        }
+        zaiFuWuQiXianCheng([&jg] {
+            QSqlDatabase db = lianJie();
+            if (!db.isOpen() && !lianShang(db, &jg.cuoWu))
+                jg.zhuangTai = KeYong::DaKaiShiBai;
+        });
         return jg;
     }
+    QSqlDatabase db = lianJie();
     if (!QFileInfo(shuJuKuLuJing()).isFile()) {
         jg.zhuangTai = KeYong::MeiYouWenJian;
         jg.cuoWu = db.lastError().text();

@@ -31,6 +31,9 @@ struct JieGuo {
     // (a duplicate key): nothing was written either, and cuoWu keeps the driver's text, which
     // is never shown to the user.
     bool chongTu = false;
+    // The server did not answer within the configured time (a lock held elsewhere, a slow
+    // statement): nothing was changed, and cuoWu says so in words for the user.
+    bool chaoShi = false;
 };
 
 struct HangJieGuo : JieGuo {
@@ -49,7 +52,9 @@ struct YuJu {
     int duLie = 0;            // in shiWu: a read whose first duLie columns are handed back
 };
 
-// The one connection of the program (the default connection).
+// The program's connection on this thread. On the file, and for the server's settings, the
+// default connection; on a server the statements run on a thread of their own, whose
+// connection this is there (yongLianJie reaches it from anywhere).
 QSqlDatabase lianJie();
 
 // Where the catalogue lives: the SQLite file, unless the settings file's [database] section
@@ -58,13 +63,18 @@ QSqlDatabase lianJie();
 struct FuWuQi {
     QString service, host, name, user;
     int port = 0;
+    static constexpr int MO_REN_CHAO_SHI_MIAO = 10;
+    // The key "timeout": how many seconds one statement may take, a wait for a lock
+    // included, before the server gives it up (1 to 3600; anything else is the default).
+    int chaoShiMiao = MO_REN_CHAO_SHI_MIAO;
     bool you() const { return !service.isEmpty() || !host.isEmpty() || !name.isEmpty(); }
 };
 FuWuQi fuWuQiSheZhi();
 // Adds the connection `ming` with the driver the settings choose, pointed at the server
 // when one is set. The settings file is checked first (peiZhi()); while its database part
 // cannot be used as written, the connection refuses every statement with that report and
-// no file is opened in its place.
+// no file is opened in its place. The program's server connection gets the settings'
+// statement and lock timeout each time it opens.
 QSqlDatabase tianJiaLianJie(const QString& ming = QLatin1String(QSqlDatabase::defaultConnection));
 // The settings file as the last tianJiaLianJie found it.
 const peizhi::JieGuo& peiZhi();
@@ -91,13 +101,21 @@ extern int mangDengDaiHaoMiao;
 // Connect options for a connection of this program (the busy timeout, plus `qiTa`).
 QString lianJieXuanXiang(const QString& qiTa = QString());
 
+// On a server every call below runs on the connection's own thread while the caller waits
+// (see sheDengDai). A connection the server dropped (a restart, a killed session) is opened
+// again once and the call run again, unless it may already have committed; when that fails,
+// cuoWu holds the driver's reason. duHang and duZhi are reads and are always run again.
+
 // Every row, `lieShu` columns as texts.
 HangJieGuo duHang(const YuJu& y, int lieShu);
-// Hands each row to `meiHang` as it is read (`lieShu` texts), without keeping the rows.
+// Hands each row to `meiHang` as it is read (`lieShu` texts), without keeping the rows. On a
+// server `meiHang` runs on the caller's thread while later rows are still being read, so it
+// must not call the store itself.
 JieGuo duHang(const YuJu& y, int lieShu, const std::function<void(const QString* hang)>& meiHang);
 // The first column of the first row.
 ZhiJieGuo duZhi(const YuJu& y);
-// One statement that changes data.
+// One statement that changes data (on a server in a transaction of its own, so that a
+// connection lost before the end leaves nothing behind).
 JieGuo xie(const YuJu& y);
 // All statements in one transaction: every one or none. On SQLite the transaction takes the
 // write lock when it begins, so that it never reads first and then finds another writer in
@@ -117,6 +135,16 @@ struct GaiHangJieGuo : JieGuo {
 };
 GaiHangJieGuo gaiHang(const QString& biao, Id id, const QVector<YuJu>& qian, const YuJu& du, const YuJu& xie,
                       const QVector<YuJu>& hou = {});
+
+// Runs `f` with the program's connection, on the thread that owns it (a server call waits
+// like the calls above, without their second attempt). For what no helper above covers.
+void yongLianJie(const std::function<void(QSqlDatabase&)>& f);
+
+// The caller's side of a wait for the server, for a caller with an event loop (the window):
+// while a call waits, that loop keeps running timers and repaints but takes no user input,
+// so no handler is entered a second time. `gouZi` hears true once a call has waited for
+// about 0.3 s and false when it ends. Unset (the default), callers simply block.
+void sheDengDai(std::function<void(bool dengDai)> gouZi);
 
 // The live file (never used on a server): documents folder + "/墨舟-ink-skiff-数据库文件.dat", rebuilt on every call.
 QString shuJuKuLuJing();

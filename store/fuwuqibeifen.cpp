@@ -1,5 +1,6 @@
 #include "fuwuqibeifen.h"
 
+#include "fuwuqixiancheng.h"
 #include "kuaizhao.h"
 #include "loans.h"
 
@@ -126,16 +127,14 @@ QString hangWenBen(QSqlQuery& q, int lieShu)
 
 }  // namespace
 
-JieGuo fuWuQiDaoChu(const QString& mu)
+namespace {
+
+// On the server connection's thread, `fu` open.
+JieGuo daoChuZai(QSqlDatabase& fu, const QString& mu)
 {
-    if (!shiFuWuQi())
-        return shiBai(QStringLiteral("not connected to a server"));
     LinShiWenJian lin(QFileInfo(mu).absolutePath());
     if (!lin.kai())
         return shiBai(lin.wenJian().errorString());
-    QSqlDatabase fu = lianJie();
-    if (!fu.isOpen() && !fu.open())
-        return shiBai(fu.lastError().text());
     QString cuoWu;
     {
         WenJian w(lin.lu(), false);
@@ -209,6 +208,18 @@ JieGuo fuWuQiDaoChu(const QString& mu)
     if (!lin.tiHuan(mu))
         return shiBai(QStringLiteral("cannot write ") + mu);
     return hao();
+}
+
+}  // namespace
+
+JieGuo fuWuQiDaoChu(const QString& mu)
+{
+    if (!shiFuWuQi())
+        return shiBai(QStringLiteral("not connected to a server"));
+    // Only reads the server: a connection lost on the way is simply tried again.
+    JieGuo jg;
+    fuWuQiDiaoYong(jg, [&](QSqlDatabase& fu, ShiBai*) { jg = daoChuZai(fu, mu); });
+    return jg;
 }
 
 JieGuo fuWuQiDaoRu(const QString& yuan)
@@ -425,6 +436,61 @@ QString fuZhi(QSqlDatabase& fu, QSqlQuery& q, QSqlQuery& x, QSqlDatabase& wenJia
 
 }  // namespace
 
+namespace {
+
+// On the server connection's thread: the checked snapshot `lu` into the server.
+void fuZhiZai(const QString& lu, FuZhiJieGuo* jgp)
+{
+    FuZhiJieGuo& jg = *jgp;
+    QString cuoWu;
+    WenJian w(lu, true);
+    if (!w.db().open()) {
+        jg.cuoWu = w.db().lastError().text();
+        return;
+    }
+    QSqlDatabase fu = lianJie();
+    QString kaiCuo;
+    if (!fu.isOpen() && !lianShang(fu, &kaiCuo)) {
+        jg.cuoWu = kaiCuo;
+        return;
+    }
+    if (!fu.transaction()) {
+        jg.cuoWu = fu.lastError().text();
+        return;
+    }
+    {
+        // A prepared statement can be freed only once a failed transaction is over: the
+        // queries outlive the rollback.
+        QSqlQuery q(fu);
+        QSqlQuery x(fu);
+        // One transaction: the schema, the rows, the counters and the comparison, or nothing.
+        cuoWu = fuZhi(fu, q, x, w.db(), &jg);
+        q.finish();
+        x.finish();
+        if (cuoWu.isEmpty() && !jg.yiFuZhiGuo && !fu.commit())
+            cuoWu = fu.lastError().text();
+        if (!cuoWu.isEmpty() || jg.yiFuZhiGuo)
+            fu.rollback();
+    }
+    jg.cuoWu = cuoWu;
+    jg.chengGong = cuoWu.isEmpty();
+}
+
+// On the server connection's thread.
+QString buTongZai(const QString& lu)
+{
+    WenJian w(lu, true);
+    if (!w.db().open())
+        return w.db().lastError().text();
+    QSqlDatabase fu = lianJie();
+    QString kaiCuo;
+    if (!fu.isOpen() && !lianShang(fu, &kaiCuo))
+        return kaiCuo;
+    return biJiao(fu, w.db());
+}
+
+}  // namespace
+
 FuZhiJieGuo fuZhiDaoFuWuQi(const QString& wenJian)
 {
     FuZhiJieGuo jg;
@@ -472,32 +538,8 @@ FuZhiJieGuo fuZhiDaoFuWuQi(const QString& wenJian)
             return jg;
         }
     }
-    WenJian w(lin.lu(), true);
-    if (!w.db().open()) {
-        jg.cuoWu = w.db().lastError().text();
-        return jg;
-    }
-    QSqlDatabase fu = lianJie();
-    if ((!fu.isOpen() && !fu.open()) || !fu.transaction()) {
-        jg.cuoWu = fu.lastError().text();
-        return jg;
-    }
-    {
-        // A prepared statement can be freed only once a failed transaction is over: the
-        // queries outlive the rollback.
-        QSqlQuery q(fu);
-        QSqlQuery x(fu);
-        // One transaction: the schema, the rows, the counters and the comparison, or nothing.
-        cuoWu = fuZhi(fu, q, x, w.db(), &jg);
-        q.finish();
-        x.finish();
-        if (cuoWu.isEmpty() && !jg.yiFuZhiGuo && !fu.commit())
-            cuoWu = fu.lastError().text();
-        if (!cuoWu.isEmpty() || jg.yiFuZhiGuo)
-            fu.rollback();
-    }
-    jg.cuoWu = cuoWu;
-    jg.chengGong = cuoWu.isEmpty();
+    // The server's side runs where the server connection lives; the file gets a connection there.
+    zaiFuWuQiXianCheng([&] { fuZhiZai(lin.lu(), &jg); });
     return jg;
 }
 
@@ -505,11 +547,9 @@ QString fuWuQiHeWenJianBuTong(const QString& lu)
 {
     if (!shiFuWuQi())
         return QStringLiteral("not connected to a server");
-    WenJian w(lu, true);
-    if (!w.db().open())
-        return w.db().lastError().text();
-    QSqlDatabase fu = lianJie();
-    return biJiao(fu, w.db());
+    QString buTong;
+    zaiFuWuQiXianCheng([&] { buTong = buTongZai(lu); });
+    return buTong;
 }
 
 }  // namespace store

@@ -124,6 +124,7 @@ const QVector<Jian>& zhiDaoDeJian()
         {SHU_JU_KU, QStringLiteral("name"), Zhong::WenBen, 0, 0, false},
         {SHU_JU_KU, QStringLiteral("user"), Zhong::WenBen, 0, 0, false},
         {SHU_JU_KU, QStringLiteral("service"), Zhong::WenBen, 0, 0, false},
+        {SHU_JU_KU, QStringLiteral("timeout"), Zhong::ZhengShu, 1, 3600, false},
     };
     return j;
 }

@@ -1,6 +1,7 @@
 // The lending-and-return panel: its two side searches, the recorded choice, lending,
 // returning, the refusals and the rights of each user type.
 #include "ceshi.h"
+#include "database.h"
 #include "jiehuangongnenglan.h"
 #include "mainwindow.h"
 #include "quanju.h"
@@ -115,8 +116,13 @@ int zhunBeiZhong()
 {
     if (!fuWuQi())
         return -1;
-    QSqlQuery q(shuJuKu);
-    return q.exec(QStringLiteral("SELECT count(*) FROM pg_prepared_statements")) && q.next() ? q.value(0).toInt() : -2;
+    int shu = -2;
+    store::yongLianJie([&shu](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT count(*) FROM pg_prepared_statements")) && q.next())
+            shu = q.value(0).toInt();
+    });
+    return shu;
 }
 
 const QStringList SAN_LIE = {QStringLiteral("ID"), QStringLiteral("书名"), QStringLiteral("ISBN")};

@@ -3,6 +3,7 @@
 #include "beifenggongnenglan.h"
 #include "ceshi.h"
 #include "daoruyulan.h"
+#include "database.h"
 #include "dayinyulan.h"
 #include "mainwindow.h"
 #include "quanju.h"
@@ -702,11 +703,15 @@ void tst_lists::failedImportWritesNothing()
     QCOMPARE(hang(QStringLiteral("SELECT shuMing FROM shuJi")), QList<QVariantList>{{QStringLiteral("原有")}});
     // The window's server session keeps no statement of the failed transaction behind.
     if (fuWuQi()) {
-        QSqlQuery q(QSqlDatabase::database());
-        QVERIFY(q.exec(QStringLiteral("SELECT statement FROM pg_prepared_statements")));
-        QStringList liuXia;
-        while (q.next())
-            liuXia << q.value(0).toString();
+        QStringList liuXia{QStringLiteral("not read")};
+        store::yongLianJie([&](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SELECT statement FROM pg_prepared_statements")))
+                return;
+            liuXia.clear();
+            while (q.next())
+                liuXia << q.value(0).toString();
+        });
         QCOMPARE(liuXia, QStringList());
     }
 }

@@ -1,20 +1,25 @@
 // The catalogue on a PostgreSQL server: choosing it in the settings file, the open step's
-// prompts, the schema on first connection and the status bar.
+// prompts, the schema on first connection, the status bar, and a desk whose server goes
+// away or keeps it waiting.
 #include "books.h"
 #include "ceshi.h"
 #include "cihui.h"
 #include "circulation.h"
 #include "database.h"
+#include "jiehuangongnenglan.h"
 #include "mainwindow.h"
 #include "pgceshi.h"
 #include "users.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QTableView>
 #include <QtTest>
 
 using namespace ceshi;
@@ -52,6 +57,8 @@ private slots:
     void unreachableServerIsReported();
     void firstConnectionCreatesTheSchema();
     void copyToServerMovesALibrary();
+    void loginAfterTheServerWasAway();
+    void deskWaitingForALockStaysAliveAndGivesUp();
 };
 
 void tst_server::noSettingKeepsTheFile()
@@ -204,6 +211,113 @@ void tst_server::copyToServerMovesALibrary()
     QVERIFY(yonghu::zengJia(QStringLiteral("wang"), QStringLiteral("p"), LEI_XING_NORMAL).chengGong);
     QCOMPARE(yonghu::suoYou().hang.last().first(), QStringLiteral("3"));
     pgceshi::qingChuSheZhi();
+}
+
+void tst_server::loginAfterTheServerWasAway()
+{
+    if (!pgceshi::kaiQi())
+        QSKIP("no test cluster (INKSKIFF_TEST_PG)");
+    JiaYuan jia;
+    TiShi tishi;
+    {
+        // A restart of the server ends the desk's session: the next login just works.
+        auto w = xinChuangKou();
+        tishi.qingKong();
+        QCOMPARE(pgceshi::duanKai(), QString());
+        dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+        QCOMPARE(tishi.wenBen(), QStringList());
+    }
+    auto w = xinChuangKou();
+    tishi.qingKong();
+    {
+        // While the server is away, every attempt says why.
+        pgceshi::BuJieShou bu;
+        QCOMPARE(bu.cuoWu, QString());
+        QCOMPARE(pgceshi::duanKai(), QString());
+        for (int i = 0; i < 2; ++i) {
+            dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"), false);
+            QCOMPARE(w->yiDengLu, 0);
+            QCOMPARE(tishi.jiLu.size(), i + 1);
+            const QString wenBen = tishi.jiLu.last().wenBen;
+            QVERIFY2(wenBen.startsWith(QStringLiteral("读取数据库失败。error：")), qPrintable(wenBen));
+            QVERIFY2(wenBen.contains(QStringLiteral("not currently accepting connections")), qPrintable(wenBen));
+        }
+    }
+    // Back again, without a restart of the program.
+    tishi.qingKong();
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    QCOMPARE(tishi.wenBen(), QStringList());
+}
+
+void tst_server::deskWaitingForALockStaysAliveAndGivesUp()
+{
+    if (!pgceshi::kaiQi())
+        QSKIP("no test cluster (INKSKIFF_TEST_PG)");
+    JiaYuan jia;
+    // A short wait for the server, for this test only.
+    struct ChaoShi {
+        ChaoShi()
+        {
+            QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).setValue(JIAN, QStringLiteral("2"));
+        }
+        ~ChaoShi() { QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).remove(JIAN); }
+        const QString JIAN = QStringLiteral("database/timeout");
+    } chaoShi;
+    TiShi tishi;
+    auto w = xianShiChuangKou();
+    w->resize(1280, 800);
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO shuJi (id, shuMing, ISBN, zhuangTai, jieYueReng)"
+                                   " VALUES (1, '周易', '1', '未借', '')")));
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    w->qpb_JieHuan->click();
+    auto* p = qobject_cast<JieHuanGongNengLan*>(w->qgb_GongNengMianBan);
+    QVERIFY(p);
+    p->qle_JieHuan_TuShuGuan_ChaXun->setText(QStringLiteral("周"));
+    p->qpb_JieHuan_TuShuGuan_ChaXun->click();
+    QTableView* v = p->qtv_JieHuan_TuShuGuan;
+    QTRY_VERIFY(v->viewport()->rect().contains(v->visualRect(v->model()->index(0, 1)).center()));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(v->model()->index(0, 1)).center());
+    QCOMPARE(p->tuShuGuanId, 1);
+    tishi.qingKong();
+
+    // What the window shows while the lending waits for the book another session holds.
+    QStringList shiJian, xiaoXi;
+    QTimer kan;
+    connect(&kan, &QTimer::timeout, [&] {
+        if (!shiJian.contains(w->qlb_ShiJian->text()))
+            shiJian << w->qlb_ShiJian->text();
+        xiaoXi << w->statusBar()->currentMessage();
+    });
+    {
+        pgceshi::ZhuLianJie zhu;
+        QVERIFY(zhu.zhiXing(QStringLiteral("BEGIN")));
+        QVERIFY(zhu.zhiXing(QStringLiteral("SELECT 1 FROM shuJi WHERE id = 1 FOR UPDATE")));
+        p->qle_JieHuan_JieYueReng->setText(QStringLiteral("孟"));
+        tishi.daFu(QStringLiteral("确定"));
+        kan.start(50);
+        p->qpb_JieHuan_TuShuGuan_Jie->click();
+        kan.stop();
+        zhu.zhiXing(QStringLiteral("ROLLBACK"));
+    }
+    // The clock kept ticking and the status bar said that the desk waits.
+    QVERIFY2(shiJian.size() >= 2, qPrintable(shiJian.join(QLatin1Char(','))));
+    QVERIFY(xiaoXi.contains(QStringLiteral("正在等待服务器…")));
+    QCOMPARE(w->statusBar()->currentMessage(), QString());
+    QCOMPARE(tishi.jiLu.size(), 2);
+    QCOMPARE(tishi.jiLu[1].biaoTi, QStringLiteral("错误"));
+    const QString wenBen = tishi.jiLu[1].wenBen;
+    QVERIFY2(wenBen.startsWith(QStringLiteral("借出书籍失败。error：服务器在2秒内没有回答")), qPrintable(wenBen));
+    QVERIFY2(wenBen.contains(QStringLiteral("[database]")) && wenBen.contains(QStringLiteral("timeout")),
+             qPrintable(wenBen));
+    QCOMPARE(zhi(QStringLiteral("SELECT zhuangTai FROM shuJi WHERE id = 1")).toString(), QStringLiteral("未借"));
+    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM jieYueJiLu")).toInt(), 0);
+
+    // Nobody holds the book any more: the same lending goes through.
+    tishi.qingKong();
+    tishi.daFu(QStringLiteral("确定"));
+    p->qpb_JieHuan_TuShuGuan_Jie->click();
+    QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("借出书籍成功。"));
+    QCOMPARE(zhi(QStringLiteral("SELECT zhuangTai FROM shuJi WHERE id = 1")).toString(), QStringLiteral("已借"));
 }
 
 QTEST_MAIN(tst_server)

@@ -79,13 +79,22 @@ public:
     {
         if (!store::shiFuWuQi())
             return lun(jia, yi);
-        QSqlDatabase db = store::lianJie();
-        if (!db.transaction() || !QSqlQuery(db).exec(QStringLiteral("LOCK TABLE jieYueJiLu IN EXCLUSIVE MODE")))
-            return "lock failed";
-        xie(jia, yi);
-        const bool dengDao = liangGeDengDai();
-        db.commit();
-        return dengDao ? daAn() : QByteArray("desks never waited");
+        // The test's own session holds the lock.
+        const QString ming = QStringLiteral("suoBiao");
+        QByteArray da = "lock failed";
+        {
+            QSqlDatabase db = store::tianJiaLianJie(ming);
+            if (db.open() && db.transaction()
+                && QSqlQuery(db).exec(QStringLiteral("LOCK TABLE jieYueJiLu IN EXCLUSIVE MODE"))) {
+                xie(jia, yi);
+                const bool dengDao = liangGeDengDai();
+                db.commit();
+                da = dengDao ? daAn() : QByteArray("desks never waited");
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(ming);
+        return da;
     }
     bool jieShu()
     {

@@ -85,4 +85,68 @@ inline void qingChuSheZhi()
     QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).remove(QStringLiteral("database"));
 }
 
+// Ends the program's sessions on this program's database, as a restart of the server does;
+// empty when it worked, else the reason.
+inline QString duanKai()
+{
+    return zhiXing(QStringLiteral("postgres"),
+                   {QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity"
+                                   " WHERE datname = '%1' AND application_name = 'ink-skiff'")
+                        .arg(kuMing())});
+}
+
+// While it lives, this program's database takes no new connection, as a stopped server.
+struct BuJieShou {
+    BuJieShou()
+    {
+        cuoWu = zhiXing(QStringLiteral("postgres"),
+                        {QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS false").arg(kuMing())});
+    }
+    ~BuJieShou()
+    {
+        zhiXing(QStringLiteral("postgres"),
+                {QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS true").arg(kuMing())});
+    }
+    BuJieShou(const BuJieShou&) = delete;
+    BuJieShou& operator=(const BuJieShou&) = delete;
+    QString cuoWu;
+};
+
+// A session of the test's own on this program's database, kept open, for locks and triggers.
+// A transaction it leaves open ends after 8 s idle at the latest, whatever the program does.
+class ZhuLianJie
+{
+public:
+    ZhuLianJie()
+    {
+        db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), ming_);
+        db_.setHostName(muLu());
+        db_.setUserName(QStringLiteral("inkskiff"));
+        db_.setDatabaseName(kuMing());
+        db_.setConnectOptions(QStringLiteral("options='-c idle_in_transaction_session_timeout=8000'"));
+        if (!db_.open())
+            qWarning("second session: %s", qPrintable(db_.lastError().text()));
+    }
+    ~ZhuLianJie()
+    {
+        db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(ming_);
+    }
+    ZhuLianJie(const ZhuLianJie&) = delete;
+    ZhuLianJie& operator=(const ZhuLianJie&) = delete;
+    bool zhiXing(const QString& sql)
+    {
+        QSqlQuery q(db_);
+        if (q.exec(sql))
+            return true;
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return false;
+    }
+
+private:
+    const QString ming_ = QStringLiteral("pgceshi_zhu");
+    QSqlDatabase db_;
+};
+
 }  // namespace pgceshi
