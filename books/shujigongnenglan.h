@@ -139,6 +139,9 @@ private:
     // The book whose values the modify form was last filled with (0: none), so that the same
     // id entered again keeps what was typed since.
     store::Id xiuGaiYiTian = 0;
+    // The remark's limit: its column's width, or the longer remark a book already holds while
+    // the modify form shows it (an older file may hold one), so that showing it cuts nothing.
+    int beiZhuZuiChang = 200;
     // The stored book whose id the field holds; after a prompt (and the field shown) false.
     bool zhaoShu(QLineEdit* ziDuan, store::Id* shuId, const QString& biaoTi, const QString& meiYou);
 };

@@ -1006,6 +1006,9 @@ static QString xiuGaiQueRen(const QString& id, const QStringList& jiu, const QSt
 const QStringList SHU_4 = {"红楼梦",         "曹雪芹",  "978-7-020", "1606", "59.70",
                            "人民文学出版社", "1996-12", "已借",      "张伟", "旧"};
 const QStringList SHU_8 = {"Dune", "Frank Herbert", "978-0-440", "604", "9.99", "Ace Books", "2005-08", "未借", "", ""};
+// From an older file: values longer than the form's fields take.
+const QStringList SHU_9 = {"长", QString(150, QChar(0x4F5C)), "", "", "", "", "", "未借",
+                           "",   QString(250, QChar(0x5907))};
 
 void tst_books::modifyFormStartsFromTheStoredBook_data()
 {
@@ -1023,6 +1026,8 @@ void tst_books::modifyFormStartsFromTheStoredBook_data()
                                                      << "Tab" << 7 << "未借" << false;
     QTest::newRow("price of another book") << "8"
                                            << "Tab" << 4 << "12.50" << false;
+    QTest::newRow("values longer than the fields are kept whole") << "9"
+                                                                  << "Tab" << 4 << "12.50" << false;
     QTest::newRow("the same id typed again keeps the typed title") << "4"
                                                                    << "Tab" << 0 << "石头记" << true;
 }
@@ -1034,7 +1039,7 @@ void tst_books::modifyFormStartsFromTheStoredBook()
     QFETCH(int, ziDuan);
     QFETCH(QString, xinZhi);
     QFETCH(bool, chongDaId);
-    HuanJing h({{4, SHU_4}, {8, SHU_8}}, QStringLiteral("admin"), true);
+    HuanJing h({{4, SHU_4}, {8, SHU_8}, {9, SHU_9}}, QStringLiteral("admin"), true);
     QVERIFY(h.p);
     QVERIFY(h.dian(QStringLiteral("修改书籍记录")));
     QLineEdit* idE = h.hangBian(QStringLiteral("要修改的用户ID："));

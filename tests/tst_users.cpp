@@ -742,35 +742,43 @@ void tst_users::modifyFormStartsFromTheAccount_data()
     QTest::addColumn<bool>("huiDaoId");      // the same id typed again before confirming
     QTest::addColumn<QStringList>("cunDe");  // name/type of every account afterwards
 
-    // 2 bob normal, 3 carol admin, 4 gus with a type no form offers.
+    // 2 bob normal, 3 carol admin, 4 gus with a type no form offers, 5 a name from an older
+    // file, longer than the field takes.
     QTest::newRow("password only: a normal user stays normal")
         << "2"
         << "Tab"
         << "bob" << NORMAL_XS << QString() << false
-        << QStringList{"admin/admin", "bob/normal", "carol/admin", "gus/guest"};
+        << QStringList{"admin/admin", "bob/normal", "carol/admin", "gus/guest", "longname1234/normal"};
     QTest::newRow("password only: an administrator stays one")
         << "03"
         << "Enter"
         << "carol" << ADMIN_XS << QString() << false
-        << QStringList{"admin/admin", "bob/normal", "carol/admin", "gus/guest"};
-    QTest::newRow("new name keeps the type") << "3"
-                                             << "Tab"
-                                             << "carol" << ADMIN_XS << "caro" << false
-                                             << QStringList{"admin/admin", "bob/normal", "caro/admin", "gus/guest"};
+        << QStringList{"admin/admin", "bob/normal", "carol/admin", "gus/guest", "longname1234/normal"};
+    QTest::newRow("new name keeps the type")
+        << "3"
+        << "Tab"
+        << "carol" << ADMIN_XS << "caro" << false
+        << QStringList{"admin/admin", "bob/normal", "caro/admin", "gus/guest", "longname1234/normal"};
     QTest::newRow("the same id typed again keeps the typed name")
         << "2"
         << "Tab"
         << "bob" << NORMAL_XS << "bobby" << true
-        << QStringList{"admin/admin", "bobby/normal", "carol/admin", "gus/guest"};
+        << QStringList{"admin/admin", "bobby/normal", "carol/admin", "gus/guest", "longname1234/normal"};
     QTest::newRow("a type no form offers shows as normal")
         << "4"
         << "Tab"
         << "gus" << NORMAL_XS << QString() << false
-        << QStringList{"admin/admin", "bob/normal", "carol/admin", "gus/normal"};
+        << QStringList{"admin/admin", "bob/normal", "carol/admin", "gus/normal", "longname1234/normal"};
+    QTest::newRow("a name longer than the field is kept whole")
+        << "5"
+        << "Tab"
+        << "longname1234" << NORMAL_XS << QString() << false
+        << QStringList{"admin/admin", "bob/normal", "carol/admin", "gus/guest", "longname1234/normal"};
     QTest::newRow("super administrator") << "1"
                                          << "Tab"
                                          << "admin" << ADMIN_XS << QString() << false
-                                         << QStringList{"admin/admin", "bob/normal", "carol/admin", "gus/guest"};
+                                         << QStringList{"admin/admin", "bob/normal", "carol/admin", "gus/guest",
+                                                        "longname1234/normal"};
 }
 
 void tst_users::modifyFormStartsFromTheAccount()
@@ -782,7 +790,10 @@ void tst_users::modifyFormStartsFromTheAccount()
     QFETCH(QString, xinMing);
     QFETCH(bool, huiDaoId);
     QFETCH(QStringList, cunDe);
-    HuanJing h({{2, "bob", "x", "normal"}, {3, "carol", "x", "admin"}, {4, "gus", "x", "guest"}});
+    HuanJing h({{2, "bob", "x", "normal"},
+                {3, "carol", "x", "admin"},
+                {4, "gus", "x", "guest"},
+                {5, "longname1234", "x", "normal"}});
     QVERIFY(h.zhunBeiHao());
     QVERIFY(jiHuo(h));
     yonghugongnenglanzuo* f = h.biaoDan(QStringLiteral("修改用户"));

@@ -445,6 +445,7 @@ void yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick()
     tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改成功。") + tiHuan, true);
     qle_Gai_ID->clear();
     qle_Gai_YongHuMing->clear();
+    qle_Gai_YongHuMing->setMaxLength(10);
     qle_Gai_MiMa->clear();
     qcb_Gai_LeiXing->setCurrentText(XIAN_SHI_NORMAL);
     xiuGaiYiTian_ = 0;
@@ -467,6 +468,8 @@ void yonghugongnenglanzuo::tianChongXiuGai()
     if (!du.youHang)
         return;
     xiuGaiYiTian_ = id;
+    // A name longer than the field allows (from an older file) is shown whole, not cut.
+    qle_Gai_YongHuMing->setMaxLength(qMax(10, int(du.yongHu.ming.size())));
     qle_Gai_YongHuMing->setText(du.yongHu.ming);
     // A stored type that is neither (from an old file) is shown as the one without rights.
     const QString leiXing = xianShiLeiXing(du.yongHu.leiXing);
