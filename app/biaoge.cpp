@@ -145,6 +145,11 @@ private:
     QVector<Lie> lie_;
 };
 
+// What the central table was last filled with, and under which header: a table emptied or
+// refilled by other means no longer shows that header and so no longer counts as that listing.
+ZhongLei jiLuZhongLei = ZhongLei::QiTa;
+QStringList jiLuBiaoTou;
+
 // Setting a model on a table view leaves the replaced selection models of the view and
 // of its two headers alive and still following the model, so every listing would add
 // listeners that react to each inserted row. Only the view's current one is kept.
@@ -169,11 +174,13 @@ void qingLiXuanZe(QTableView* v)
 class TianChongQi
 {
 public:
-    TianChongQi(QStandardItemModel* m, const QStringList& biaoTou, bool fangHu)
-        : m_(m), fangHu_(fangHu), lieShu_(biaoTou.size()), quChong_(lieShu_)
+    TianChongQi(QStandardItemModel* m, const QStringList& biaoTou, bool fangHu, ZhongLei z = ZhongLei::QiTa)
+        : m_(m), fangHu_(fangHu), lieShu_(biaoTou.size()), quChong_(lieShu_), zhongLei_(z), biaoTou_(biaoTou)
     {
         if (fangHu_)
             zhengZaiTianChong = 1;
+        if (m_ == qsim_BiaoGe)
+            jiLuZhongLei = ZhongLei::QiTa;  // half a listing is none
         v_ = (m_ == qsim_BiaoGe && qtv_BiaoGe && qtv_BiaoGe->model() == m_) ? qtv_BiaoGe : nullptr;
         if (v_) {
             v_->setModel(nullptr);
@@ -200,6 +207,10 @@ public:
         if (v_) {
             v_->setModel(m_);
             qingLiXuanZe(v_);
+        }
+        if (m_ == qsim_BiaoGe) {
+            jiLuZhongLei = zhongLei_;
+            jiLuBiaoTou = biaoTou_;
         }
         if (fangHu_)
             zhengZaiTianChong = -1;
@@ -238,6 +249,8 @@ private:
     bool fangHu_;
     int lieShu_;
     QuChong quChong_;
+    ZhongLei zhongLei_;
+    QStringList biaoTou_;
     QTableView* v_ = nullptr;
     int jiuHangShu_ = 0;
     int r_ = 0;
@@ -246,9 +259,19 @@ private:
 
 }  // namespace
 
-void tianChong(QStandardItemModel* m, const QStringList& biaoTou, const HangJi& hang, bool fangHu)
+ZhongLei zhongLei()
 {
-    TianChongQi t(m, biaoTou, fangHu);
+    if (jiLuZhongLei == ZhongLei::QiTa || qsim_BiaoGe->columnCount() != jiLuBiaoTou.size())
+        return ZhongLei::QiTa;
+    for (int c = 0; c < jiLuBiaoTou.size(); ++c)
+        if (qsim_BiaoGe->headerData(c, Qt::Horizontal).toString() != jiLuBiaoTou.at(c))
+            return ZhongLei::QiTa;
+    return jiLuZhongLei;
+}
+
+void tianChong(QStandardItemModel* m, const QStringList& biaoTou, const HangJi& hang, bool fangHu, ZhongLei z)
+{
+    TianChongQi t(m, biaoTou, fangHu, z);
     QVector<QString> wenBen;
     for (const Hang& h : hang) {
         wenBen = QVector<QString>(h.begin(), h.end());
@@ -305,7 +328,7 @@ bool lieChuSuoYouShuJi(QWidget* zhuRen, bool jianCha)
     // A statement that fails lists no rows under the header, and says why.
     store::JieGuo jg;
     {
-        TianChongQi t(qsim_BiaoGe, shuJiBiaoTou(), true);
+        TianChongQi t(qsim_BiaoGe, shuJiBiaoTou(), true, ZhongLei::ShuJi);
         jg = store::duHang(shuji::suoYouYuJu(), 11, [&](const QString* h) { t.hang(h, 11); });
     }
     zhengLiShiTu();
@@ -326,7 +349,7 @@ void moHuChaXunShuJi(QWidget* zhuRen, const QString& t)
     std::unique_ptr<TianChongQi> tc;
     const store::JieGuo jg = store::duHang(shuji::moHuChaXunYuJu(t), 11, [&](const QString* h) {
         if (!tc)
-            tc = std::make_unique<TianChongQi>(qsim_BiaoGe, shuJiBiaoTou(), true);
+            tc = std::make_unique<TianChongQi>(qsim_BiaoGe, shuJiBiaoTou(), true, ZhongLei::ShuJi);
         tc->hang(h, 11);
     });
     if (!jg.chengGong && !tc) {
@@ -352,7 +375,7 @@ void tianChongYongHu(const HangJi& hangJi, bool guanLiYuan)
             h.insert(2, mima::YAN_MA);  // the stored password is never read for display
     }
     biaoTou << QStringLiteral("用户类型");
-    tianChong(qsim_BiaoGe, biaoTou, hang, true);
+    tianChong(qsim_BiaoGe, biaoTou, hang, true, ZhongLei::YongHu);
 }
 
 void tianChongSuoYouYongHu()

@@ -14,9 +14,18 @@ namespace liebiao {
 using store::Hang;
 using store::HangJi;
 
+// What the central table lists. Only a listing of stored books or users is the stored table
+// itself; any other list (loan records, an emptied table ...) is read-only.
+enum class ZhongLei { QiTa, ShuJi, YongHu };
+
+// What the last fill of the central table listed; QiTa once the table no longer holds it
+// (emptied or refilled by other means).
+ZhongLei zhongLei();
+
 // Replaces header, rows and columns of `m` by the given rows. Cheap for large listings:
 // rows are built before insertion. `fangHu` raises zhengZaiTianChong around the fill.
-void tianChong(QStandardItemModel* m, const QStringList& biaoTou, const HangJi& hang, bool fangHu);
+void tianChong(QStandardItemModel* m, const QStringList& biaoTou, const HangJi& hang, bool fangHu,
+               ZhongLei z = ZhongLei::QiTa);
 
 // Re-attaches qsim_BiaoGe to the central view and dresses it as after every listing; the
 // view takes the focus unless `jiaoDian` is false.

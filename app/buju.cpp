@@ -1,6 +1,8 @@
 #include "buju.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -8,10 +10,12 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QWheelEvent>
 
@@ -54,6 +58,30 @@ private:
     QAbstractScrollArea* a_;
 };
 
+// Left without the focus, the wheel is not taken: the event goes on to the widgets around.
+class KaoJiaoDian : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Wheel || !o->isWidgetType() || static_cast<QWidget*>(o)->hasFocus())
+            return false;
+        e->ignore();
+        return true;
+    }
+};
+
+QObject* kaoJiaoDian()
+{
+    static QPointer<QObject> g;
+    if (!g)
+        g = new KaoJiaoDian(qApp);
+    return g;
+}
+
 }  // namespace
 
 QScrollArea* gunDong(QWidget* neiRong, QWidget* fu)
@@ -80,6 +108,8 @@ void buQieZi(QWidget* gen)
             continue;
         if (l)
             biaoQianKuan(l);
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            xuanXiangKuan(c);
         const int gao = w->minimumSizeHint().height();
         if (w->maximumHeight() < gao)
             w->setMaximumHeight(gao);
@@ -91,6 +121,7 @@ void buQieZi(QWidget* gen)
 void zhengLi(QWidget* mianBan)
 {
     buQieZi(mianBan);
+    gunLunKaoJiaoDian(mianBan);
     if (QWidget* box = mianBan->parentWidget())
         gongNengLanChiCun(box);
 }
@@ -154,6 +185,21 @@ void biaoQianKuan(QLabel* l)
         l->setMinimumWidth(kuan);
 }
 
+void xuanXiangKuan(QComboBox* c)
+{
+    int zuiKuan = 0;
+    for (int i = 0; i < c->count(); ++i)
+        zuiKuan = qMax(zuiKuan, c->fontMetrics().size(Qt::TextShowMnemonic, c->itemText(i)).width());
+    // Frame, margins and arrow: what the style keeps around the text at the smallest size.
+    QStyleOptionComboBox o;
+    o.initFrom(c);
+    o.rect = QRect(QPoint(), c->minimumSizeHint());
+    const QRect ziDuan = c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c);
+    const int kuan = zuiKuan + o.rect.width() - ziDuan.width();
+    if (c->minimumWidth() < kuan)
+        c->setMinimumWidth(kuan);
+}
+
 void anShunXu(std::initializer_list<QWidget*> shunXu)
 {
     QWidget* qian = nullptr;
@@ -169,6 +215,22 @@ void anShunXu(std::initializer_list<QWidget*> shunXu)
 void gunLunChuanDi(QAbstractScrollArea* a)
 {
     new ChuanDi(a);
+}
+
+void gunLunKaoJiaoDian(QWidget* gen)
+{
+    if (!gen)
+        return;
+    QList<QWidget*> kongJian = gen->findChildren<QWidget*>();
+    kongJian.prepend(gen);
+    for (QWidget* w : kongJian) {
+        if (!qobject_cast<QComboBox*>(w) && !qobject_cast<QAbstractSpinBox*>(w))
+            continue;
+        // Clicks and Tab still give the focus; only the wheel no longer does.
+        if (w->focusPolicy() == Qt::WheelFocus)
+            w->setFocusPolicy(Qt::StrongFocus);
+        w->installEventFilter(kaoJiaoDian());  // installing twice keeps one
+    }
 }
 
 void xianShiZiDuan(QWidget* ziDuan)

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 class QAbstractScrollArea;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -16,8 +17,9 @@ namespace buju {
 // whenever it cannot have its minimum size.
 QScrollArea* gunDong(QWidget* neiRong, QWidget* fu);
 
-// After a panel or form was built: lifts the limits that would cut its text (buQieZi)
-// and gives the function bar around it the room it needs.
+// After a panel or form was built: lifts the limits that would cut its text (buQieZi),
+// keeps the wheel from changing its choices in passing (gunLunKaoJiaoDian) and gives the
+// function bar around it the room it needs.
 void zhengLi(QWidget* mianBan);
 // The function bar's scrolled content gets the room the visible box needs to show its
 // title and panel whole, never less than the box's own minimum; nothing while hidden.
@@ -31,6 +33,8 @@ void buQieZi(QWidget* gen);
 void tiShiKuan(QLineEdit* e);
 // A label whose maximum width never cuts its own text.
 void biaoQianKuan(QLabel* l);
+// A combo box at least as wide as its longest choice, whichever is shown.
+void xuanXiangKuan(QComboBox* c);
 
 // The keyboard goes through these widgets in this order.
 void anShunXu(std::initializer_list<QWidget*> shunXu);
@@ -38,6 +42,10 @@ void anShunXu(std::initializer_list<QWidget*> shunXu);
 // The wheel over this scroll area, once it cannot scroll further that way, scrolls the
 // scroll area around it instead.
 void gunLunChuanDi(QAbstractScrollArea* a);
+
+// Combo boxes and spin boxes at or below `gen` take the wheel only while they have the focus,
+// and a wheel gives them none: the wheel passing over one scrolls what is around it.
+void gunLunKaoJiaoDian(QWidget* gen);
 
 // Brings a refused field into view in every scroll area around it and gives it the focus.
 void xianShiZiDuan(QWidget* ziDuan);

@@ -1,7 +1,9 @@
 // Editing single values in the central table.
 #include "mainwindow.h"
 
+#include "biaoge.h"
 #include "books.h"
+#include "buju.h"
 #include "password.h"
 #include "quanju.h"
 #include "shizhong.h"
@@ -64,8 +66,11 @@ protected:
 
 void MainWindow::qtv_ShuangJi(QModelIndex index)
 {
-    // Loan records change only through lending, return and the book writes.
-    if (!index.isValid() || dangQianGongNeng == 5)
+    // Only a listing of the stored books or users is the stored table. Any other list (loan
+    // records, whatever else a panel shows there) is read-only: an edit in it would show a
+    // value that is written nowhere.
+    const liebiao::ZhongLei zhongLei = liebiao::zhongLei();
+    if (!index.isValid() || zhongLei == liebiao::ZhongLei::QiTa)
         return;
     const int r = index.row();
     const int c = index.column();
@@ -87,7 +92,7 @@ void MainWindow::qtv_ShuangJi(QModelIndex index)
     shuangJiHang = r;
     shuangJiLie = c;
 
-    if (dangQianGongNeng == 1 && shuangJiIDSuoYin.data(Qt::DisplayRole).toInt() == 1) {
+    if (zhongLei == liebiao::ZhongLei::YongHu && shuangJiIDSuoYin.data(Qt::DisplayRole).toInt() == 1) {
         if (c == 1) {
             tishi::puTong(this, tishi::XIN_XI, QStringLiteral("超级用户无法更改用户名。"));
             return;
@@ -99,8 +104,10 @@ void MainWindow::qtv_ShuangJi(QModelIndex index)
     }
     qtv_BiaoGe->edit(shuangJiSuoYin);
     // Installed after the delegate's own filter, so it sees the keys first.
-    if (QWidget* bianJiQi = qtv_BiaoGe->indexWidget(shuangJiSuoYin))
+    if (QWidget* bianJiQi = qtv_BiaoGe->indexWidget(shuangJiSuoYin)) {
         bianJiQi->installEventFilter(new TiaoGeGuoLv(bianJiQi));
+        buju::gunLunKaoJiaoDian(bianJiQi);
+    }
 }
 
 void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item)
@@ -147,7 +154,9 @@ void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item)
         return true;
     };
 
-    if (dangQianGongNeng == 1) {
+    // The rules follow what the table lists, whichever function shows it.
+    const liebiao::ZhongLei zhongLei = liebiao::zhongLei();
+    if (zhongLei == liebiao::ZhongLei::YongHu) {
         if (v.size() > 10)
             return juJue(QStringLiteral("修改后数据长度不能超过10个字符。"));
         if (c == 1 && v.isEmpty())
@@ -182,7 +191,7 @@ void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item)
         else
             shuoMing = tiHuan(c == 1 ? jg.jiu.ming : jg.jiu.leiXing, v);
         xinXi(QStringLiteral("已保存。") + shuoMing);
-    } else if (dangQianGongNeng == 2 || dangQianGongNeng == 3) {
+    } else if (zhongLei == liebiao::ZhongLei::ShuJi) {
         if (v.size() > 100 && !(c == 10 && v.size() <= 200))
             return juJue(c == 10 ? QStringLiteral("修改后数据长度不能超过200个字符。")
                                  : QStringLiteral("修改后数据长度不能超过100个字符。"));
@@ -212,5 +221,7 @@ void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item)
             return;
         tongzhi::shuJiBianLe();
         xinXi(QStringLiteral("已保存。") + tiHuan(shuji::lieZhi(jg.jiu, c), v));
+    } else {
+        huiFu();  // the table no longer lists what the editor was opened on: nothing is written
     }
 }

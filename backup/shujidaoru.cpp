@@ -21,13 +21,17 @@ struct ShouJi {
     const char* weiZhi = nullptr;  // where the parser is, approximately
     int hangHao = 1;
     bool xinJiLu = true;
+    // A quoted field may run over several lines and is handed over only where it ends, so
+    // the line a record begins on is noted when its first line is fed to the parser.
+    int kaiShiHang = 1;
+    bool zaiJiLuZhong = false;
 };
 
 void ziDuan(void* s, size_t len, void* d)
 {
     auto* sj = static_cast<ShouJi*>(d);
     if (sj->xinJiLu) {
-        sj->qiShiHang << sj->hangHao;
+        sj->qiShiHang << sj->kaiShiHang;
         sj->xinJiLu = false;
     }
     sj->dangQian << QString::fromUtf8(static_cast<const char*>(s), int(len));
@@ -37,15 +41,30 @@ void jiLuJieShu(int, void* d)
 {
     auto* sj = static_cast<ShouJi*>(d);
     if (sj->xinJiLu)
-        sj->qiShiHang << sj->hangHao;
+        sj->qiShiHang << sj->kaiShiHang;
     sj->jiLu << sj->dangQian;
     sj->dangQian.clear();
     sj->xinJiLu = true;
+    sj->zaiJiLuZhong = false;
 }
 
 int buShiKongGe(unsigned char)
 {
     return 0;  // fields are taken as typed, blanks included
+}
+
+// End of the line that starts at `qi`, its break included: LF, CR LF, or a CR alone (as
+// old Mac programs write), exactly where the parser ends a record. No byte of a multi-byte
+// character in UTF-8 or GB18030 is a CR or LF, so this holds in either encoding.
+int hangMo(const QByteArray& nei, int qi)
+{
+    for (int i = qi; i < nei.size(); ++i) {
+        if (nei.at(i) == '\n')
+            return i + 1;
+        if (nei.at(i) == '\r')
+            return i + 1 < nei.size() && nei.at(i + 1) == '\n' ? i + 2 : i + 1;
+    }
+    return int(nei.size());
 }
 
 // Feeds one line (record ends included) at a time, so that line numbers are known.
@@ -58,9 +77,14 @@ QString fenXi(const QByteArray& nei, ShouJi* sj)
     QString cuoWu;
     int qi = 0;
     while (qi < nei.size() && cuoWu.isEmpty()) {
-        int mo = nei.indexOf('\n', qi);
-        mo = mo < 0 ? nei.size() : mo + 1;
+        const int mo = hangMo(nei, qi);
         const size_t chang = size_t(mo - qi);
+        // A line of nothing but its break begins no record (the parser skips it).
+        const bool kong = nei.at(qi) == '\r' || nei.at(qi) == '\n';
+        if (!sj->zaiJiLuZhong && !kong) {
+            sj->kaiShiHang = sj->hangHao;
+            sj->zaiJiLuZhong = true;
+        }
         if (csv_parse(&p, nei.constData() + qi, chang, ziDuan, jiLuJieShu, sj) != chang)
             cuoWu = QStringLiteral("第%1行格式错误（%2），其后的内容无法读取。")
                         .arg(sj->hangHao)
@@ -90,6 +114,68 @@ QString* ziDuanZhi(shuji::ShuJi& s, int i)
     return z[i];
 }
 
+const char UTF8_BOM[] = "\xEF\xBB\xBF";
+
+bool shiUtf8(const char* p, int n, QString* wenBen = nullptr)
+{
+    QTextCodec::ConverterState zt;
+    const QString u = QTextCodec::codecForName("UTF-8")->toUnicode(p, n, &zt);
+    if (wenBen)
+        *wenBen = u;
+    return zt.invalidChars == 0 && zt.remainingChars == 0;
+}
+
+// A line that is valid UTF-8 and cannot be GB18030 text: read as GB18030 it has bytes that
+// are no character, characters of the private area (no spreadsheet writes those), or it
+// loses a column name it has in UTF-8. GB18030 text that happens to be valid UTF-8 reads
+// cleanly as GB18030, so it never counts here.
+bool zhiNengShiUtf8(const QByteArray& hang)
+{
+    QString u;
+    if (!shiUtf8(hang.constData(), int(hang.size()), &u))
+        return false;
+    QTextCodec::ConverterState zt;
+    const QString g = QTextCodec::codecForName("GB18030")->toUnicode(hang.constData(), int(hang.size()), &zt);
+    if (zt.invalidChars > 0 || zt.remainingChars > 0)
+        return true;
+    for (const QChar c : g)
+        if (c.unicode() == 0xFFFD || (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF))
+            return true;
+    for (const QString& m : lieMing())
+        if (u.contains(m) && !g.contains(m))
+            return true;
+    return false;
+}
+
+// For a file that is not UTF-8 throughout: the refusal when one part of it is UTF-8 (a
+// byte-order mark, or a line that can only be UTF-8) and another is not. Read as either
+// encoding, one part would be garbled: the header seemingly missing, or titles stored as
+// nonsense.
+QString hunYongBianMa(const QByteArray& yuan)
+{
+    if (shiUtf8(yuan.constData(), int(yuan.size())))
+        return QString();
+    const bool bom = yuan.startsWith(UTF8_BOM);
+    int utf8Hang = bom ? 1 : 0;
+    int feiUtf8Hang = 0;
+    int hangHao = 1;
+    for (int qi = bom ? 3 : 0; qi < yuan.size() && (utf8Hang == 0 || feiUtf8Hang == 0); ++hangHao) {
+        const int mo = hangMo(yuan, qi);
+        const QByteArray hang = yuan.mid(qi, mo - qi);
+        qi = mo;
+        if (feiUtf8Hang == 0 && !shiUtf8(hang.constData(), int(hang.size())))
+            feiUtf8Hang = hangHao;
+        else if (utf8Hang == 0 && zhiNengShiUtf8(hang))
+            utf8Hang = hangHao;
+    }
+    if (utf8Hang == 0 || feiUtf8Hang == 0)
+        return QString();
+    return QStringLiteral("文件里混用了两种编码（第%1行是UTF-8，第%2行是GB18030等其他编码），无法正确读取。"
+                          "请把整个文件另存为同一种编码（例如UTF-8）后再导入。")
+        .arg(utf8Hang)
+        .arg(feiUtf8Hang);
+}
+
 }  // namespace
 
 int DaoRuJieXi::haoHang() const
@@ -103,11 +189,10 @@ int DaoRuJieXi::haoHang() const
 QString jieMa(const QByteArray& yuan, QString* bianMa)
 {
     QByteArray b = yuan;
-    if (b.startsWith("\xEF\xBB\xBF"))
+    if (b.startsWith(UTF8_BOM))
         b.remove(0, 3);
-    QTextCodec::ConverterState zt;
-    const QString u = QTextCodec::codecForName("UTF-8")->toUnicode(b.constData(), b.size(), &zt);
-    if (zt.invalidChars == 0 && zt.remainingChars == 0) {
+    QString u;
+    if (shiUtf8(b.constData(), int(b.size()), &u)) {
         *bianMa = QStringLiteral("UTF-8");
         return u;
     }
@@ -118,6 +203,9 @@ QString jieMa(const QByteArray& yuan, QString* bianMa)
 DaoRuJieXi jieXi(const QByteArray& yuan, const QSet<QString>& yiYou)
 {
     DaoRuJieXi jg;
+    jg.cuoWu = hunYongBianMa(yuan);
+    if (!jg.cuoWu.isEmpty())
+        return jg;
     const QByteArray nei = jieMa(yuan, &jg.bianMa).toUtf8();
     ShouJi sj;
     const QString geShi = fenXi(nei, &sj);

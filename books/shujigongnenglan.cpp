@@ -236,6 +236,8 @@ void shuJiGongNengLan::xianShiZiBiaoDan(ZiBiaoDan z)
 
     if (zuoBianJiuXu == 1)
         chaiChuZuoBian();
+    xiuGaiYiTian = 0;
+    beiZhuZuiChang = BEI_ZHU_ZUI_CHANG;
     sa->show();
     // Place the scroll area now, so the width read below is its real one.
     qgl_ShuJi_GongNengLan->activate();
@@ -273,6 +275,8 @@ void shuJiGongNengLan::xianShiZiBiaoDan(ZiBiaoDan z)
         qlb_ShuJi_Gai_ID->setMaximumHeight(20);
         qle_ShuJi_Gai_ID = new QLineEdit(zuo);
         qle_ShuJi_Gai_ID->setMaximumHeight(20);
+        // Enter or leaving the field: a field-by-field lookup would read once per key typed.
+        connect(qle_ShuJi_Gai_ID, &QLineEdit::editingFinished, this, &shuJiGongNengLan::tianChongXiuGai);
         qlb_ShuJi_Gai_XiuGaiWei = new QLabel(QStringLiteral("修改为："), zuo);
         qlb_ShuJi_Gai_XiuGaiWei->setMaximumHeight(20);
         break;
@@ -490,11 +494,11 @@ void shuJiGongNengLan::on_qte_ShuJi_GongNengLan_Zuo_BeiZhu_textChanged()
     if (!te)
         return;
     const QString t = te->toPlainText();
-    if (t.length() <= BEI_ZHU_ZUI_CHANG)
+    if (t.length() <= beiZhuZuiChang)
         return;
     // Cut everything past the limit at once: a long paste would otherwise recurse
     // once per surplus character through this very signal.
-    int duan = BEI_ZHU_ZUI_CHANG;
+    int duan = beiZhuZuiChang;
     if (t.at(duan - 1).isHighSurrogate())
         --duan;  // never split a surrogate pair
     QTextCursor c(te->document());
@@ -511,9 +515,12 @@ void shuJiGongNengLan::on_qte_ShuJi_GongNengLan_Zuo_BeiZhu_textChanged()
 void shuJiGongNengLan::qingKongZiDuan()
 {
     for (QLineEdit* e : {qle_ShuJi_ShuMing, qle_ShuJi_ZuoZhe, qle_ShuJi_ISBN, qle_ShuJi_YeShu, qle_ShuJi_JiaGe,
-                         qle_ShuJi_ChuBanShe, qle_ShuJi_ChuBanRiQi, qle_ShuJi_JieYueReng})
+                         qle_ShuJi_ChuBanShe, qle_ShuJi_ChuBanRiQi, qle_ShuJi_JieYueReng}) {
         e->clear();
+        e->setMaxLength(ZI_DUAN_ZUI_CHANG);
+    }
     qcb_ShuJi_ZhuangTai->setCurrentIndex(0);
+    beiZhuZuiChang = BEI_ZHU_ZUI_CHANG;
     qte_ShuJi_GongNengLan_Zuo_BeiZhu->clear();
 }
 
@@ -713,7 +720,44 @@ void shuJiGongNengLan::xiuGaiShuJi()
     tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改成功。") + tiHuanShuoMing(jiu, jg.jiu, xin), true);
     qle_ShuJi_Gai_ID->clear();
     qingKongZiDuan();
+    xiuGaiYiTian = 0;
     liebiao::lieChuSuoYouShuJi(this, false);
+}
+
+void shuJiGongNengLan::tianChongXiuGai()
+{
+    // Every value is written back by the modify, so the form starts from what is stored:
+    // a field the user does not retype keeps its value. An id with no book leaves the form
+    // alone; the modify itself refuses it.
+    store::Id shuId = 0;
+    if (!qle_ShuJi_Gai_ID || !store::jieXiId(qle_ShuJi_Gai_ID->text(), &shuId) || shuId == xiuGaiYiTian)
+        return;
+    const shuji::DuShuJieGuo du = shuji::duQu(shuId);
+    if (!du.chengGong) {
+        tishi::duShiBai(this, du.cuoWu);
+        return;
+    }
+    if (!du.youHang)
+        return;
+    xiuGaiYiTian = shuId;
+    const shuji::ShuJi& s = du.shu;
+    const std::pair<QLineEdit*, QString> hang[] = {
+        {qle_ShuJi_ShuMing, s.shuMing},       {qle_ShuJi_ZuoZhe, s.zuoZhe},        {qle_ShuJi_ISBN, s.ISBN},
+        {qle_ShuJi_YeShu, s.yeShu},           {qle_ShuJi_JiaGe, s.jiaGe},          {qle_ShuJi_ChuBanShe, s.chuBanShe},
+        {qle_ShuJi_ChuBanRiQi, s.chuBanRiQi}, {qle_ShuJi_JieYueReng, s.jieYueReng}};
+    // A value longer than the field allows (from an older file) is shown whole: cut here, the
+    // modify would write it back shortened.
+    for (const auto& [e, zhi] : hang) {
+        e->setMaxLength(qMax(ZI_DUAN_ZUI_CHANG, int(zhi.size())));
+        e->setText(zhi);
+    }
+    // A status the list does not hold (from an old file) cannot be shown; the confirmation
+    // shows it beside the one that would replace it.
+    const int zhuangTai = qcb_ShuJi_ZhuangTai->findText(s.zhuangTai);
+    if (zhuangTai >= 0)
+        qcb_ShuJi_ZhuangTai->setCurrentIndex(zhuangTai);
+    beiZhuZuiChang = qMax(BEI_ZHU_ZUI_CHANG, int(s.beiZhu.size()));
+    qte_ShuJi_GongNengLan_Zuo_BeiZhu->setPlainText(s.beiZhu);
 }
 
 void shuJiGongNengLan::chaXunShuJi()

@@ -121,6 +121,8 @@ private slots:
     void shanChuShuJi();
     void xiuGaiShuJi();
     void chaXunShuJi();
+    // The modify form shows the stored values of the book whose id was entered.
+    void tianChongXiuGai();
 
 private:
     enum class ZiBiaoDan { Zeng, Shan, Gai, Cha };
@@ -134,6 +136,12 @@ private:
     void qingKongZiDuan();
     shuji::ShuJi duBiaoDan() const;
     void anNiuZhuangTai(QPushButton* anXia);
+    // The book whose values the modify form was last filled with (0: none), so that the same
+    // id entered again keeps what was typed since.
+    store::Id xiuGaiYiTian = 0;
+    // The remark's limit: its column's width, or the longer remark a book already holds while
+    // the modify form shows it (an older file may hold one), so that showing it cuts nothing.
+    int beiZhuZuiChang = 200;
     // The stored book whose id the field holds; after a prompt (and the field shown) false.
     bool zhaoShu(QLineEdit* ziDuan, store::Id* shuId, const QString& biaoTi, const QString& meiYou);
 };

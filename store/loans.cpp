@@ -30,6 +30,17 @@ QString buTong(bool fuWuQi = store::shiFuWuQi())
     return fuWuQi ? QStringLiteral("IS DISTINCT FROM") : QStringLiteral("IS NOT");
 }
 
+// The day a record closes: today, but never before its lending day, which a clock set back or
+// another time zone would give; no loan lasts less than nothing. Only a lending day written
+// as a date counts (an imported file may hold anything there). Binds today twice.
+QString guanBiRi()
+{
+    const QString shiRiQi = store::shiFuWuQi()
+                                ? QStringLiteral("jieChuRiQi ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}$'")
+                                : QStringLiteral("jieChuRiQi GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'");
+    return QStringLiteral("CASE WHEN ") + shiRiQi + QStringLiteral(" AND jieChuRiQi > ? THEN jieChuRiQi ELSE ? END");
+}
+
 // A file may come from a program that kept no records: every write makes sure the tables
 // are there. A server gets them when the program connects.
 QVector<YuJu> biaoZai()
@@ -140,9 +151,10 @@ QVector<YuJu> tongBu(Id shuId, const QDate& jinTian)
     const QString yingHuan = riQi(jinTian.addDays(jieQi()));
     return biaoZai()
            + QVector<YuJu>{
-               {QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1, guiHuanRiQi = ? WHERE shuId = ? AND guiHuan = 0"
-                               " AND NOT EXISTS (SELECT 1 FROM shuJi WHERE id = ? AND zhuangTai = ?)"),
-                {jin, shuId, shuId, YI_JIE}},
+               {QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1, guiHuanRiQi = ") + guanBiRi()
+                    + QStringLiteral(" WHERE shuId = ? AND guiHuan = 0"
+                                     " AND NOT EXISTS (SELECT 1 FROM shuJi WHERE id = ? AND zhuangTai = ?)"),
+                {jin, jin, shuId, shuId, YI_JIE}},
                {QStringLiteral("UPDATE jieYueJiLu SET jieYueRen = (SELECT jieYueReng FROM shuJi WHERE id = ?)"
                                " WHERE shuId = ? AND guiHuan = 0"
                                " AND jieYueRen ")
@@ -184,10 +196,10 @@ QVector<YuJu> shanChuShu(Id shuId, const QDate& jinTian)
 QVector<YuJu> shanChuShu(const QString& shuId, const QVariantList& bangDing, const QDate& jinTian)
 {
     return biaoZai()
-           + QVector<YuJu>{{QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1, guiHuanRiQi = ?,"
-                                           " shuYiShanChu = 1 WHERE shuId = ")
-                                + shuId + QStringLiteral(" AND guiHuan = 0"),
-                            QVariantList{riQi(jinTian)} + bangDing}};
+           + QVector<YuJu>{{QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1, guiHuanRiQi = ") + guanBiRi()
+                                + QStringLiteral(", shuYiShanChu = 1 WHERE shuId = ") + shuId
+                                + QStringLiteral(" AND guiHuan = 0"),
+                            QVariantList{riQi(jinTian), riQi(jinTian)} + bangDing}};
 }
 
 QVector<YuJu> qingKong()

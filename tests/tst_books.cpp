@@ -5,6 +5,7 @@
 #include "quanju.h"
 #include "shujigongnenglan.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGridLayout>
@@ -266,6 +267,10 @@ private slots:
     void modifyRefused();
     void modifyBook_data();
     void modifyBook();
+    void modifyFormStartsFromTheStoredBook_data();
+    void modifyFormStartsFromTheStoredBook();
+    void modifyFormFillRefusals_data();
+    void modifyFormFillRefusals();
     void writeFailure_data();
     void writeFailure();
     void remarkLimit_data();
@@ -964,6 +969,146 @@ void tst_books::modifyBook()
     QCOMPARE(biaoDanZhi(h.p), KONG_BIAO_DAN);
     QVERIFY(biaoGeDengYuShuJuKu());
     QCOMPARE(h.p->xianShiGai, 1);
+}
+
+// The typist: every key goes to whatever has the focus at that moment.
+static void daZi(const QString& wenBen)
+{
+    for (const QChar c : wenBen)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+// The window active and the field focused, as after a click into it.
+static bool jiaoDianZai(QWidget* w, QWidget* ziDuan)
+{
+    return QTest::qWaitFor([&] {
+        if (QApplication::activeWindow() != w)
+            QApplication::setActiveWindow(w);
+        if (QApplication::activeWindow() == w && QApplication::focusWidget() != ziDuan)
+            ziDuan->setFocus(Qt::MouseFocusReason);
+        return QApplication::focusWidget() == ziDuan;
+    });
+}
+
+// The confirmation of a modify, from the stored and the new ten values.
+static QString xiuGaiQueRen(const QString& id, const QStringList& jiu, const QStringList& xin)
+{
+    auto pian = [](const QStringList& z, int cong) {
+        QString t;
+        for (int i = cong; i < 10; ++i)
+            t += QStringLiteral("】   ") + QString::fromUtf8(ZI_DUAN[i]) + QStringLiteral("【") + z[i];
+        return t;
+    };
+    return QStringLiteral("确定要修改ID:【") + id + pian(jiu, 0) + QStringLiteral("】\n为：\n书名:【") + xin[0]
+           + pian(xin, 1) + QStringLiteral("】   吗？");
+}
+
+const QStringList SHU_4 = {"红楼梦",         "曹雪芹",  "978-7-020", "1606", "59.70",
+                           "人民文学出版社", "1996-12", "已借",      "张伟", "旧"};
+const QStringList SHU_8 = {"Dune", "Frank Herbert", "978-0-440", "604", "9.99", "Ace Books", "2005-08", "未借", "", ""};
+// From an older file: values longer than the form's fields take.
+const QStringList SHU_9 = {"长", QString(150, QChar(0x4F5C)), "", "", "", "", "", "未借",
+                           "",   QString(250, QChar(0x5907))};
+
+void tst_books::modifyFormStartsFromTheStoredBook_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("liKai");  // the key that leaves the id field
+    QTest::addColumn<int>("ziDuan");     // the one field changed afterwards (index into ZI_DUAN)
+    QTest::addColumn<QString>("xinZhi");
+    QTest::addColumn<bool>("chongDaId");  // the same id typed again before confirming
+
+    QTest::newRow("title only") << "4"
+                                << "Tab" << 0 << "石头记" << false;
+    QTest::newRow("remark only, id with leading zeros, Enter") << "004"
+                                                               << "Enter" << 9 << "新备注" << false;
+    QTest::newRow("status only: the borrower stays") << "4"
+                                                     << "Tab" << 7 << "未借" << false;
+    QTest::newRow("price of another book") << "8"
+                                           << "Tab" << 4 << "12.50" << false;
+    QTest::newRow("values longer than the fields are kept whole") << "9"
+                                                                  << "Tab" << 4 << "12.50" << false;
+    QTest::newRow("the same id typed again keeps the typed title") << "4"
+                                                                   << "Tab" << 0 << "石头记" << true;
+}
+
+void tst_books::modifyFormStartsFromTheStoredBook()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, liKai);
+    QFETCH(int, ziDuan);
+    QFETCH(QString, xinZhi);
+    QFETCH(bool, chongDaId);
+    HuanJing h({{4, SHU_4}, {8, SHU_8}, {9, SHU_9}}, QStringLiteral("admin"), true);
+    QVERIFY(h.p);
+    QVERIFY(h.dian(QStringLiteral("修改书籍记录")));
+    QLineEdit* idE = h.hangBian(QStringLiteral("要修改的用户ID："));
+    QVERIFY(jiaoDianZai(h.w.get(), idE));
+    daZi(id);
+    QTest::keyClick(QApplication::focusWidget(), liKai == QLatin1String("Tab") ? Qt::Key_Tab : Qt::Key_Return);
+    const int shuId = id.toInt();
+    const QStringList jiu = cunDe(shuId).mid(1);
+    QCOMPARE(biaoDanZhi(h.p), jiu);
+    QCOMPARE(h.tishi.jiLu.size(), 0);
+
+    QStringList xin = jiu;
+    xin[ziDuan] = xinZhi;
+    tianBiaoDan(h.p, xin);
+    if (chongDaId) {
+        QVERIFY(jiaoDianZai(h.w.get(), idE));
+        idE->selectAll();
+        daZi(id);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(biaoDanZhi(h.p), xin);
+    }
+    h.tishi.daFu(QStringLiteral("确定"));
+    QVERIFY(h.dian(QStringLiteral("修改书籍")));
+    QCOMPARE(miaoShu(h.tishi), (QStringList{"queRen:提示", "moTai:提示:修改成功。"}));
+    QCOMPARE(queRenWenBen(h.tishi), xiuGaiQueRen(id, jiu, xin));
+    // One field changed, every other one kept.
+    QCOMPARE(cunDe(shuId), QStringList{QString::number(shuId)} + xin);
+}
+
+void tst_books::modifyFormFillRefusals_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("duShiBai");  // the read fails
+    QTest::newRow("no such book") << "9" << false;
+    QTest::newRow("not an id") << "4a" << false;
+    QTest::newRow("the read fails") << "4" << true;
+}
+
+void tst_books::modifyFormFillRefusals()
+{
+    QFETCH(QString, id);
+    QFETCH(bool, duShiBai);
+    HuanJing h({{4, SHU_4}}, QStringLiteral("admin"), true);
+    QVERIFY(h.p);
+    QVERIFY(h.dian(QStringLiteral("修改书籍记录")));
+    const QStringList daGuo = {"", "甲", "", "", "", "", "", "未借", "", ""};  // typed before the id
+    tianBiaoDan(h.p, daGuo);
+    QLineEdit* idE = h.hangBian(QStringLiteral("要修改的用户ID："));
+    if (duShiBai)
+        QVERIFY(zhiXing(QStringLiteral("ALTER TABLE shuJi RENAME TO shuJi_weiDu")));
+    QVERIFY(jiaoDianZai(h.w.get(), idE));
+    daZi(id);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (duShiBai)
+        QVERIFY(zhiXing(QStringLiteral("ALTER TABLE shuJi_weiDu RENAME TO shuJi")));
+    QCOMPARE(biaoDanZhi(h.p), daGuo);
+    if (!duShiBai) {
+        QCOMPARE(h.tishi.jiLu.size(), 0);
+        return;
+    }
+    QCOMPARE(h.tishi.jiLu.size(), 1);
+    QVERIFY2(h.tishi.zuiHouWenBen().startsWith(QStringLiteral("读取数据库失败。error：")),
+             qPrintable(h.tishi.zuiHouWenBen()));
+    // Once the book can be read, Enter in the id field fills the form.
+    h.tishi.qingKong();
+    QVERIFY(jiaoDianZai(h.w.get(), idE));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(biaoDanZhi(h.p), SHU_4);
+    QCOMPARE(h.tishi.jiLu.size(), 0);
 }
 
 // ---- failures, limits and the fill guard ----------------------------------------------------

@@ -11,6 +11,7 @@
 #include "yonghugongnenglanzuo.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -198,6 +200,8 @@ private slots:
     void enterRunsTheSearch();
     void refusalShowsTheField();
     void wheelOverAFullRemarkScrollsTheForm();
+    void wheelChangesAChoiceOnlyWithTheFocus_data();
+    void wheelChangesAChoiceOnlyWithTheFocus();
     void toolkitTextsAreChinese();
 };
 
@@ -552,6 +556,66 @@ void tst_layout::wheelOverAFullRemarkScrollsTheForm()
     te->verticalScrollBar()->setValue(0);
     gunLun(te, 120);
     QVERIFY(nei->verticalScrollBar()->value() < formHou);
+}
+
+void tst_layout::wheelChangesAChoiceOnlyWithTheFocus_data()
+{
+    QTest::addColumn<int>("gongNeng");
+    QTest::addColumn<QString>("anNiu");
+    QTest::newRow("book add: status") << 2 << "新增书籍记录";
+    QTest::newRow("book modify: status") << 2 << "修改书籍记录";
+    QTest::newRow("user add: type") << 1 << "增加用户";
+    QTest::newRow("user modify: type") << 1 << "修改用户";
+    QTest::newRow("loan records: loan period") << 5 << "";
+}
+
+void tst_layout::wheelChangesAChoiceOnlyWithTheFocus()
+{
+    QFETCH(int, gongNeng);
+    QFETCH(QString, anNiu);
+    JiaYuan jia;
+    TiShi tishi;
+    auto w = xianShiChuangKou();
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    daKai(*w, {gongNeng, anNiu});
+    QWidget* xuanZe = w->qgb_GongNengMianBan->findChild<QComboBox*>();
+    if (!xuanZe)
+        xuanZe = w->qgb_GongNengMianBan->findChild<QAbstractSpinBox*>();
+    QVERIFY(xuanZe);
+    QTRY_VERIFY(xuanZe->isVisible());
+    auto zhi = [&] {
+        if (auto* c = qobject_cast<QComboBox*>(xuanZe))
+            return c->currentIndex();
+        return qobject_cast<QSpinBox*>(xuanZe)->value();
+    };
+    // Towards a value that exists: down the list from its first item, up from its last.
+    auto* c = qobject_cast<QComboBox*>(xuanZe);
+    const int dy = c && c->currentIndex() == c->count() - 1 ? 120 : -120;
+    auto gunLun = [&] {
+        const QPoint p = xuanZe->rect().center();
+        QWheelEvent e(p, xuanZe->mapToGlobal(p), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(xuanZe, &e);
+        return e.isAccepted();
+    };
+    const int qian = zhi();
+    // Passing over it: nothing changes, and the wheel is left to what is around it.
+    QVERIFY(!xuanZe->hasFocus());
+    QVERIFY(!gunLun());
+    QCOMPARE(zhi(), qian);
+    // A wheel gives it no focus; a click or Tab still does.
+    QVERIFY(!(xuanZe->focusPolicy() & Qt::WheelFocus & ~Qt::StrongFocus));
+    QVERIFY(xuanZe->focusPolicy() & Qt::TabFocus);
+    QVERIFY(xuanZe->focusPolicy() & Qt::ClickFocus);
+    // With the focus, the wheel changes it as usual.
+    QVERIFY(QTest::qWaitFor([&] {
+        if (QApplication::activeWindow() != w.get())
+            QApplication::setActiveWindow(w.get());
+        xuanZe->setFocus(Qt::TabFocusReason);
+        return xuanZe->hasFocus();
+    }));
+    QVERIFY(gunLun());
+    QVERIFY(zhi() != qian);
 }
 
 void tst_layout::toolkitTextsAreChinese()

@@ -7,6 +7,7 @@
 #include "dayinyulan.h"
 #include "mainwindow.h"
 #include "quanju.h"
+#include "shujidaoru.h"
 #include "wenjianduihua.h"
 
 #include <QAbstractItemModel>
@@ -19,6 +20,7 @@
 #include <QHash>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -390,6 +392,9 @@ private slots:
     void importEncodings();
     void previewShowsEveryProblem();
     void failedImportWritesNothing();
+    void importLineEndsAndEncodings_data();
+    void importLineEndsAndEncodings();
+    void importedListingEditsTheStoredBooks();
     void importOnlyForAdministrators();
     void printedListPages_data();
     void printedListPages();
@@ -714,6 +719,89 @@ void tst_lists::failedImportWritesNothing()
         });
         QCOMPARE(liuXia, QStringList());
     }
+}
+
+void tst_lists::importLineEndsAndEncodings_data()
+{
+    QTest::addColumn<QByteArray>("yuan");
+    QTest::addColumn<QStringList>("hang");  // "line:title" of every row, problem rows as "line:problem"
+    QTest::addColumn<QString>("cuoWu");     // the refusal of the whole file
+
+    QTextCodec* gb = QTextCodec::codecForName("GB18030");
+    const QString biao = QStringLiteral("书名,作者");
+    const QString shu = QStringLiteral("红楼梦,曹雪芹");
+    const QStringList sanHang{"2:甲", "3:乙", "4:丙"};
+    QTest::newRow("LF") << QStringLiteral("书名\n甲\n乙\n丙\n").toUtf8() << sanHang << "";
+    QTest::newRow("CR LF") << QStringLiteral("书名\r\n甲\r\n乙\r\n丙\r\n").toUtf8() << sanHang << "";
+    QTest::newRow("CR only") << QStringLiteral("书名\r甲\r乙\r丙\r").toUtf8() << sanHang << "";
+    QTest::newRow("CR only, GB18030") << gb->fromUnicode(QStringLiteral("书名\r甲\r乙\r丙")) << sanHang << "";
+    QTest::newRow("CR only, a title over two lines")
+        << QStringLiteral("书名,备注\r\"上\r下\",x\r丁,\r").toUtf8() << QStringList{"2:上\r下", "4:丁"} << "";
+    QTest::newRow("CR only, a broken quote")
+        << QStringLiteral("书名\r甲\r引号\"错\r乙\r").toUtf8() << QStringList{"2:甲", "3:第3行格式错误"} << "";
+    QTest::newRow("GB18030 with a line that is also valid UTF-8")
+        << gb->fromUnicode(QStringLiteral("书名\n山\n红楼梦\n")) << QStringList{"2:山", "3:红楼梦"} << "";
+
+    const QString hunYong =
+        QStringLiteral("文件里混用了两种编码（第%1行是UTF-8，第%2行是GB18030等其他编码），无法正确读取。"
+                       "请把整个文件另存为同一种编码（例如UTF-8）后再导入。");
+    QTest::newRow("UTF-8 header, GB18030 rows")
+        << (biao + QStringLiteral("\n")).toUtf8() + gb->fromUnicode(shu + QStringLiteral("\n")) << QStringList()
+        << hunYong.arg(1).arg(2);
+    QTest::newRow("byte-order mark, GB18030 rows")
+        << QByteArray("\xEF\xBB\xBF") + gb->fromUnicode(biao + QStringLiteral("\r\n") + shu) << QStringList()
+        << hunYong.arg(1).arg(1);
+    QTest::newRow("GB18030 header, a UTF-8 row after a GB18030 one")
+        << gb->fromUnicode(biao + QStringLiteral("\r") + shu + QStringLiteral("\r"))
+               + QStringLiteral("鲁滨逊漂流记（插图本）,笛福\r").toUtf8()
+        << QStringList() << hunYong.arg(3).arg(1);
+}
+
+void tst_lists::importLineEndsAndEncodings()
+{
+    QFETCH(QByteArray, yuan);
+    QFETCH(QStringList, hang);
+    QFETCH(QString, cuoWu);
+    const liebiaowenjian::DaoRuJieXi jx = liebiaowenjian::jieXi(yuan, {});
+    QCOMPARE(jx.cuoWu, cuoWu);
+    QStringList you;
+    for (const liebiaowenjian::DaoRuHang& h : jx.hang)
+        you << QString::number(h.hangHao) + QLatin1Char(':')
+                   + (h.wenTi.startsWith(QStringLiteral("第")) ? h.wenTi.left(h.wenTi.indexOf(QStringLiteral("（")))
+                                                               : h.shu.shuMing);
+    QCOMPARE(you, hang);
+}
+
+void tst_lists::importedListingEditsTheStoredBooks()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = xianShiChuangKou();
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    const QString lu = jia.lu() + QStringLiteral("/books.csv");
+    QVERIFY(xieWenJian(lu, QStringLiteral("书名,作者\n甲,张\n乙,李\n").toUtf8()));
+    QCOMPARE(daoRu(*w, lu).size(), 2);
+    // After the import the central table lists the stored books while the backup function is chosen.
+    QCOMPARE(dangQianGongNeng, 4);
+    QCOMPARE(qsim_BiaoGe->rowCount(), 2);
+    tishi.qingKong();
+
+    const QModelIndex i = qsim_BiaoGe->index(1, 2);
+    QCOMPARE(i.data().toString(), QStringLiteral("李"));
+    QTRY_VERIFY(qtv_BiaoGe->visualRect(i).isValid());
+    const QPoint p = qtv_BiaoGe->visualRect(i).center();
+    QTest::mouseClick(qtv_BiaoGe->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(qtv_BiaoGe->viewport(), Qt::LeftButton, {}, p);
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(qtv_BiaoGe->indexWidget(i)));
+    auto* bianJi = qobject_cast<QLineEdit*>(qtv_BiaoGe->indexWidget(i));
+    bianJi->setText(QStringLiteral("李四"));
+    tishi.daFu(QStringLiteral("确定"));
+    QTest::keyClick(bianJi, Qt::Key_Return);
+    QTRY_COMPARE(tishi.zuiHouWenBen(), QStringLiteral("已保存。"));
+    QCOMPARE(zhi(QStringLiteral("SELECT zuoZhe FROM shuJi WHERE shuMing = ?"), {QStringLiteral("乙")}).toString(),
+             QStringLiteral("李四"));
+    QCOMPARE(qsim_BiaoGe->index(1, 2).data().toString(), QStringLiteral("李四"));
 }
 
 void tst_lists::importOnlyForAdministrators()

@@ -2,6 +2,7 @@
 // typed value, the confirmation, and what reaches the database.
 #include "biaoge.h"
 #include "ceshi.h"
+#include "circulation.h"
 #include "mainwindow.h"
 #include "password.h"
 #include "quanju.h"
@@ -64,6 +65,8 @@ private slots:
     void refillAndProgramWritesAreNoEdits();
     void failedUpdateRestoresCell_data();
     void failedUpdateRestoresCell();
+    void otherListsAreReadOnly_data();
+    void otherListsAreReadOnly();
 
 private:
     void dengLuHeLieBiao(const QString& ming, const QString& miMa, int gongNeng);
@@ -666,6 +669,43 @@ void tst_tableedit::failedUpdateRestoresCell()
     QVERIFY2(cuo.wenBen.contains(QStringLiteral("blocked")), qPrintable(cuo.wenBen));
     QVERIFY(!tishi_->wenBen().contains(YI_BAO_CUN));
     QCOMPARE(qsim_BiaoGe->index(hang, lie).data().toString(), jiu);
+    QCOMPARE(kuaiZhao(), qian);
+}
+
+void tst_tableedit::otherListsAreReadOnly_data()
+{
+    QTest::addColumn<int>("gongNeng");
+    QTest::addColumn<int>("lie");
+    // A list of loans shown in the central table, whichever function is chosen: its cells are
+    // no fields of the stored books or users.
+    QTest::newRow("lending, borrower") << 3 << 2;
+    QTest::newRow("lending, first column") << 3 << 0;
+    QTest::newRow("books, title") << 2 << 0;
+    QTest::newRow("books, due date") << 2 << 4;
+    QTest::newRow("users, ISBN") << 1 << 1;
+}
+
+void tst_tableedit::otherListsAreReadOnly()
+{
+    QFETCH(int, gongNeng);
+    QFETCH(int, lie);
+    dengLuHeLieBiao(QStringLiteral("admin"), QStringLiteral("tulip"), gongNeng);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(jiehuan::jieChu(1, QStringLiteral("李四"), QDate::currentDate()).chengGong);
+    QVERIFY(liebiao::lieChuJieYue(w_.get(), jieyue::LieBiao::DangQian));
+    QCOMPARE(dangQianGongNeng, gongNeng);
+    QCOMPARE(qsim_BiaoGe->rowCount(), 1);
+    tishi_->qingKong();
+    const auto qian = kuaiZhao();
+    const QString jiu = qsim_BiaoGe->index(0, lie).data().toString();
+
+    shuangJi(0, lie);
+    QCoreApplication::processEvents();
+    QVERIFY(!qtv_BiaoGe->indexWidget(qsim_BiaoGe->index(0, lie)));
+    QVERIFY(!bianJiQi());
+    QCOMPARE(tishi_->jiLu.size(), 0);
+    QCOMPARE(qsim_BiaoGe->index(0, lie).data().toString(), jiu);
     QCOMPARE(kuaiZhao(), qian);
 }
 

@@ -6,6 +6,7 @@
 #include "quanju.h"
 #include "yonghugongnenglanzuo.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -159,6 +160,11 @@ private slots:
     void deleteChecks();
     void modifyChecks_data();
     void modifyChecks();
+    void addWithoutChoosingTheTypeGivesNoRights();
+    void modifyFormStartsFromTheAccount_data();
+    void modifyFormStartsFromTheAccount();
+    void modifyFormFillRefusals_data();
+    void modifyFormFillRefusals();
     void superAdminPath_data();
     void superAdminPath();
     void confirmationTexts_data();
@@ -249,7 +255,7 @@ void tst_users::forms()
         QCOMPARE(b->count(), 2);
         QCOMPARE(b->itemText(0), ADMIN_XS);
         QCOMPARE(b->itemText(1), NORMAL_XS);
-        QCOMPARE(b->currentIndex(), 0);
+        QCOMPARE(b->currentText(), NORMAL_XS);  // rights are never a default
     }
 
     // Text typed before a switch is gone when the form comes back; listing empties the cell.
@@ -496,7 +502,7 @@ void tst_users::addChecks()
     QVERIFY(mima::yanZheng(rows[0][1].toString(), password));
     QCOMPARE(n->text(), QString());
     QCOMPARE(p->text(), QString());
-    QCOMPARE(t->currentIndex(), 0);
+    QCOMPARE(t->currentText(), NORMAL_XS);
     // Refilled with everybody; the form and the buttons stay as they were.
     QCOMPARE(biaoGeID(), QList<int>({1, 2, 3, 4}));
     QCOMPARE(danYuanGe(3, 1), name);
@@ -686,11 +692,194 @@ void tst_users::modifyChecks()
     QVERIFY(mima::yanZheng(miMa(2), password));
     for (QLineEdit* e : {i, n, p})
         QCOMPARE(e->text(), QString());
-    QCOMPARE(t->currentIndex(), 0);
+    QCOMPARE(t->currentText(), NORMAL_XS);
     QCOMPARE(biaoGeID(), QList<int>({1, 2, 3}));
     QCOMPARE(danYuanGe(1, 1), name);
     QCOMPARE(danYuanGe(1, 3), storedType);
     QCOMPARE(h.w->dangQianZiBiaoDan, f);
+}
+
+void tst_users::addWithoutChoosingTheTypeGivesNoRights()
+{
+    HuanJing h;
+    QVERIFY(h.zhunBeiHao());
+    yonghugongnenglanzuo* f = h.biaoDan(QStringLiteral("增加用户"));
+    tian(shuRuKuang(f, QStringLiteral("请输入用户名。")), QStringLiteral("neo"));
+    tian(shuRuKuang(f, QStringLiteral("请输入密码。")), QStringLiteral("pw"));
+    h.tishi.daFu(QStringLiteral("确定"));
+    anNiu(f, QStringLiteral("增加"))->click();
+    QCOMPARE(h.tishi.jiLu.value(0).wenBen,
+             QStringLiteral("确定增加用户名:【neo】   密码:【******】   用户类型:【normal（普通用户）】   的记录吗？"));
+    QCOMPARE(leiXing(2), QStringLiteral("normal"));
+}
+
+// The typist: every key goes to whatever has the focus at that moment.
+static void daZi(const QString& wenBen)
+{
+    for (const QChar c : wenBen)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+// A shown, active window on the users function, for the cases driven by the keyboard.
+static bool jiHuo(HuanJing& h)
+{
+    h.w->show();
+    // A prompt that was just closed may still hand the activation back meanwhile.
+    return QTest::qWaitFor([&] {
+        if (QApplication::activeWindow() != h.w.get())
+            QApplication::setActiveWindow(h.w.get());
+        return QApplication::activeWindow() == h.w.get() && h.w->qgb_GongNengMianBan->isVisible();
+    });
+}
+
+void tst_users::modifyFormStartsFromTheAccount_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("liKai");        // the key that leaves the id field
+    QTest::addColumn<QString>("xianShiMing");  // name and type the form shows then
+    QTest::addColumn<QString>("xianShiLeiXing");
+    QTest::addColumn<QString>("xinMing");    // typed over the name afterwards (null: left alone)
+    QTest::addColumn<bool>("huiDaoId");      // the same id typed again before confirming
+    QTest::addColumn<QStringList>("cunDe");  // name/type of every account afterwards
+
+    // 2 bob normal, 3 carol admin, 4 gus with a type no form offers, 5 a name from an older
+    // file, longer than the field takes.
+    QTest::newRow("password only: a normal user stays normal")
+        << "2"
+        << "Tab"
+        << "bob" << NORMAL_XS << QString() << false
+        << QStringList{"admin/admin", "bob/normal", "carol/admin", "gus/guest", "longname1234/normal"};
+    QTest::newRow("password only: an administrator stays one")
+        << "03"
+        << "Enter"
+        << "carol" << ADMIN_XS << QString() << false
+        << QStringList{"admin/admin", "bob/normal", "carol/admin", "gus/guest", "longname1234/normal"};
+    QTest::newRow("new name keeps the type")
+        << "3"
+        << "Tab"
+        << "carol" << ADMIN_XS << "caro" << false
+        << QStringList{"admin/admin", "bob/normal", "caro/admin", "gus/guest", "longname1234/normal"};
+    QTest::newRow("the same id typed again keeps the typed name")
+        << "2"
+        << "Tab"
+        << "bob" << NORMAL_XS << "bobby" << true
+        << QStringList{"admin/admin", "bobby/normal", "carol/admin", "gus/guest", "longname1234/normal"};
+    QTest::newRow("a type no form offers shows as normal")
+        << "4"
+        << "Tab"
+        << "gus" << NORMAL_XS << QString() << false
+        << QStringList{"admin/admin", "bob/normal", "carol/admin", "gus/normal", "longname1234/normal"};
+    QTest::newRow("a name longer than the field is kept whole")
+        << "5"
+        << "Tab"
+        << "longname1234" << NORMAL_XS << QString() << false
+        << QStringList{"admin/admin", "bob/normal", "carol/admin", "gus/guest", "longname1234/normal"};
+    QTest::newRow("super administrator") << "1"
+                                         << "Tab"
+                                         << "admin" << ADMIN_XS << QString() << false
+                                         << QStringList{"admin/admin", "bob/normal", "carol/admin", "gus/guest",
+                                                        "longname1234/normal"};
+}
+
+void tst_users::modifyFormStartsFromTheAccount()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, liKai);
+    QFETCH(QString, xianShiMing);
+    QFETCH(QString, xianShiLeiXing);
+    QFETCH(QString, xinMing);
+    QFETCH(bool, huiDaoId);
+    QFETCH(QStringList, cunDe);
+    HuanJing h({{2, "bob", "x", "normal"},
+                {3, "carol", "x", "admin"},
+                {4, "gus", "x", "guest"},
+                {5, "longname1234", "x", "normal"}});
+    QVERIFY(h.zhunBeiHao());
+    QVERIFY(jiHuo(h));
+    yonghugongnenglanzuo* f = h.biaoDan(QStringLiteral("修改用户"));
+    QLineEdit* i = shuRuKuang(f, QStringLiteral("请输入要修改的用户ID。"));
+    QLineEdit* n = shuRuKuang(f, QStringLiteral("请输入修改后的用户名。"));
+    QLineEdit* p = shuRuKuang(f, QStringLiteral("请输入修改后的密码。"));
+    QComboBox* t = f->findChild<QComboBox*>();
+
+    i->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(i));
+    daZi(id);
+    QTest::keyClick(QApplication::focusWidget(), liKai == QLatin1String("Tab") ? Qt::Key_Tab : Qt::Key_Return);
+    QCOMPARE(n->text(), xianShiMing);
+    QCOMPARE(t->currentText(), xianShiLeiXing);
+    QCOMPARE(p->text(), QString());  // no stored password is ever shown
+    QCOMPARE(h.tishi.jiLu.size(), 0);
+
+    if (!xinMing.isNull()) {
+        n->setFocus();
+        n->selectAll();
+        daZi(xinMing);
+    }
+    if (huiDaoId) {
+        i->setFocus();
+        i->selectAll();
+        daZi(id);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    p->setFocus();
+    daZi(QStringLiteral("pw9"));
+    h.tishi.daFu(QStringLiteral("确定"));
+    anNiu(f, QStringLiteral("修改"))->click();
+    QVERIFY(!h.tishi.daiDaFu());
+    QVERIFY2(!h.tishi.wenBen().join(QString()).contains(QStringLiteral("失败")), qPrintable(h.tishi.zuiHouWenBen()));
+    QStringList xian;
+    for (const QVariantList& r : hang(QStringLiteral("SELECT \"user\", leiXing FROM users ORDER BY id")))
+        xian << r.value(0).toString() + QLatin1Char('/') + r.value(1).toString();
+    QCOMPARE(xian, cunDe);
+    QVERIFY(mima::yanZheng(miMa(id.toInt()), QStringLiteral("pw9")));
+}
+
+void tst_users::modifyFormFillRefusals_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("duShiBai");  // the read fails
+    QTest::newRow("no such account") << "9" << false;
+    QTest::newRow("the read fails") << "2" << true;
+}
+
+void tst_users::modifyFormFillRefusals()
+{
+    QFETCH(QString, id);
+    QFETCH(bool, duShiBai);
+    HuanJing h({{2, "bob", "x", "admin"}});
+    QVERIFY(h.zhunBeiHao());
+    QVERIFY(jiHuo(h));
+    yonghugongnenglanzuo* f = h.biaoDan(QStringLiteral("修改用户"));
+    QLineEdit* i = shuRuKuang(f, QStringLiteral("请输入要修改的用户ID。"));
+    QLineEdit* n = shuRuKuang(f, QStringLiteral("请输入修改后的用户名。"));
+    QComboBox* t = f->findChild<QComboBox*>();
+    tian(n, QStringLiteral("typed"));
+    if (duShiBai)
+        QVERIFY(zhiXing(QStringLiteral("ALTER TABLE users RENAME TO users_weiDu")));
+    i->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(i));
+    daZi(id);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (duShiBai)
+        QVERIFY(zhiXing(QStringLiteral("ALTER TABLE users_weiDu RENAME TO users")));
+    // Nothing filled: what was typed stays, the type keeps no rights.
+    QCOMPARE(n->text(), QStringLiteral("typed"));
+    QCOMPARE(t->currentText(), NORMAL_XS);
+    if (duShiBai) {
+        QCOMPARE(h.tishi.jiLu.size(), 1);
+        QVERIFY2(h.tishi.zuiHouWenBen().startsWith(QStringLiteral("读取数据库失败。error：")),
+                 qPrintable(h.tishi.zuiHouWenBen()));
+        // Once the account can be read, Enter in the id field fills the form.
+        h.tishi.qingKong();
+        QVERIFY(jiHuo(h));
+        i->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(i));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(n->text(), QStringLiteral("bob"));
+        QCOMPARE(t->currentText(), ADMIN_XS);
+    }
+    QCOMPARE(h.tishi.jiLu.size(), 0);
 }
 
 void tst_users::superAdminPath_data()

@@ -100,7 +100,8 @@ QComboBox* yonghugongnenglanzuo::leiXingXuanZe(QWidget* fu)
     auto* c = new QComboBox(fu);
     c->addItem(XIAN_SHI_ADMIN);
     c->addItem(XIAN_SHI_NORMAL);
-    c->setCurrentIndex(0);
+    // Rights are given on purpose, never by a default left as it was.
+    c->setCurrentIndex(c->findText(XIAN_SHI_NORMAL));
     return c;
 }
 
@@ -169,6 +170,7 @@ void yonghugongnenglanzuo::jianXiuGai()
     qle_Gai_ID->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     qle_Gai_ID->setValidator(idYanZheng(qle_Gai_ID));
     qle_Gai_ID->setAlignment(Qt::AlignHCenter);
+    connect(qle_Gai_ID, &QLineEdit::editingFinished, this, &yonghugongnenglanzuo::tianChongXiuGai);
     qf_Gai_FenGeXian = new QFrame(this);
     qf_Gai_FenGeXian->setStyleSheet(QStringLiteral("background-color:gray"));
     qf_Gai_FenGeXian->setFrameShape(QFrame::HLine);
@@ -284,7 +286,7 @@ void yonghugongnenglanzuo::qpb_Zeng_ZengJia_onclick()
     tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("添加成功。"));
     qle_Zeng_YongHuMing->clear();
     qle_Zeng_MiMa->clear();
-    qcb_Zeng_LeiXing->setCurrentIndex(0);
+    qcb_Zeng_LeiXing->setCurrentText(XIAN_SHI_NORMAL);
     liebiao::tianChongSuoYouYongHu();
 }
 
@@ -443,9 +445,35 @@ void yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick()
     tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改成功。") + tiHuan, true);
     qle_Gai_ID->clear();
     qle_Gai_YongHuMing->clear();
+    qle_Gai_YongHuMing->setMaxLength(10);
     qle_Gai_MiMa->clear();
-    qcb_Gai_LeiXing->setCurrentIndex(0);
+    qcb_Gai_LeiXing->setCurrentText(XIAN_SHI_NORMAL);
+    xiuGaiYiTian_ = 0;
     liebiao::tianChongSuoYouYongHu();
+}
+
+void yonghugongnenglanzuo::tianChongXiuGai()
+{
+    // Name and type are written back together with the password, so the form starts from
+    // what is stored: a password change leaves name and rights as they are. The password
+    // field stays as typed; no stored password is ever shown.
+    store::Id id = 0;
+    if (!store::jieXiId(qle_Gai_ID->text(), &id) || id == xiuGaiYiTian_)
+        return;
+    const yonghu::DuYongHuJieGuo du = yonghu::duQu(id);
+    if (!du.chengGong) {
+        tishi::duShiBai(this, du.cuoWu);
+        return;
+    }
+    if (!du.youHang)
+        return;
+    xiuGaiYiTian_ = id;
+    // A name longer than the field allows (from an older file) is shown whole, not cut.
+    qle_Gai_YongHuMing->setMaxLength(qMax(10, int(du.yongHu.ming.size())));
+    qle_Gai_YongHuMing->setText(du.yongHu.ming);
+    // A stored type that is neither (from an old file) is shown as the one without rights.
+    const QString leiXing = xianShiLeiXing(du.yongHu.leiXing);
+    qcb_Gai_LeiXing->setCurrentText(leiXing.isEmpty() ? XIAN_SHI_NORMAL : leiXing);
 }
 
 void yonghugongnenglanzuo::qpb_Cha_ChaXun_onclick()

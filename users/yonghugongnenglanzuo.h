@@ -64,6 +64,8 @@ private slots:
     void qpb_Shan_ShanChu_onclick();
     void qpb_Gai_XiuGai_onclick();
     void qpb_Cha_ChaXun_onclick();
+    // The modify form shows the name and type of the account whose id was entered.
+    void tianChongXiuGai();
 
 private:
     void jianZengJia();
@@ -76,4 +78,8 @@ private:
     // Plain widget holding a label (stretch 0) and a field (stretch 1).
     QWidget* ziDuanRongQi(QLabel* biaoQian, QWidget* ziDuan);
     QComboBox* leiXingXuanZe(QWidget* fu);
+
+    // The account the modify form was last filled from (0: none), so that the same id
+    // entered again keeps what was typed since.
+    qlonglong xiuGaiYiTian_ = 0;
 };

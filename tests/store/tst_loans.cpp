@@ -56,6 +56,8 @@ private slots:
     void lists();
     void undo_data();
     void undo();
+    void closedNeverBeforeLent_data();
+    void closedNeverBeforeLent();
 };
 
 void tst_loans::lendAndReturn()
@@ -366,6 +368,67 @@ void tst_loans::undo()
         QCOMPARE(jiLu(), jiLuZhiHou);
         QCOMPARE(shuYi(), shuZhiHou);
     }
+}
+
+void tst_loans::closedNeverBeforeLent_data()
+{
+    QTest::addColumn<QString>("how");    // how the loan ends: return, status, delete
+    QTest::addColumn<QString>("lent");   // the record's lending day when not D0 ("NULL": unknown)
+    QTest::addColumn<int>("afterDays");  // the desk's today, counted from D0
+    QTest::addColumn<QString>("closed");
+    // The clock was set back or the desk moved to another time zone after lending on D0.
+    QTest::newRow("return three days before") << "return"
+                                              << "" << -3 << "2026-03-10";
+    QTest::newRow("return a day before") << "return"
+                                         << "" << -1 << "2026-03-10";
+    QTest::newRow("return the same day") << "return"
+                                         << "" << 0 << "2026-03-10";
+    QTest::newRow("return a day after") << "return"
+                                        << "" << 1 << "2026-03-11";
+    QTest::newRow("status edited back, a year before") << "status"
+                                                       << "" << -365 << "2026-03-10";
+    QTest::newRow("deleted a week before") << "delete"
+                                           << "" << -7 << "2026-03-10";
+    QTest::newRow("deleted two days after") << "delete"
+                                            << "" << 2 << "2026-03-12";
+    // Only a lending day written as a date holds the return back.
+    QTest::newRow("unknown lending day") << "return"
+                                         << "NULL" << -3 << "2026-03-07";
+    QTest::newRow("lending day not a date") << "return"
+                                            << "3月10日" << -3 << "2026-03-07";
+}
+
+void tst_loans::closedNeverBeforeLent()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, lent);
+    QFETCH(int, afterDays);
+    QFETCH(QString, closed);
+    KuJia k;
+    zengShu(1, QStringLiteral("一"));
+    QVERIFY(jiehuan::jieChu(1, QStringLiteral("张三"), D0).chengGong);
+    if (!lent.isEmpty())
+        QVERIFY(store::xie({QStringLiteral("UPDATE jieYueJiLu SET jieChuRiQi = ?"),
+                            {lent == QLatin1String("NULL") ? QVariant(QVariant::String) : QVariant(lent)}})
+                    .chengGong);
+    const QDate jin = D0.addDays(afterDays);
+    if (how == QLatin1String("return"))
+        QVERIFY(jiehuan::huanHui(1, jin).chengGong);
+    else if (how == QLatin1String("status"))
+        QVERIFY(shuji::gengXinLie(1, 8, WEI_JIE, jin).chengGong);
+    else
+        QVERIFY(shuji::shanChu(1, jin).chengGong);
+    const QStringList r = jiLu();
+    QCOMPARE(r.size(), 1);
+    QCOMPARE(r[0].section(QLatin1Char('|'), 3, 3), lent.isEmpty()                  ? QStringLiteral("2026-03-10")
+                                                   : lent == QLatin1String("NULL") ? QString()
+                                                                                   : lent);
+    QCOMPARE(r[0].section(QLatin1Char('|'), 5, 6), QStringLiteral("1|") + closed);
+    // The history shows the loan closed, never overdue, whatever today is.
+    const store::HangJieGuo li = jieyue::lieChu(jieyue::LieBiao::LiShi, jin);
+    QCOMPARE(li.hang.size(), 1);
+    QVERIFY(li.hang[0].at(5).startsWith(closed));
+    QCOMPARE(li.hang[0].at(jieyue::YU_QI_LIE), QString());
 }
 
 QTEST_GUILESS_MAIN(tst_loans)
