@@ -145,6 +145,9 @@ void yongLianJie(const std::function<void(QSqlDatabase&)>& f);
 // so no handler is entered a second time. `gouZi` hears true once a call has waited for
 // about 0.3 s and false when it ends. Unset (the default), callers simply block.
 void sheDengDai(std::function<void(bool dengDai)> gouZi);
+// True while the application's main thread waits for the server in that loop: input that
+// arrives now is held back until the call has ended.
+bool dengDaiZhong();
 
 // The live file (never used on a server): documents folder + "/墨舟-ink-skiff-数据库文件.dat", rebuilt on every call.
 QString shuJuKuLuJing();

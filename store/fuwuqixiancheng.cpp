@@ -130,6 +130,7 @@ bool duanKai(QSqlDatabase& db)
 // The application's main thread only.
 std::function<void(bool)> gouZi;
 int yiTiShi = 0;  // waits the hook has been told of and that have not ended
+int dengDaiCeng = 0;  // loops of the caller's that run while it waits for the server
 
 struct DengDai {
     std::mutex m;
@@ -148,6 +149,11 @@ thread_local std::function<void()>* jiaoGeiHanShu = nullptr;
 void sheDengDai(std::function<void(bool)> f)
 {
     gouZi = std::move(f);
+}
+
+bool dengDaiZhong()
+{
+    return dengDaiCeng > 0;
 }
 
 bool zaiFuWuQiXianChengShang()
@@ -307,7 +313,9 @@ void zaiFuWuQiXianCheng(const std::function<void()>& f, const std::function<void
         }
         if (deng) {
             ding.start(300);
+            ++dengDaiCeng;
             huan.exec(QEventLoop::ExcludeUserInputEvents);
+            --dengDaiCeng;
             std::lock_guard<std::mutex> suo(d->m);
             d->huan = nullptr;
         }

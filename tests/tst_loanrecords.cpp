@@ -3,6 +3,7 @@
 // in an old file.
 #include "biaoge.h"
 #include "ceshi.h"
+#include "database.h"
 #include "chongzhianniu.h"
 #include "jiehuangongnenglan.h"
 #include "jieyuejilugongnenglan.h"
@@ -112,6 +113,11 @@ private:
                 return;
             }
             wan_ = true;
+            return;
+        }
+        // A keyboard's keys wait while the window waits for the server; only a timer gets in.
+        if (store::dengDaiZhong()) {
+            QTimer::singleShot(1, this, [this] { yiHang(); });
             return;
         }
         const QString t = sheng_.takeFirst();
