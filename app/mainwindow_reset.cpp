@@ -3,6 +3,7 @@
 
 #include "anquanfuben.h"
 #include "cihui.h"
+#include "daochu.h"
 #include "database.h"
 #include "filecopy.h"
 #include "guanliyuanduihua.h"

@@ -1,5 +1,6 @@
 #include "beifenggongnenglan.h"
 
+#include "daochu.h"
 #include "database.h"
 #include "kuaizhao.h"
 #include "shuchumubiao.h"

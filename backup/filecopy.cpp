@@ -1,6 +1,7 @@
 #include "filecopy.h"
 
 #include "anquanfuben.h"
+#include "daochu.h"
 #include "database.h"
 #include "fuwuqibeifen.h"
 #include "kuaizhao.h"

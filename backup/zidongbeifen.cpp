@@ -1,5 +1,6 @@
 #include "zidongbeifen.h"
 
+#include "daochu.h"
 #include "database.h"
 #include "kuaizhao.h"
 

@@ -1,6 +1,5 @@
 #include "kuaizhao.h"
 
-#include "fuwuqibeifen.h"
 #include "password.h"
 
 #include <QDir>
@@ -186,11 +185,8 @@ JieGuo kuaiZhao(const QString& yuan, const QString& mu)
     return jg;
 }
 
-JieGuo daoChu(const QString& yuan, const QString& mu)
+JieGuo wenJianDaoChu(const QString& yuan, const QString& mu)
 {
-    // On a server the live database is no file; its copy is still one.
-    if (shiFuWuQi() && yuan == shuJuKuLuJing())
-        return fuWuQiDaoChu(mu);
     if (!QFileInfo(yuan).isFile())
         return shiBai(QStringLiteral("no file ") + yuan);
     QString cuoWu;

@@ -43,12 +43,11 @@ bool fuZhiNeiRong(const QString& yuan, QFileDevice& mu);
 // included), written to `mu` in rollback-journal mode; `mu` is replaced only when whole.
 JieGuo kuaiZhao(const QString& yuan, const QString& mu);
 
-// On a server, `yuan` being shuJuKuLuJing(): the server's data as such a file (fuWuQiDaoChu).
-// A copy of `yuan` taken while a read transaction keeps every writer from committing,
-// so it is the committed database at one instant as SQLite reads it (the read first
-// rolls back a hot journal) and, in rollback-journal mode, the file's own bytes; a file
+// A copy of the database file `yuan` taken while a read transaction keeps every writer from
+// committing, so it is the committed database at one instant as SQLite reads it (the read
+// first rolls back a hot journal) and, in rollback-journal mode, the file's own bytes; a file
 // in WAL mode is copied by kuaiZhao. Waits for a running writer up to the busy timeout.
-JieGuo daoChu(const QString& yuan, const QString& mu);
+JieGuo wenJianDaoChu(const QString& yuan, const QString& mu);
 
 // The file reads as something SQLite can tell is not a sound database (foreign bytes,
 // a damaged page). A file that is merely locked or missing is not damaged.

@@ -6,6 +6,7 @@
 #include "biaogedaochu.h"
 #include "ceshi.h"
 #include "chongzhianniu.h"
+#include "daochu.h"
 #include "database.h"
 #include "filecopy.h"
 #include "jiehuangongnenglan.h"

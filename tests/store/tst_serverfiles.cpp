@@ -4,6 +4,7 @@
 #include "books.h"
 #include "cihui.h"
 #include "circulation.h"
+#include "daochu.h"
 #include "database.h"
 #include "fuwuqibeifen.h"
 #include "kuaizhao.h"
