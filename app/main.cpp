@@ -32,7 +32,7 @@ int fuZhiDaoFuWuQi(int argc, char* argv[], int weiZhi)
         return 1;
     store::tianJiaLianJie();
     const store::FuZhiJieGuo jg = store::fuZhiDaoFuWuQi(wenJian);
-    if (!jg.chengGong) {
+    if (!jg.wan()) {
         // The copy is one transaction: what failed wrote nothing.
         cuo << "ink-skiff: copy to server failed, nothing was written: " << jg.cuoWu << Qt::endl;
         return 1;

@@ -250,7 +250,7 @@ void MainWindow::daKaiShuJuKu()
     store::qingLiLinShi(QFileInfo(store::shuJuKuLuJing()).absolutePath());
     beifen::qingLiDaoChuMuLu();
     const store::DaKaiJieGuo jg = store::daKai();
-    if (jg.chengGong)
+    if (jg.wan())
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("打开数据库成功。"));
     else
         tishi::xinXi(this, tishi::CUO_WU, QStringLiteral("打开数据库错误。error：") + jg.cuoWu);
@@ -273,7 +273,7 @@ void MainWindow::ziDongBeiFen(bool meiRi)
                             "导入时，现在的数据库会另存为“墨舟-ink-skiff-数据库文件-导入前.dat”。");
         tishi::cuoWu(this, t);
         statusBar()->showMessage(QStringLiteral("自动备份未通过检查，另存为：") + QFileInfo(jg.luJing).fileName());
-    } else if (!jg.chengGong) {
+    } else if (!jg.wan()) {
         statusBar()->showMessage(QStringLiteral("自动备份失败：") + jg.cuoWu);
     } else if (!jg.lunHuan.isEmpty()) {
         statusBar()->showMessage(jg.lunHuan);

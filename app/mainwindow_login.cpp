@@ -19,7 +19,7 @@ void MainWindow::qpb_DengLu_onclick()
     const QString ming = qle_YongHuMing->text();
     const QString miMa = qle_MiMa->text();
     const yonghu::DengLuJieGuo jg = yonghu::dengLu(ming, miMa);
-    if (!jg.chengGong) {
+    if (!jg.wan()) {
         // A locked or unreadable file is not a wrong password.
         tishi::duShiBai(this, jg.cuoWu);
         return;
@@ -69,7 +69,7 @@ void MainWindow::tiShiYuQi()
 {
     const store::ZhiJieGuo jg = jieyue::yuQiShu(shizhong::jinTian());
     const int shu = jg.zhi.toInt();
-    if (!jg.chengGong)
+    if (!jg.wan())
         return;
     if (shu <= 0) {
         if (qlb_YuQi)

@@ -64,13 +64,13 @@ void MainWindow::shuangJiChongZhiAnNiu(QString)
     if (store::peiZhi().zuDuan())
         jg.cuoWu = peizhi::WEI_DA_KAI;
     else if (meiYouWenJian)
-        jg.chengGong = true;
+        jg.jieJu = store::JieJu::Wan;
     else
         jg = store::daoChu(store::shuJuKuLuJing(), beifen::chongZhiQianLuJing());
     // Every desk can restore it from the server's safety copies.
-    if (jg.chengGong && store::shiFuWuQi())
+    if (jg.wan() && store::shiFuWuQi())
         jg = store::cunAnQuanFuBen(beifen::chongZhiQianLuJing(), store::CHONG_ZHI_QIAN, caoZuoRen);
-    if (jg.chengGong && !meiYouWenJian) {
+    if (jg.wan() && !meiYouWenJian) {
         // Both deletes or neither; the loan records go with the books.
         QVector<store::YuJu> yuJu{{QStringLiteral("DELETE FROM users WHERE id >= 2"), {}}};
         if (qingKongShuJi)
@@ -91,7 +91,7 @@ void MainWindow::shuangJiChongZhiAnNiu(QString)
     anNiuQuanYangShi();
     qsim_BiaoGe->clear();
     qpb_onclick();
-    if (jg.chengGong)
+    if (jg.wan())
         tishi::xinXi(this, tishi::TI_SHI,
                      qingKongShuJi ? QStringLiteral("重置成功") : QStringLiteral("重置成功（保留书籍记录）"));
     else

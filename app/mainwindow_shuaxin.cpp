@@ -25,6 +25,6 @@ void MainWindow::shuaXinJieYue()
         return;  // logged out: nothing is listed, and the next login counts again
     tiShiYuQi();
     const store::JieGuo jg = liebiao::shuaXinJieYue();
-    if (!jg.chengGong)
+    if (!jg.wan())
         statusBar()->showMessage(QStringLiteral("借阅列表未能刷新。error：") + jg.cuoWu);
 }

@@ -145,13 +145,9 @@ void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item)
         tishi::duShiBai(this, cuoWu);
     };
     // A write that failed puts the old value back instead of claiming success.
-    auto baoCun = [&](const store::JieGuo& jg) {
-        if (!jg.chengGong) {
-            huiFu();
-            tishi::cuoWu(this, QStringLiteral("保存失败。error：") + jg.cuoWu);
-            return false;
-        }
-        return true;
+    auto xieShiBai = [&](const QString& cuoWu) {
+        huiFu();
+        tishi::cuoWu(this, QStringLiteral("保存失败。error：") + cuoWu);
     };
 
     // The rules follow what the table lists, whichever function shows it.
@@ -167,7 +163,7 @@ void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item)
             return juJue(QStringLiteral("无法修改为有中文或者有非键盘上的字符的值。"));
         if (c == 1) {
             const store::ZhiJieGuo chong = yonghu::mingCunZai(v);
-            if (!chong.chengGong)
+            if (!chong.wan())
                 return duShiBai(chong.cuoWu);
             if (chong.youHang)
                 return juJue(QStringLiteral("存在相同用户名，无法保存。"));
@@ -179,12 +175,16 @@ void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item)
             return;
         const yonghu::GaiJieGuo jg = yonghu::gengXinLie(id, c, v);
         // Another desk may have taken the name or deleted the user since the check.
-        if (jg.chongTu)
+        switch (jg.jieJu) {
+        case store::JieJu::Wan:
+            break;
+        case store::JieJu::BeiZhan:
             return juJue(QStringLiteral("存在相同用户名，无法保存。"));
-        if (!jg.chengGong && !jg.youHang && jg.cuoWu.isEmpty())
+        case store::JieJu::HangMeiLe:
             return juJue(YONG_HU_YI_SHAN);
-        if (!baoCun(jg))
-            return;
+        case store::JieJu::ShiBai:
+            return xieShiBai(jg.cuoWu);
+        }
         QString shuoMing;
         if (c == 2)
             xieDanYuanGe(item, mima::YAN_MA);
@@ -192,35 +192,40 @@ void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item)
             shuoMing = tiHuan(c == 1 ? jg.jiu.ming : jg.jiu.leiXing, v);
         xinXi(QStringLiteral("已保存。") + shuoMing);
     } else if (zhongLei == liebiao::ZhongLei::ShuJi) {
-        if (v.size() > 100 && !(c == 10 && v.size() <= 200))
-            return juJue(c == 10 ? QStringLiteral("修改后数据长度不能超过200个字符。")
-                                 : QStringLiteral("修改后数据长度不能超过100个字符。"));
-        if (c == 1 && v.isEmpty())
+        // The field the edited column lists, by its name: its rules come with it.
+        const shuji::ZiDuan* z = shuji::zhaoZiDuan(liebiao::lieMing(c));
+        if (!z)
+            return huiFu();
+        if (v.size() > z->zuiChang)
+            return juJue(QStringLiteral("修改后数据长度不能超过%1个字符。").arg(z->zuiChang));
+        if (z->lei == shuji::ZiDuanLei::ShuMing && v.isEmpty())
             return juJue(QStringLiteral("书名不能为空。"));
         if (!queRen(false))
             return;
-        if (c == 1) {
+        if (z->lei == shuji::ZiDuanLei::ShuMing) {
             const store::ZhiJieGuo chong = shuji::shuMingCunZai(v);
-            if (!chong.chengGong)
+            if (!chong.wan())
                 return duShiBai(chong.cuoWu);
             if (chong.youHang)
                 return juJue(QStringLiteral("存在相同书名，无法保存。"));
-        } else if (c == 8) {
-            if (v != WEI_JIE && v != YI_JIE)
+        } else if (z->lei == shuji::ZiDuanLei::ZhuangTai) {
+            if (!z->keXuan.contains(v))
                 return juJue(QStringLiteral("书籍状态只能为 \"未借\" 或 \"已借\" 。"));
         }
-        if (c < 1 || c > 10)
-            return;
-        const shuji::GaiJieGuo jg = shuji::gengXinLie(id, c, v, shizhong::jinTian());
+        const shuji::GaiJieGuo jg = shuji::gengXinLie(id, z->ming, v, shizhong::jinTian());
         // Another desk may have taken the title or deleted the book since the check.
-        if (jg.chongTu)
+        switch (jg.jieJu) {
+        case store::JieJu::Wan:
+            break;
+        case store::JieJu::BeiZhan:
             return juJue(QStringLiteral("存在相同书名，无法保存。"));
-        if (!jg.chengGong && !jg.youHang && jg.cuoWu.isEmpty())
+        case store::JieJu::HangMeiLe:
             return juJue(SHU_YI_SHAN);
-        if (!baoCun(jg))
-            return;
+        case store::JieJu::ShiBai:
+            return xieShiBai(jg.cuoWu);
+        }
         tongzhi::shuJiBianLe();
-        xinXi(QStringLiteral("已保存。") + tiHuan(shuji::lieZhi(jg.jiu, c), v));
+        xinXi(QStringLiteral("已保存。") + tiHuan(jg.jiu.*z->zhi, v));
     } else {
         huiFu();  // the table no longer lists what the editor was opened on: nothing is written
     }

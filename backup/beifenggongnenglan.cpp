@@ -52,7 +52,7 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoChuShuJuKu_Onclick()
         return;
     beifen::zhunBeiXieRu(mu);
     // Another program may be writing the file; the copy waits for a committed state.
-    if (store::daoChu(huo, mu).chengGong)
+    if (store::daoChu(huo, mu).wan())
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("导出成功。"));
     else
         tishi::xinXi(this, tishi::SHI_BAI, QStringLiteral("导出数据库文件失败。"));

@@ -146,7 +146,7 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoRuShuJi_Onclick()
     const QByteArray nei = f.readAll();
     f.close();
     const store::HangJieGuo ming = shuji::suoYouShuMing();
-    if (!ming.chengGong) {
+    if (!ming.wan()) {
         tishi::cuoWu(this, QStringLiteral("读取书籍表失败：") + ming.cuoWu);
         return;
     }
@@ -170,12 +170,17 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoRuShuJi_Onclick()
         if (h.wenTi.isEmpty())
             hao << h.shu;
     const store::JieGuo jg = shuji::piLiangZengJia(hao, shizhong::jinTian());
-    if (!jg.chengGong) {
+    switch (jg.jieJu) {
+    case store::JieJu::Wan:
+        break;
+    case store::JieJu::BeiZhan:
         // A key another desk's book holds is no text for the user.
-        tishi::cuoWu(this,
-                     QStringLiteral("导入失败，没有写入任何书籍。")
-                         + (jg.chongTu ? QStringLiteral("其他终端同时增加了书籍，请再试一次。") : jg.cuoWu),
+        tishi::cuoWu(this, QStringLiteral("导入失败，没有写入任何书籍。其他终端同时增加了书籍，请再试一次。"),
                      tishi::SHI_BAI);
+        return;
+    case store::JieJu::HangMeiLe:
+    case store::JieJu::ShiBai:
+        tishi::cuoWu(this, QStringLiteral("导入失败，没有写入任何书籍。") + jg.cuoWu, tishi::SHI_BAI);
         return;
     }
     tongzhi::shuJiBianLe();

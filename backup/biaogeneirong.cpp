@@ -2,6 +2,7 @@
 
 #include "biaoge.h"
 #include "quanju.h"
+#include "shujiziduan.h"
 
 #include <QRegularExpression>
 #include <QStandardItemModel>
@@ -53,9 +54,11 @@ bool shuJiHang(const BiaoGeNeiRong& n, QStringList* id, QStringList* shuMing)
 {
     if (n.biaoTou != liebiao::shuJiBiaoTou())
         return false;
+    const int idLie = shuji::lieBiaoLie().indexOf(QStringLiteral("id"));
+    const int shuMingLie = shuji::lieBiaoLie().indexOf(QStringLiteral("shuMing"));
     for (const QStringList& h : n.hang) {
-        *id << h.at(0);
-        *shuMing << h.at(1);
+        *id << h.at(idLie);
+        *shuMing << h.at(shuMingLie);
     }
     return true;
 }

@@ -17,7 +17,8 @@ class YuLanMoXing : public QAbstractTableModel
 public:
     YuLanMoXing(const QVector<liebiaowenjian::DaoRuHang>& hang, QObject* fu) : QAbstractTableModel(fu), hang_(hang) {}
     int rowCount(const QModelIndex& p) const override { return p.isValid() ? 0 : hang_.size(); }
-    int columnCount(const QModelIndex& p) const override { return p.isValid() ? 0 : 12; }
+    // The line, every field, the problems.
+    int columnCount(const QModelIndex& p) const override { return p.isValid() ? 0 : shuji::ziDuan().size() + 2; }
 
     QVariant data(const QModelIndex& i, int role) const override
     {
@@ -26,41 +27,20 @@ public:
             return h.wenTi.isEmpty() ? QVariant() : QVariant(QBrush(QColor(255, 220, 220)));
         if (role != Qt::DisplayRole)
             return QVariant();
-        const shuji::ShuJi& s = h.shu;
-        switch (i.column()) {
-        case 0:
+        const QVector<shuji::ZiDuan>& ziDuan = shuji::ziDuan();
+        if (i.column() == 0)
             return h.hangHao;
-        case 1:
-            return s.shuMing;
-        case 2:
-            return s.zuoZhe;
-        case 3:
-            return s.ISBN;
-        case 4:
-            return s.yeShu;
-        case 5:
-            return s.jiaGe;
-        case 6:
-            return s.chuBanShe;
-        case 7:
-            return s.chuBanRiQi;
-        case 8:
-            return s.zhuangTai;
-        case 9:
-            return s.jieYueReng;
-        case 10:
-            return s.beiZhu;
-        default:
-            return h.wenTi.isEmpty() ? QStringLiteral("可导入") : h.wenTi;
-        }
+        if (i.column() <= ziDuan.size())
+            return h.shu.*ziDuan[i.column() - 1].zhi;
+        return h.wenTi.isEmpty() ? QStringLiteral("可导入") : h.wenTi;
     }
 
     QVariant headerData(int c, Qt::Orientation o, int role) const override
     {
-        static const char* const tou[12] = {"行号",   "书名",     "作者", "ISBN",   "页数", "价格",
-                                            "出版社", "出版日期", "状态", "借阅人", "备注", "问题"};
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && c >= 0 && c < 12)
-            return QString::fromUtf8(tou[c]);
+        static const QStringList tou =
+            QStringList{QStringLiteral("行号")} + shuji::biaoTou().mid(1) + QStringList{QStringLiteral("问题")};
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && c >= 0 && c < tou.size())
+            return tou.at(c);
         return QAbstractTableModel::headerData(c, o, role);
     }
 

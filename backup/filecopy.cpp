@@ -152,7 +152,7 @@ bool haXiMiMa(QWidget* fu, const QString& lu)
     xunHuan.exec();
     xianCheng->wait();
     delete xianCheng;
-    return jg.chengGong;
+    return jg.wan();
 }
 
 // On a server the file's rows replace the server's in one transaction, after the server's
@@ -165,11 +165,11 @@ bool tiHuanFuWuQi(QWidget* fu, const QString& xuanZe, const QString& muLu, const
         return false;
     if (!store::zhunBeiShangXian(lin.lu()).isEmpty() || !haXiMiMa(fu, lin.lu()))
         return false;
-    if (!store::daoChu(store::shuJuKuLuJing(), baoLiuLuJing()).chengGong)
+    if (!store::daoChu(store::shuJuKuLuJing(), baoLiuLuJing()).wan())
         return false;
-    if (!store::cunAnQuanFuBen(baoLiuLuJing(), store::DAO_RU_QIAN, caoZuoRen).chengGong)
+    if (!store::cunAnQuanFuBen(baoLiuLuJing(), store::DAO_RU_QIAN, caoZuoRen).wan())
         return false;
-    return store::fuWuQiDaoRu(lin.lu()).chengGong;
+    return store::fuWuQiDaoRu(lin.lu()).wan();
 }
 
 }  // namespace
@@ -181,7 +181,7 @@ bool huiFuAnQuanFuBen(QWidget* fu, qlonglong id, const QString& caoZuoRen)
     const QString muLu = QFileInfo(store::shuJuKuLuJing()).absolutePath();
     store::qingLiLinShi(muLu);
     store::LinShiWenJian lin(muLu);
-    if (!lin.kai() || !store::quChuAnQuanFuBen(id, lin.wenJian()).chengGong)
+    if (!lin.kai() || !store::quChuAnQuanFuBen(id, lin.wenJian()).wan())
         return false;
     return tiHuanFuWuQi(fu, lin.lu(), muLu, caoZuoRen);
 }
@@ -214,7 +214,7 @@ bool tiHuanShuJuKu(QWidget* fu, const QString& xuanZe, const QString& caoZuoRen)
         lin.wenJian().setPermissions(QFile::permissions(huo));
         // Taken through SQLite, so a crash's hot journal is rolled back and a WAL included;
         // a live file that is no sound database is kept as its bytes.
-        if (!store::daoChu(huo, baoLiuLuJing()).chengGong && !(store::sunHuai(huo) && anQuanFuZhi(huo, baoLiuLuJing())))
+        if (!store::daoChu(huo, baoLiuLuJing()).wan() && !(store::sunHuai(huo) && anQuanFuZhi(huo, baoLiuLuJing())))
             return false;
     }
     // A journal or WAL left by a crash would be played into the new file.

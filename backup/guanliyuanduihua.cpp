@@ -70,7 +70,7 @@ bool guanLiYuanTongGuo(QWidget* fu, const QString& biaoTi, const QString& shuoMi
     if (d.exec() != QDialog::Accepted)
         return false;
     const yonghu::DengLuJieGuo jg = yonghu::dengLu(d.ming(), d.miMa());
-    if (!jg.chengGong) {
+    if (!jg.wan()) {
         tishi::duShiBai(fu, jg.cuoWu);
         return false;
     }

@@ -1,7 +1,5 @@
 #include "shujidaoru.h"
 
-#include "cihui.h"
-
 #include <QHash>
 #include <QStringList>
 #include <QTextCodec>
@@ -98,20 +96,11 @@ QString fenXi(const QByteArray& nei, ShouJi* sj)
     return cuoWu;
 }
 
+// The column names a file may have: the fields' labels.
 const QStringList& lieMing()
 {
-    static const QStringList m = {QStringLiteral("书名"),     QStringLiteral("作者"), QStringLiteral("ISBN"),
-                                  QStringLiteral("页数"),     QStringLiteral("价格"), QStringLiteral("出版社"),
-                                  QStringLiteral("出版日期"), QStringLiteral("状态"), QStringLiteral("借阅人"),
-                                  QStringLiteral("备注")};
+    static const QStringList m = shuji::biaoTou().mid(1);
     return m;
-}
-
-QString* ziDuanZhi(shuji::ShuJi& s, int i)
-{
-    QString* z[10] = {&s.shuMing,   &s.zuoZhe,     &s.ISBN,      &s.yeShu,      &s.jiaGe,
-                      &s.chuBanShe, &s.chuBanRiQi, &s.zhuangTai, &s.jieYueReng, &s.beiZhu};
-    return z[i];
 }
 
 const char UTF8_BOM[] = "\xEF\xBB\xBF";
@@ -214,11 +203,12 @@ DaoRuJieXi jieXi(const QByteArray& yuan, const QSet<QString>& yiYou)
         return jg;
     }
     // Header: each known name at its first place.
+    const QVector<shuji::ZiDuan>& ziDuan = shuji::ziDuan();
     const QStringList& tou = sj.jiLu.first();
-    int weiZhi[10];
-    for (int i = 0; i < 10; ++i)
-        weiZhi[i] = tou.indexOf(lieMing().at(i));
-    if (weiZhi[0] < 0) {
+    QVector<int> weiZhi(ziDuan.size());
+    for (int i = 0; i < ziDuan.size(); ++i)
+        weiZhi[i] = tou.indexOf(ziDuan[i].biaoQian);
+    if (!tou.contains(shuji::zhaoZiDuan(QStringLiteral("shuMing"))->biaoQian)) {
         jg.cuoWu = QStringLiteral("文件的第一行没有【书名】列。");
         return jg;
     }
@@ -228,9 +218,9 @@ DaoRuJieXi jieXi(const QByteArray& yuan, const QSet<QString>& yiYou)
         const QStringList& j = sj.jiLu.at(r);
         DaoRuHang h;
         h.hangHao = sj.qiShiHang.value(r);
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < ziDuan.size(); ++i)
             if (weiZhi[i] >= 0)
-                *ziDuanZhi(h.shu, i) = j.value(weiZhi[i]);
+                h.shu.*ziDuan[i].zhi = j.value(weiZhi[i]);
         QStringList wenTi;
         if (j.size() != tou.size())
             wenTi << QStringLiteral("列数为%1，表头为%2列").arg(j.size()).arg(tou.size());
@@ -242,15 +232,20 @@ DaoRuJieXi jieXi(const QByteArray& yuan, const QSet<QString>& yiYou)
             wenTi << QStringLiteral("书名与第%1行重复").arg(wenJianLi.value(h.shu.shuMing));
         else
             wenJianLi.insert(h.shu.shuMing, h.hangHao);
-        for (int i = 0; i < 10; ++i) {
-            const int zuiDa = i == 9 ? 200 : 100;
-            if (ziDuanZhi(h.shu, i)->size() > zuiDa)
-                wenTi << QStringLiteral("%1超过%2个字").arg(lieMing().at(i)).arg(zuiDa);
+        for (const shuji::ZiDuan& z : ziDuan)
+            if ((h.shu.*z.zhi).size() > z.zuiChang)
+                wenTi << QStringLiteral("%1超过%2个字").arg(z.biaoQian).arg(z.zuiChang);
+        // A field of a few values takes the first when the file leaves it empty.
+        for (const shuji::ZiDuan& z : ziDuan) {
+            QString& zhi = h.shu.*z.zhi;
+            if (z.keXuan.isEmpty())
+                continue;
+            if (zhi.isEmpty())
+                zhi = z.keXuan.first();
+            else if (!z.keXuan.contains(zhi))
+                wenTi << z.biaoQian + QStringLiteral("只能为<") + z.keXuan.join(QStringLiteral(">或<"))
+                             + QLatin1Char('>');
         }
-        if (h.shu.zhuangTai.isEmpty())
-            h.shu.zhuangTai = WEI_JIE;
-        else if (h.shu.zhuangTai != WEI_JIE && h.shu.zhuangTai != YI_JIE)
-            wenTi << QStringLiteral("状态只能为<未借>或<已借>");
         h.wenTi = wenTi.join(QStringLiteral("；"));
         jg.hang << h;
     }

@@ -26,9 +26,9 @@ struct DaoRuJieXi {
 // GB18030, the default of spreadsheet programs on Chinese systems.
 QString jieMa(const QByteArray& yuan, QString* bianMa);
 
-// Columns by their header names (书名, 作者, ISBN, 页数, 价格, 出版社, 出版日期, 状态,
-// 借阅人, 备注; any order, missing ones empty, others such as ID ignored). `yiYou`
-// holds the titles already in the catalogue.
+// Columns by the labels of the book fields (书名, 作者, ISBN ... 备注; any order, missing
+// ones empty, others such as ID ignored), each checked by its field's rules. `yiYou` holds
+// the titles already in the catalogue.
 DaoRuJieXi jieXi(const QByteArray& yuan, const QSet<QString>& yiYou);
 
 }  // namespace liebiaowenjian

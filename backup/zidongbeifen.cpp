@@ -108,7 +108,7 @@ BeiFenJieGuo xieBeiFen()
     }
     const QString huo = store::shuJuKuLuJing();
     if (!QFileInfo(huo).isFile() && !store::shiFuWuQi()) {
-        jg.chengGong = true;
+        jg.jieJu = store::JieJu::Wan;
         return jg;
     }
     const QString muLu = beiFenMuLu();
@@ -123,10 +123,10 @@ BeiFenJieGuo xieBeiFen()
     // a copy that was never checked (a kill in between) never counts.
     const QString sunHuaiLu = muLu + QLatin1Char('/') + QIAN_ZHUI + shiJian + SUN_HUAI;
     static_cast<store::JieGuo&>(jg) = store::daoChu(huo, sunHuaiLu);
-    if (!jg.chengGong)
+    if (!jg.wan())
         return jg;
     if (!store::shiBenChengXuShuJuKu(sunHuaiLu)) {
-        jg.chengGong = false;
+        jg.jieJu = store::JieJu::ShiBai;
         jg.sunHuai = true;
         jg.luJing = sunHuaiLu;
         jg.cuoWu = QStringLiteral("the copy fails the check of an import");
@@ -137,7 +137,7 @@ BeiFenJieGuo xieBeiFen()
     }
     jg.luJing = muLu + QLatin1Char('/') + ming;
     if (std::rename(QFile::encodeName(sunHuaiLu).constData(), QFile::encodeName(jg.luJing).constData()) != 0) {
-        jg.chengGong = false;
+        jg.jieJu = store::JieJu::ShiBai;
         jg.cuoWu = QStringLiteral("cannot rename ") + sunHuaiLu;
         return jg;
     }
@@ -151,7 +151,7 @@ BeiFenJieGuo meiRiBeiFen()
         QIAN_ZHUI + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("-\?\?\?\?\?\?.dat");
     if (!QDir(beiFenMuLu()).entryList({jinTian}, QDir::Files).isEmpty()) {
         BeiFenJieGuo jg;
-        jg.chengGong = true;
+        jg.jieJu = store::JieJu::Wan;
         return jg;
     }
     return xieBeiFen();

@@ -15,7 +15,7 @@ int baoLiuShu();
 struct BeiFenJieGuo : store::JieGuo {
     QString luJing;  // the backup written (the damaged copy when sunHuai)
     // The copy did not pass the check of an import: it was kept apart under luJing, counts
-    // for nothing and removed no other backup. chengGong is false.
+    // for nothing and removed no other backup. It is a failure (ShiBai).
     bool sunHuai = false;
     QString zuiXinHao;  // then: the newest backup that counts, empty when there is none
     // The backup is written, but rotation could not leave baoLiuShu() of them (the names and

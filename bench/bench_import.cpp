@@ -37,7 +37,7 @@ int main(int argc, char* argv[])
                               QStringLiteral("未借"),
                               QString(),
                               QString()};
-    if (!shuji::piLiangZengJia(yiYou, QDate::currentDate()).chengGong)
+    if (!shuji::piLiangZengJia(yiYou, QDate::currentDate()).wan())
         return 1;
 
     QString wen = QStringLiteral("ID,书名,作者,ISBN,页数,价格,出版社,出版日期,状态,借阅人,备注\r\n");
@@ -69,8 +69,8 @@ int main(int argc, char* argv[])
     const store::JieGuo jg = shuji::piLiangZengJia(hao, QDate::currentDate());
     const qint64 xie = t.elapsed();
     std::printf("rows %d (%s), good %d, written %s\n", int(jx.hang.size()), qPrintable(jx.bianMa), int(hao.size()),
-                jg.chengGong ? "yes" : qPrintable(jg.cuoWu));
+                jg.wan() ? "yes" : qPrintable(jg.cuoWu));
     std::printf("decode+parse+check %lld ms, preview built %lld ms, written %lld ms, total %lld ms\n", jieXi,
                 yuLan - jieXi, xie - yuLan, xie);
-    return jg.chengGong ? 0 : 1;
+    return jg.wan() ? 0 : 1;
 }

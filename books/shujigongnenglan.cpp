@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int BEI_ZHU_ZUI_CHANG = 200;  // the width of the beiZhu column
+// The id and query fields.
 constexpr int ZI_DUAN_ZUI_CHANG = 100;
 
 QFrame* fenGeXian(QWidget* parent, QFrame::Shape xingZhuang)
@@ -35,25 +36,34 @@ QFrame* fenGeXian(QWidget* parent, QFrame::Shape xingZhuang)
     return f;
 }
 
-const QString BIAO_QIAN[10] = {QStringLiteral("书名"),     QStringLiteral("作者"), QStringLiteral("ISBN"),
-                               QStringLiteral("页数"),     QStringLiteral("价格"), QStringLiteral("出版社"),
-                               QStringLiteral("出版日期"), QStringLiteral("状态"), QStringLiteral("借阅人"),
-                               QStringLiteral("备注")};
-
-QStringList shiGe(const shuji::ShuJi& s)
+// The remark's width in the schema.
+int beiZhuKuanDu()
 {
-    return {s.shuMing,   s.zuoZhe,     s.ISBN,      s.yeShu,      s.jiaGe,
-            s.chuBanShe, s.chuBanRiQi, s.zhuangTai, s.jieYueReng, s.beiZhu};
+    for (const shuji::ZiDuan& z : shuji::ziDuan())
+        if (z.lei == shuji::ZiDuanLei::BeiZhu)
+            return z.zuiChang;
+    return 0;
 }
 
-// The "】   label:【value" pieces of a record from field `cong` on. Values are
-// concatenated, never substituted, so a value such as "%1" stays as typed.
-QString pianDuan(const shuji::ShuJi& s, int cong = 0)
+// The least width of a field's form label; buju::buQieZi widens a label whose text needs more.
+int biaoQianKuan(const QString& ming)
 {
-    const QStringList zhi = shiGe(s);
+    static const QHash<QString, int> kuan{{QStringLiteral("ISBN"), 50},
+                                          {QStringLiteral("chuBanShe"), 50},
+                                          {QStringLiteral("chuBanRiQi"), 60},
+                                          {QStringLiteral("jieYueReng"), 50}};
+    return kuan.value(ming, 30);
+}
+
+const QString FEN_GE = QStringLiteral("】   ");
+
+// The "】   label:【value" pieces of a record, one per field. Values are concatenated,
+// never substituted, so a value such as "%1" stays as typed.
+QString pianDuan(const shuji::ShuJi& s)
+{
     QString t;
-    for (int i = cong; i < 10; ++i)
-        t += QStringLiteral("】   ") + BIAO_QIAN[i] + QStringLiteral(":【") + zhi[i];
+    for (const shuji::ZiDuan& z : shuji::ziDuan())
+        t += FEN_GE + z.biaoQian + QStringLiteral(":【") + s.*z.zhi;
     return t;
 }
 
@@ -61,11 +71,12 @@ QString pianDuan(const shuji::ShuJi& s, int cong = 0)
 // empty when there are none, else a line per field. The later write wins, but not silently.
 QString tiHuanShuoMing(const shuji::ShuJi& queRen, const shuji::ShuJi& cunDe, const shuji::ShuJi& xieRu)
 {
-    const QStringList kan = shiGe(queRen), cun = shiGe(cunDe), xie = shiGe(xieRu);
     QString t;
-    for (int i = 0; i < 10; ++i)
-        if (cun[i] != kan[i] && cun[i] != xie[i])
-            t += QStringLiteral("\n") + BIAO_QIAN[i] + QStringLiteral(":【") + cun[i] + QStringLiteral("】");
+    for (const shuji::ZiDuan& z : shuji::ziDuan()) {
+        const QString& cun = cunDe.*z.zhi;
+        if (cun != queRen.*z.zhi && cun != xieRu.*z.zhi)
+            t += QStringLiteral("\n") + z.biaoQian + QStringLiteral(":【") + cun + QStringLiteral("】");
+    }
     if (t.isEmpty())
         return t;
     return QStringLiteral("\n另一台电脑在你确认前改过这本书，它写入的以下值已被你的修改替换：") + t;
@@ -169,60 +180,58 @@ void shuJiGongNengLan::chaiChuZuoBian()
 void shuJiGongNengLan::jianZiDuan(bool zengJia)
 {
     QWidget* zuo = qw_ShuJi_GongNengLan_Zuo;
-    struct Hang {
-        QPointer<QWidget>& w;
-        QPointer<QHBoxLayout>& l;
-        QPointer<QLabel>& lb;
-        const char* wenBen;
-        int kuan;
-    };
-    Hang hang[] = {
-        {qw_ShuJi_ShuMing, qhbl_ShuJi_ShuMing, qlb_ShuJi_ShuMing, "书名:", 30},
-        {qw_ShuJi_ZuoZhe, qhbl_ShuJi_ZuoZhe, qlb_ShuJi_ZuoZhe, "作者:", 30},
-        {qw_ShuJi_ISBN, qhbl_ShuJi_ISBN, qlb_ShuJi_ISBN, "ISBN:", 50},
-        {qw_ShuJi_YeShu, qhbl_ShuJi_YeShu, qlb_ShuJi_YeShu, "页数:", 30},
-        {qw_ShuJi_JiaGe, qhbl_ShuJi_JiaGe, qlb_ShuJi_JiaGe, "价格:", 30},
-        {qw_ShuJi_ChuBanShe, qhbl_ShuJi_ChuBanShe, qlb_ShuJi_ChuBanShe, "出版社:", 50},
-        {qw_ShuJi_ChuBanRiQi, qhbl_ShuJi_ChuBanRiQi, qlb_ShuJi_ChuBanRiQi, "出版日期:", 60},
-        {qw_ShuJi_ZhuangTai, qhbl_ShuJi_ZhuangTai, qlb_ShuJi_ZhuangTai, "状态:", 30},
-        {qw_ShuJi_JieYueReng, qhbl_ShuJi_JieYueReng, qlb_ShuJi_JieYueReng, "借阅人:", 50},
-        {qw_ShuJi_BeiZhu, qhbl_ShuJi_BeiZhu, qlb_ShuJi_BeiZhu, "备注:", 30},
-    };
-    QPointer<QLineEdit>* shuRu[] = {&qle_ShuJi_ShuMing,    &qle_ShuJi_ZuoZhe, &qle_ShuJi_ISBN,
-                                    &qle_ShuJi_YeShu,      &qle_ShuJi_JiaGe,  &qle_ShuJi_ChuBanShe,
-                                    &qle_ShuJi_ChuBanRiQi, nullptr,           &qle_ShuJi_JieYueReng};
     auto gaoDu = [zengJia](QWidget* w) {
         if (zengJia)
             w->setMinimumHeight(20);
         else
             w->setMaximumHeight(20);
     };
-    for (int i = 0; i < 10; ++i) {
-        Hang& h = hang[i];
+    ziDuanHang.clear();
+    for (const shuji::ZiDuan& z : shuji::ziDuan()) {
+        ZiDuanHang h;
         h.w = new QWidget(zuo);
         h.l = new QHBoxLayout(h.w);
-        h.lb = new QLabel(QString::fromUtf8(h.wenBen), h.w);
-        h.lb->setMaximumWidth(h.kuan);
+        h.lb = new QLabel(z.biaoQian + QLatin1Char(':'), h.w);
+        h.lb->setMaximumWidth(biaoQianKuan(z.ming));
         gaoDu(h.lb);
-        if (i < 9 && shuRu[i]) {
+        if (z.lei == shuji::ZiDuanLei::BeiZhu) {
+            auto* te = new QTextEdit(h.w);
+            // Tab leaves the remark like any other field; the wheel moves on to the form once
+            // the remark has nothing more to scroll.
+            te->setTabChangesFocus(true);
+            buju::gunLunChuanDi(te);
+            connect(te, &QTextEdit::textChanged, this,
+                    &shuJiGongNengLan::on_qte_ShuJi_GongNengLan_Zuo_BeiZhu_textChanged);
+            h.shuRu = te;
+            qw_ShuJi_BeiZhu = h.w;
+            qhbl_ShuJi_BeiZhu = h.l;
+            qlb_ShuJi_BeiZhu = h.lb;
+            qte_ShuJi_GongNengLan_Zuo_BeiZhu = te;
+        } else if (!z.keXuan.isEmpty()) {
+            auto* c = new QComboBox(h.w);
+            c->addItems(z.keXuan);
+            c->setCurrentIndex(0);
+            gaoDu(c);
+            h.shuRu = c;
+            if (z.lei == shuji::ZiDuanLei::ZhuangTai)
+                qcb_ShuJi_ZhuangTai = c;
+        } else {
             auto* e = new QLineEdit(h.w);
-            e->setMaxLength(ZI_DUAN_ZUI_CHANG);
+            e->setMaxLength(z.zuiChang);
             gaoDu(e);
-            *shuRu[i] = e;
+            h.shuRu = e;
+            if (z.lei == shuji::ZiDuanLei::ShuMing)
+                qle_ShuJi_ShuMing = e;
         }
+        ziDuanHang.append(h);
     }
-    qcb_ShuJi_ZhuangTai = new QComboBox(qw_ShuJi_ZhuangTai);
-    qcb_ShuJi_ZhuangTai->addItems({WEI_JIE, YI_JIE});
-    qcb_ShuJi_ZhuangTai->setCurrentIndex(0);
-    gaoDu(qcb_ShuJi_ZhuangTai);
+}
 
-    qte_ShuJi_GongNengLan_Zuo_BeiZhu = new QTextEdit(qw_ShuJi_BeiZhu);
-    // Tab leaves the remark like any other field; the wheel moves on to the form once
-    // the remark has nothing more to scroll.
-    qte_ShuJi_GongNengLan_Zuo_BeiZhu->setTabChangesFocus(true);
-    buju::gunLunChuanDi(qte_ShuJi_GongNengLan_Zuo_BeiZhu);
-    connect(qte_ShuJi_GongNengLan_Zuo_BeiZhu, &QTextEdit::textChanged, this,
-            &shuJiGongNengLan::on_qte_ShuJi_GongNengLan_Zuo_BeiZhu_textChanged);
+QWidget* shuJiGongNengLan::shuRu(const QString& ming) const
+{
+    const shuji::ZiDuan* z = shuji::zhaoZiDuan(ming);
+    const int i = z ? int(z - shuji::ziDuan().constData()) : -1;
+    return i >= 0 && i < ziDuanHang.size() ? ziDuanHang[i].shuRu.data() : nullptr;
 }
 
 void shuJiGongNengLan::xianShiZiBiaoDan(ZiBiaoDan z)
@@ -237,7 +246,7 @@ void shuJiGongNengLan::xianShiZiBiaoDan(ZiBiaoDan z)
     if (zuoBianJiuXu == 1)
         chaiChuZuoBian();
     xiuGaiYiTian = 0;
-    beiZhuZuiChang = BEI_ZHU_ZUI_CHANG;
+    beiZhuZuiChang = beiZhuKuanDu();
     sa->show();
     // Place the scroll area now, so the width read below is its real one.
     qgl_ShuJi_GongNengLan->activate();
@@ -315,12 +324,15 @@ void shuJiGongNengLan::xianShiZiBiaoDan(ZiBiaoDan z)
 
     buJuZuoBian();
     // Tab walks the fields in the order they are seen, then the form's button.
-    if (z == ZiBiaoDan::Zeng || z == ZiBiaoDan::Gai)
-        buju::anShunXu({qle_ShuJi_Gai_ID, qle_ShuJi_ShuMing, qle_ShuJi_ZuoZhe, qle_ShuJi_ISBN, qle_ShuJi_YeShu,
-                        qle_ShuJi_JiaGe, qle_ShuJi_ChuBanShe, qle_ShuJi_ChuBanRiQi, qcb_ShuJi_ZhuangTai,
-                        qle_ShuJi_JieYueReng, qte_ShuJi_GongNengLan_Zuo_BeiZhu,
-                        z == ZiBiaoDan::Zeng ? qpb_ShuJi_XinZeng : qpb_ShuJi_XiuGai});
-    else if (z == ZiBiaoDan::Shan)
+    if (z == ZiBiaoDan::Zeng || z == ZiBiaoDan::Gai) {
+        // The fields of the grid, then the remark below it.
+        QVector<QWidget*> shunXu{qle_ShuJi_Gai_ID};
+        for (const ZiDuanHang& h : ziDuanHang)
+            if (h.w != qw_ShuJi_BeiZhu)
+                shunXu << h.shuRu;
+        shunXu << qte_ShuJi_GongNengLan_Zuo_BeiZhu << (z == ZiBiaoDan::Zeng ? qpb_ShuJi_XinZeng : qpb_ShuJi_XiuGai);
+        buju::anShunXu(shunXu);
+    } else if (z == ZiBiaoDan::Shan)
         buju::anShunXu({qle_ShuJi_Shan_ID, qpb_ShuJi_ShanChu});
     else
         buju::anShunXu({qle_ShuJi_Cha_NeiRong, qpb_ShuJi_ChaXun});
@@ -371,8 +383,13 @@ void shuJiGongNengLan::buJuZuoBian()
         qte_ShuJi_GongNengLan_Zuo_BeiZhu->setMinimumWidth(kuan);
         qte_ShuJi_GongNengLan_Zuo_BeiZhu->setMaximumWidth(kuan);
 
+        // Three fields to a grid row, the remark below them over two rows, then the button.
         const int shangHang = gai ? 4 : 0;
-        const int zuiHouHang = gai ? 9 : 5;
+        int geShu = 0;
+        for (const ZiDuanHang& h : ziDuanHang)
+            geShu += h.w != qw_ShuJi_BeiZhu ? 1 : 0;
+        const int beiZhuHang = shangHang + (geShu + 2) / 3;
+        const int zuiHouHang = beiZhuHang + 2;
         for (int r = 0; r <= zuiHouHang; ++r)
             g->setRowStretch(r, gai ? (r == 2 ? 1 : 50) : 1);
         for (int c = 0; c < 3; ++c)
@@ -385,32 +402,18 @@ void shuJiGongNengLan::buJuZuoBian()
             g->addWidget(fenGeXian(zuo, QFrame::HLine), 2, 0, 1, 3);
             g->addWidget(qlb_ShuJi_Gai_XiuGaiWei, 3, 0);
         }
-        struct Hang {
-            QWidget* w;
-            QHBoxLayout* l;
-            QLabel* lb;
-            QWidget* shuRu;
-        };
-        const Hang hang[9] = {
-            {qw_ShuJi_ShuMing, qhbl_ShuJi_ShuMing, qlb_ShuJi_ShuMing, qle_ShuJi_ShuMing},
-            {qw_ShuJi_ZuoZhe, qhbl_ShuJi_ZuoZhe, qlb_ShuJi_ZuoZhe, qle_ShuJi_ZuoZhe},
-            {qw_ShuJi_ISBN, qhbl_ShuJi_ISBN, qlb_ShuJi_ISBN, qle_ShuJi_ISBN},
-            {qw_ShuJi_YeShu, qhbl_ShuJi_YeShu, qlb_ShuJi_YeShu, qle_ShuJi_YeShu},
-            {qw_ShuJi_JiaGe, qhbl_ShuJi_JiaGe, qlb_ShuJi_JiaGe, qle_ShuJi_JiaGe},
-            {qw_ShuJi_ChuBanShe, qhbl_ShuJi_ChuBanShe, qlb_ShuJi_ChuBanShe, qle_ShuJi_ChuBanShe},
-            {qw_ShuJi_ChuBanRiQi, qhbl_ShuJi_ChuBanRiQi, qlb_ShuJi_ChuBanRiQi, qle_ShuJi_ChuBanRiQi},
-            {qw_ShuJi_ZhuangTai, qhbl_ShuJi_ZhuangTai, qlb_ShuJi_ZhuangTai, qcb_ShuJi_ZhuangTai},
-            {qw_ShuJi_JieYueReng, qhbl_ShuJi_JieYueReng, qlb_ShuJi_JieYueReng, qle_ShuJi_JieYueReng},
-        };
-        for (int i = 0; i < 9; ++i) {
-            hang[i].l->addWidget(hang[i].lb, 1);
-            hang[i].l->addWidget(hang[i].shuRu, 1);
-            g->addWidget(hang[i].w, shangHang + i / 3, i % 3);
+        int i = 0;
+        for (const ZiDuanHang& h : ziDuanHang) {
+            h.l->addWidget(h.lb, 1);
+            h.l->addWidget(h.shuRu, 1);
+            if (h.w == qw_ShuJi_BeiZhu) {
+                g->addWidget(h.w, beiZhuHang, 0, 2, 3, Qt::AlignLeft);
+            } else {
+                g->addWidget(h.w, shangHang + i / 3, i % 3);
+                ++i;
+            }
         }
-        qhbl_ShuJi_BeiZhu->addWidget(qlb_ShuJi_BeiZhu, 1);
-        qhbl_ShuJi_BeiZhu->addWidget(qte_ShuJi_GongNengLan_Zuo_BeiZhu, 1);
-        g->addWidget(qw_ShuJi_BeiZhu, shangHang + 3, 0, 2, 3, Qt::AlignLeft);
-        g->addWidget(gai ? qpb_ShuJi_XiuGai : qpb_ShuJi_XinZeng, shangHang + 5, 0, 1, 3);
+        g->addWidget(gai ? qpb_ShuJi_XiuGai : qpb_ShuJi_XinZeng, zuiHouHang, 0, 1, 3);
         // Taller than the usual height where the font needs it, never squeezed.
         buju::buQieZi(zuo);
         zuo->setFixedHeight(qMax(zeng ? 300 : 451, g->totalMinimumSize().height()));
@@ -514,29 +517,34 @@ void shuJiGongNengLan::on_qte_ShuJi_GongNengLan_Zuo_BeiZhu_textChanged()
 
 void shuJiGongNengLan::qingKongZiDuan()
 {
-    for (QLineEdit* e : {qle_ShuJi_ShuMing, qle_ShuJi_ZuoZhe, qle_ShuJi_ISBN, qle_ShuJi_YeShu, qle_ShuJi_JiaGe,
-                         qle_ShuJi_ChuBanShe, qle_ShuJi_ChuBanRiQi, qle_ShuJi_JieYueReng}) {
-        e->clear();
-        e->setMaxLength(ZI_DUAN_ZUI_CHANG);
+    for (int i = 0; i < ziDuanHang.size(); ++i) {
+        QWidget* w = ziDuanHang[i].shuRu;
+        const int zuiChang = shuji::ziDuan()[i].zuiChang;
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            e->clear();
+            e->setMaxLength(zuiChang);
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            c->setCurrentIndex(0);
+        } else if (auto* te = qobject_cast<QTextEdit*>(w)) {
+            beiZhuZuiChang = zuiChang;
+            te->clear();
+        }
     }
-    qcb_ShuJi_ZhuangTai->setCurrentIndex(0);
-    beiZhuZuiChang = BEI_ZHU_ZUI_CHANG;
-    qte_ShuJi_GongNengLan_Zuo_BeiZhu->clear();
 }
 
 shuji::ShuJi shuJiGongNengLan::duBiaoDan() const
 {
     shuji::ShuJi s;
-    s.shuMing = qle_ShuJi_ShuMing->text();
-    s.zuoZhe = qle_ShuJi_ZuoZhe->text();
-    s.ISBN = qle_ShuJi_ISBN->text();
-    s.yeShu = qle_ShuJi_YeShu->text();
-    s.jiaGe = qle_ShuJi_JiaGe->text();
-    s.chuBanShe = qle_ShuJi_ChuBanShe->text();
-    s.chuBanRiQi = qle_ShuJi_ChuBanRiQi->text();
-    s.zhuangTai = qcb_ShuJi_ZhuangTai->currentText();
-    s.jieYueReng = qle_ShuJi_JieYueReng->text();
-    s.beiZhu = qte_ShuJi_GongNengLan_Zuo_BeiZhu->toPlainText();
+    for (int i = 0; i < ziDuanHang.size(); ++i) {
+        QWidget* w = ziDuanHang[i].shuRu;
+        QString& zhi = s.*shuji::ziDuan()[i].zhi;
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            zhi = e->text();
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            zhi = c->currentText();
+        else if (auto* te = qobject_cast<QTextEdit*>(w))
+            zhi = te->toPlainText();
+    }
     return s;
 }
 
@@ -551,7 +559,7 @@ void shuJiGongNengLan::xingZengShuJi()
         return;
     }
     const store::ZhiJieGuo chong = shuji::shuMingCunZai(s.shuMing);
-    if (!chong.chengGong) {
+    if (!chong.wan()) {
         tishi::duShiBai(this, chong.cuoWu);
         return;
     }
@@ -562,7 +570,7 @@ void shuJiGongNengLan::xingZengShuJi()
     }
     // A failed read must not propose an id that is already taken.
     const store::ZhiJieGuo zuiDa = shuji::zuiDaId();
-    if (!zuiDa.chengGong) {
+    if (!zuiDa.wan()) {
         tishi::duShiBai(this, zuiDa.cuoWu);
         return;
     }
@@ -576,11 +584,14 @@ void shuJiGongNengLan::xingZengShuJi()
 
     s = duBiaoDan();
     const shuji::ZengJieGuo jg = shuji::zengJia(xinId, s, shizhong::jinTian());
-    if (jg.chongTu) {
+    switch (jg.jieJu) {
+    case store::JieJu::Wan:
+        break;
+    case store::JieJu::BeiZhan: {
         // Another desk added this title since the check above, or (from a program that
         // does not take its id inside the write) the id.
         const store::ZhiJieGuo you = shuji::shuMingCunZai(s.shuMing);
-        if (!you.chengGong || you.youHang) {
+        if (!you.wan() || you.youHang) {
             buju::xianShiZiDuan(qle_ShuJi_ShuMing);
             tishi::puTong(this, tishi::XIN_XI, QStringLiteral("存在相同书名，无法增加。"));
         } else {
@@ -588,7 +599,8 @@ void shuJiGongNengLan::xingZengShuJi()
         }
         return;
     }
-    if (!jg.chengGong) {
+    case store::JieJu::HangMeiLe:
+    case store::JieJu::ShiBai:
         tishi::cuoWu(this, QStringLiteral("添加失败。error：") + jg.cuoWu);
         return;
     }
@@ -610,7 +622,7 @@ bool shuJiGongNengLan::zhaoShu(QLineEdit* ziDuan, store::Id* shuId, const QStrin
     // Only digits name a book; SQLite would read " 5" or "4e0" as one.
     const bool shiId = store::jieXiId(ziDuan->text(), shuId);
     const store::ZhiJieGuo you = shiId ? shuji::idCunZai(*shuId) : store::ZhiJieGuo{};
-    if (shiId && !you.chengGong) {
+    if (shiId && !you.wan()) {
         tishi::duShiBai(this, you.cuoWu);
         return false;
     }
@@ -634,7 +646,7 @@ void shuJiGongNengLan::shanChuShuJi()
     if (!zhaoShu(qle_ShuJi_Shan_ID, &shuId, tishi::XIN_XI, QStringLiteral("无此ID记录。")))
         return;
     const shuji::DuShuJieGuo du = shuji::duQu(shuId);
-    if (!du.chengGong) {
+    if (!du.wan()) {
         tishi::duShiBai(this, du.cuoWu);
         return;
     }
@@ -646,7 +658,7 @@ void shuJiGongNengLan::shanChuShuJi()
         return;
 
     const store::JieGuo jg = shuji::shanChu(shuId, shizhong::jinTian());
-    if (!jg.chengGong) {
+    if (!jg.wan()) {
         tishi::cuoWu(this, QStringLiteral("删除失败。error：") + jg.cuoWu);
         return;
     }
@@ -674,14 +686,14 @@ void shuJiGongNengLan::xiuGaiShuJi()
         return;
     }
     const shuji::DuShuJieGuo du = shuji::duQu(shuId);
-    if (!du.chengGong) {
+    if (!du.wan()) {
         tishi::duShiBai(this, du.cuoWu);
         return;
     }
     const shuji::ShuJi jiu = du.shu;
     if (jiu.shuMing != xin.shuMing) {
         const store::ZhiJieGuo chong = shuji::shuMingCunZai(xin.shuMing);
-        if (!chong.chengGong) {
+        if (!chong.wan()) {
             tishi::duShiBai(this, chong.cuoWu);
             return;
         }
@@ -693,26 +705,26 @@ void shuJiGongNengLan::xiuGaiShuJi()
     }
 
     const QString wenBen = QStringLiteral("确定要修改ID:【") + id + pianDuan(jiu) + QStringLiteral("】\n为：\n")
-                           + BIAO_QIAN[0] + QStringLiteral(":【") + xin.shuMing + pianDuan(xin, 1)
-                           + QStringLiteral("】   吗？");
+                           + pianDuan(xin).mid(FEN_GE.size()) + QStringLiteral("】   吗？");
     if (!tishi::queRen(this, tishi::TI_SHI, wenBen))
         return;
 
     xin = duBiaoDan();
     const shuji::GaiJieGuo jg = shuji::xiuGai(shuId, xin, shizhong::jinTian());
     // Another desk may have given the title to a book or deleted this one since the checks.
-    if (jg.chongTu) {
+    switch (jg.jieJu) {
+    case store::JieJu::Wan:
+        break;
+    case store::JieJu::BeiZhan:
         buju::xianShiZiDuan(qle_ShuJi_ShuMing);
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的书名数据库里有重复存在。"), true);
         return;
-    }
-    if (!jg.chengGong && !jg.youHang && jg.cuoWu.isEmpty()) {
+    case store::JieJu::HangMeiLe:
         buju::xianShiZiDuan(qle_ShuJi_Gai_ID);
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的书籍ID不存在。"));
         liebiao::lieChuSuoYouShuJi(this, false);
         return;
-    }
-    if (!jg.chengGong) {
+    case store::JieJu::ShiBai:
         tishi::cuoWu(this, QStringLiteral("修改失败。error：") + jg.cuoWu);
         return;
     }
@@ -733,31 +745,33 @@ void shuJiGongNengLan::tianChongXiuGai()
     if (!qle_ShuJi_Gai_ID || !store::jieXiId(qle_ShuJi_Gai_ID->text(), &shuId) || shuId == xiuGaiYiTian)
         return;
     const shuji::DuShuJieGuo du = shuji::duQu(shuId);
-    if (!du.chengGong) {
+    if (!du.wan()) {
         tishi::duShiBai(this, du.cuoWu);
         return;
     }
     if (!du.youHang)
         return;
     xiuGaiYiTian = shuId;
-    const shuji::ShuJi& s = du.shu;
-    const std::pair<QLineEdit*, QString> hang[] = {
-        {qle_ShuJi_ShuMing, s.shuMing},       {qle_ShuJi_ZuoZhe, s.zuoZhe},        {qle_ShuJi_ISBN, s.ISBN},
-        {qle_ShuJi_YeShu, s.yeShu},           {qle_ShuJi_JiaGe, s.jiaGe},          {qle_ShuJi_ChuBanShe, s.chuBanShe},
-        {qle_ShuJi_ChuBanRiQi, s.chuBanRiQi}, {qle_ShuJi_JieYueReng, s.jieYueReng}};
-    // A value longer than the field allows (from an older file) is shown whole: cut here, the
-    // modify would write it back shortened.
-    for (const auto& [e, zhi] : hang) {
-        e->setMaxLength(qMax(ZI_DUAN_ZUI_CHANG, int(zhi.size())));
-        e->setText(zhi);
+    for (int i = 0; i < ziDuanHang.size(); ++i) {
+        QWidget* w = ziDuanHang[i].shuRu;
+        const shuji::ZiDuan& z = shuji::ziDuan()[i];
+        const QString& zhi = du.shu.*z.zhi;
+        // A value longer than the field allows (from an older file) is shown whole: cut here,
+        // the modify would write it back shortened.
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            e->setMaxLength(qMax(z.zuiChang, int(zhi.size())));
+            e->setText(zhi);
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            // A value the list does not hold (a status from an old file) cannot be shown; the
+            // confirmation shows it beside the one that would replace it.
+            const int xuan = c->findText(zhi);
+            if (xuan >= 0)
+                c->setCurrentIndex(xuan);
+        } else if (auto* te = qobject_cast<QTextEdit*>(w)) {
+            beiZhuZuiChang = qMax(z.zuiChang, int(zhi.size()));
+            te->setPlainText(zhi);
+        }
     }
-    // A status the list does not hold (from an old file) cannot be shown; the confirmation
-    // shows it beside the one that would replace it.
-    const int zhuangTai = qcb_ShuJi_ZhuangTai->findText(s.zhuangTai);
-    if (zhuangTai >= 0)
-        qcb_ShuJi_ZhuangTai->setCurrentIndex(zhuangTai);
-    beiZhuZuiChang = qMax(BEI_ZHU_ZUI_CHANG, int(s.beiZhu.size()));
-    qte_ShuJi_GongNengLan_Zuo_BeiZhu->setPlainText(s.beiZhu);
 }
 
 void shuJiGongNengLan::chaXunShuJi()

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextEdit>
+#include <QVector>
 #include <QWidget>
 namespace shuji {
 struct ShuJi;
@@ -42,43 +43,21 @@ public:
     QPointer<QGridLayout> qgl_ShuJi_GongNengLan_Zuo;
     QPointer<QScrollArea> qsa_ShuJi_GongNengLan_Zuo;
 
-    // The nine field rows and the remark row of the add and modify forms.
-    QPointer<QWidget> qw_ShuJi_ShuMing;
-    QPointer<QHBoxLayout> qhbl_ShuJi_ShuMing;
-    QPointer<QLabel> qlb_ShuJi_ShuMing;
+    // The add and modify forms: one row per book field, in the order of shuji::ziDuan(), each
+    // with its widget, layout, label and input (a line edit, a choice for a field of a few
+    // values, a text box for the remark).
+    struct ZiDuanHang {
+        QPointer<QWidget> w;
+        QPointer<QHBoxLayout> l;
+        QPointer<QLabel> lb;
+        QPointer<QWidget> shuRu;
+    };
+    QVector<ZiDuanHang> ziDuanHang;
+    // The input of the field stored in column `ming`; null while no such form is shown.
+    QWidget* shuRu(const QString& ming) const;
+    // The rows the panel treats in particular: the title, the status, the remark.
     QPointer<QLineEdit> qle_ShuJi_ShuMing;
-    QPointer<QWidget> qw_ShuJi_ZuoZhe;
-    QPointer<QHBoxLayout> qhbl_ShuJi_ZuoZhe;
-    QPointer<QLabel> qlb_ShuJi_ZuoZhe;
-    QPointer<QLineEdit> qle_ShuJi_ZuoZhe;
-    QPointer<QWidget> qw_ShuJi_ISBN;
-    QPointer<QHBoxLayout> qhbl_ShuJi_ISBN;
-    QPointer<QLabel> qlb_ShuJi_ISBN;
-    QPointer<QLineEdit> qle_ShuJi_ISBN;
-    QPointer<QWidget> qw_ShuJi_YeShu;
-    QPointer<QHBoxLayout> qhbl_ShuJi_YeShu;
-    QPointer<QLabel> qlb_ShuJi_YeShu;
-    QPointer<QLineEdit> qle_ShuJi_YeShu;
-    QPointer<QWidget> qw_ShuJi_JiaGe;
-    QPointer<QHBoxLayout> qhbl_ShuJi_JiaGe;
-    QPointer<QLabel> qlb_ShuJi_JiaGe;
-    QPointer<QLineEdit> qle_ShuJi_JiaGe;
-    QPointer<QWidget> qw_ShuJi_ChuBanShe;
-    QPointer<QHBoxLayout> qhbl_ShuJi_ChuBanShe;
-    QPointer<QLabel> qlb_ShuJi_ChuBanShe;
-    QPointer<QLineEdit> qle_ShuJi_ChuBanShe;
-    QPointer<QWidget> qw_ShuJi_ChuBanRiQi;
-    QPointer<QHBoxLayout> qhbl_ShuJi_ChuBanRiQi;
-    QPointer<QLabel> qlb_ShuJi_ChuBanRiQi;
-    QPointer<QLineEdit> qle_ShuJi_ChuBanRiQi;
-    QPointer<QWidget> qw_ShuJi_ZhuangTai;
-    QPointer<QHBoxLayout> qhbl_ShuJi_ZhuangTai;
-    QPointer<QLabel> qlb_ShuJi_ZhuangTai;
     QPointer<QComboBox> qcb_ShuJi_ZhuangTai;
-    QPointer<QWidget> qw_ShuJi_JieYueReng;
-    QPointer<QHBoxLayout> qhbl_ShuJi_JieYueReng;
-    QPointer<QLabel> qlb_ShuJi_JieYueReng;
-    QPointer<QLineEdit> qle_ShuJi_JieYueReng;
     QPointer<QWidget> qw_ShuJi_BeiZhu;
     QPointer<QHBoxLayout> qhbl_ShuJi_BeiZhu;
     QPointer<QLabel> qlb_ShuJi_BeiZhu;
@@ -141,7 +120,7 @@ private:
     store::Id xiuGaiYiTian = 0;
     // The remark's limit: its column's width, or the longer remark a book already holds while
     // the modify form shows it (an older file may hold one), so that showing it cuts nothing.
-    int beiZhuZuiChang = 200;
+    int beiZhuZuiChang = 0;
     // The stored book whose id the field holds; after a prompt (and the field shown) false.
     bool zhaoShu(QLineEdit* ziDuan, store::Id* shuId, const QString& biaoTi, const QString& meiYou);
 };

@@ -22,7 +22,7 @@ void JieHuanGongNengLan::souSuo(const CeBian& ce, const QString& zhuangTai)
         juJue = QStringLiteral("要查询的内容不能为空。");
     } else {
         jg = jiehuan::souSuo(t, zhuangTai);
-        if (!jg.chengGong) {
+        if (!jg.wan()) {
             tishi::duShiBai(this, jg.cuoWu);  // the side table and the choice stay
             return;
         }
@@ -51,7 +51,7 @@ void JieHuanGongNengLan::chongXinSouSuo(const CeBian& ce, const QString& zhuangT
     if (t.isEmpty() || ce.moXing->columnCount() == 0)
         return;
     const store::HangJieGuo jg = jiehuan::souSuo(t, zhuangTai);
-    if (!jg.chengGong)
+    if (!jg.wan())
         return;
     liebiao::tianChong(ce.moXing, {QStringLiteral("ID"), QStringLiteral("书名"), QStringLiteral("ISBN")}, jg.hang,
                        false);

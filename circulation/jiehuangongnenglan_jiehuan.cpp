@@ -6,6 +6,7 @@
 #include "circulation.h"
 #include "quanju.h"
 #include "shizhong.h"
+#include "shujiziduan.h"
 #include "tishi.h"
 #include "tongzhi.h"
 
@@ -41,8 +42,8 @@ void gengXinZhongYang(int id, const QString& zhuangTai, const QString& jieYueRen
     const int hang = hangYouId(qsim_BiaoGe, id);
     if (hang < 0)
         return;
-    const int lieZhuangTai = biaoTou.indexOf(QStringLiteral("状态"));
-    const int lieJieYueRen = biaoTou.indexOf(QStringLiteral("借阅人"));
+    const int lieZhuangTai = shuji::lieBiaoLie().indexOf(QStringLiteral("zhuangTai"));
+    const int lieJieYueRen = shuji::lieBiaoLie().indexOf(QStringLiteral("jieYueReng"));
     // A fill, not an edit: the table-edit handler must not see these writes.
     zhengZaiTianChong = 1;
     for (const auto& [lie, zhi] : {std::pair<int, QString>{lieZhuangTai, zhuangTai}, {lieJieYueRen, jieYueRen}}) {
@@ -84,7 +85,7 @@ void JieHuanGongNengLan::jieHuan(bool jie, const CeBian& yuan, const CeBian& mu,
 {
     const int id = *yuan.id;
     const jiehuan::DuShuJieGuo shu = jiehuan::duShu(id);
-    if (!shu.chengGong) {
+    if (!shu.wan()) {
         tishi::duShiBai(this, shu.cuoWu);
         return;
     }
@@ -102,7 +103,10 @@ void JieHuanGongNengLan::jieHuan(bool jie, const CeBian& yuan, const CeBian& mu,
 
     const store::JieGuo jg =
         jie ? jiehuan::jieChu(id, jieYueRen, shizhong::jinTian()) : jiehuan::huanHui(id, shizhong::jinTian());
-    if (jg.chongTu) {
+    switch (jg.jieJu) {
+    case store::JieJu::Wan:
+        break;
+    case store::JieJu::BeiZhan: {
         // Another desk lent, returned or deleted the book since this one listed it.
         chongXinSouSuo(tuShuGuan(), WEI_JIE);
         chongXinSouSuo(jieShuReng(), YI_JIE);
@@ -112,7 +116,8 @@ void JieHuanGongNengLan::jieHuan(bool jie, const CeBian& yuan, const CeBian& mu,
         tishi::xinXi(this, tishi::TI_SHI, jie ? JIE_CHU_CHONG_TU : HUAN_HUI_CHONG_TU);
         return;
     }
-    if (!jg.chengGong) {
+    case store::JieJu::HangMeiLe:
+    case store::JieJu::ShiBai:
         tishi::cuoWu(this, (jie ? QStringLiteral("借出书籍失败。error：") : QStringLiteral("还回书籍失败。error："))
                                + jg.cuoWu);
         return;

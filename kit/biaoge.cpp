@@ -298,11 +298,13 @@ void qingKong()
 
 const QStringList& shuJiBiaoTou()
 {
-    static const QStringList t = {QStringLiteral("ID"),     QStringLiteral("书名"),     QStringLiteral("作者"),
-                                  QStringLiteral("ISBN"),   QStringLiteral("页数"),     QStringLiteral("价格"),
-                                  QStringLiteral("出版社"), QStringLiteral("出版日期"), QStringLiteral("状态"),
-                                  QStringLiteral("借阅人"), QStringLiteral("备注")};
-    return t;
+    return shuji::biaoTou();
+}
+
+QString lieMing(int lie)
+{
+    // A book listing is filled with exactly the columns of its statement.
+    return zhongLei() == ZhongLei::ShuJi ? shuji::lieBiaoLie().value(lie) : QString();
 }
 
 bool jianChaShuJuKu(QWidget* zhuRen)
@@ -329,10 +331,11 @@ bool lieChuSuoYouShuJi(QWidget* zhuRen, bool jianCha)
     store::JieGuo jg;
     {
         TianChongQi t(qsim_BiaoGe, shuJiBiaoTou(), true, ZhongLei::ShuJi);
-        jg = store::duHang(shuji::suoYouYuJu(), 11, [&](const QString* h) { t.hang(h, 11); });
+        const int lieShu = shuji::lieBiaoLie().size();
+        jg = store::duHang(shuji::suoYouYuJu(), lieShu, [&](const QString* h) { t.hang(h, lieShu); });
     }
     zhengLiShiTu();
-    if (!jg.chengGong)
+    if (!jg.wan())
         tishi::duShiBai(zhuRen, jg.cuoWu);
     return true;
 }
@@ -347,12 +350,13 @@ void moHuChaXunShuJi(QWidget* zhuRen, const QString& t)
     // The fill starts with the first row, so a query without rows leaves the table alone
     // until the refusal empties it.
     std::unique_ptr<TianChongQi> tc;
-    const store::JieGuo jg = store::duHang(shuji::moHuChaXunYuJu(t), 11, [&](const QString* h) {
+    const int lieShu = shuji::lieBiaoLie().size();
+    const store::JieGuo jg = store::duHang(shuji::moHuChaXunYuJu(t), lieShu, [&](const QString* h) {
         if (!tc)
             tc = std::make_unique<TianChongQi>(qsim_BiaoGe, shuJiBiaoTou(), true, ZhongLei::ShuJi);
-        tc->hang(h, 11);
+        tc->hang(h, lieShu);
     });
-    if (!jg.chengGong && !tc) {
+    if (!jg.wan() && !tc) {
         tishi::duShiBai(zhuRen, jg.cuoWu);  // a failed read is no "nothing found"
         return;
     }
@@ -382,7 +386,7 @@ void tianChongSuoYouYongHu()
 {
     const store::HangJieGuo jg = yonghu::suoYou();
     tianChongYongHu(jg.hang, dangQianLeiXing == LEI_XING_ADMIN);
-    if (!jg.chengGong)
+    if (!jg.wan())
         tishi::duShiBai(qtv_BiaoGe, jg.cuoWu);
 }
 
@@ -428,7 +432,7 @@ store::JieGuo shuaXinJieYue()
 {
     if (!xianShiJieYue()) {
         store::JieGuo jg;
-        jg.chengGong = true;
+        jg.jieJu = store::JieJu::Wan;
         return jg;
     }
     bool youHang = false;
@@ -444,7 +448,7 @@ bool lieChuJieYue(QWidget* zhuRen, jieyue::LieBiao lb, const QString& t)
     bool youHang = false;
     const store::JieGuo jg = tianChongJieYue(lb, t, &youHang);
     zhengLiShiTu();
-    if (!jg.chengGong) {
+    if (!jg.wan()) {
         tishi::cuoWu(zhuRen, QStringLiteral("读取数据库失败。error：") + jg.cuoWu);
         return false;
     }

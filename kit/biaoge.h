@@ -57,7 +57,10 @@ bool lieChuJieYue(QWidget* zhuRen, jieyue::LieBiao lb, const QString& t = QStrin
 // anything stays as an empty list under its header.
 store::JieGuo shuaXinJieYue();
 
-// The eleven book header labels in listing order.
+// The header of a book listing (shuji::biaoTou()).
 const QStringList& shuJiBiaoTou();
+// The stored column that column `lie` of the central table lists: a book's column name
+// ("id", "shuMing" ...) while it lists stored books, else empty.
+QString lieMing(int lie);
 
 }  // namespace liebiao

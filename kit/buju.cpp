@@ -200,7 +200,7 @@ void xuanXiangKuan(QComboBox* c)
         c->setMinimumWidth(kuan);
 }
 
-void anShunXu(std::initializer_list<QWidget*> shunXu)
+void anShunXu(const QVector<QWidget*>& shunXu)
 {
     QWidget* qian = nullptr;
     for (QWidget* w : shunXu) {

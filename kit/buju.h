@@ -2,7 +2,7 @@
 // Layout helpers shared by the panels: nothing is ever squeezed so far that its text is
 // cut; what cannot fit scrolls as a whole; the keyboard walks a form in visual order.
 #include <QSize>
-#include <initializer_list>
+#include <QVector>
 
 class QAbstractScrollArea;
 class QComboBox;
@@ -37,7 +37,7 @@ void biaoQianKuan(QLabel* l);
 void xuanXiangKuan(QComboBox* c);
 
 // The keyboard goes through these widgets in this order.
-void anShunXu(std::initializer_list<QWidget*> shunXu);
+void anShunXu(const QVector<QWidget*>& shunXu);
 
 // The wheel over this scroll area, once it cannot scroll further that way, scrolls the
 // scroll area around it instead.

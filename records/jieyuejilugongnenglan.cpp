@@ -148,7 +148,7 @@ void jieYueJiLuGongNengLan::jieQiGaiBian()
     if (dangQianLeiXing != LEI_XING_ADMIN)
         return;
     const store::JieGuo jg = jieyue::sheZhiJieQi(qsb_JiLu_JieQi->value());
-    if (!jg.chengGong) {
+    if (!jg.wan()) {
         const QSignalBlocker zu(qsb_JiLu_JieQi);
         qsb_JiLu_JieQi->setValue(jieyue::jieQi());
         tishi::cuoWu(this, QStringLiteral("保存失败。error：") + jg.cuoWu);

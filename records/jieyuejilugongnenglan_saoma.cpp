@@ -141,7 +141,7 @@ void jieYueJiLuGongNengLan::banLiDuiLie(const ShuRu& shuRu)
 void jieYueJiLuGongNengLan::banLi(const QString& ma)
 {
     const store::HangJieGuo jg = jiehuan::anMa(ma);
-    if (!jg.chengGong)
+    if (!jg.wan())
         return juJue(ma, QString(), QString(), QStringLiteral("读取数据库失败。error：") + jg.cuoWu);
     if (jg.hang.size() != 1)
         return juJue(ma, QString(), QString(),
@@ -161,10 +161,15 @@ void jieYueJiLuGongNengLan::banLi(const QString& ma)
     if (shu.at(3) != YI_JIE)
         return juJue(ma, shu.at(1), QString(), QStringLiteral("这本书的状态不是未借或已借，无法办理。"));
     const jiehuan::JieHuanJieGuo huan = jiehuan::huanHui(id, shizhong::jinTian());
-    if (huan.chongTu)
+    switch (huan.jieJu) {
+    case store::JieJu::Wan:
+        break;
+    case store::JieJu::BeiZhan:
         return juJue(ma, shu.at(1), QString(), QStringLiteral("还回书籍失败：这本书刚被其他终端还回或删除。"));
-    if (!huan.chengGong)
+    case store::JieJu::HangMeiLe:
+    case store::JieJu::ShiBai:
         return juJue(ma, shu.at(1), QString(), QStringLiteral("还回书籍失败。error：") + huan.cuoWu);
+    }
     jiLu->tianJia(ma, huan.shuMing, huan.jieYueRen, HUAN_HUI);
     jiLu->jiZhu(false, id, ma, huan);
     xianShi(QStringLiteral("已还回：《%1》").arg(huan.shuMing));
@@ -186,7 +191,7 @@ void jieYueJiLuGongNengLan::jieChu(const QString& ren)
         return;
     }
     const store::HangJieGuo shu = jiehuan::anMa(ma);
-    if (!shu.chengGong) {
+    if (!shu.wan()) {
         juJue(saoMaMa, saoMaShuMing, ren, QStringLiteral("读取数据库失败。error：") + shu.cuoWu);
         return;
     }
@@ -205,10 +210,15 @@ void jieYueJiLuGongNengLan::jieChu(const QString& ren)
     const QString shuMing = saoMaShuMing;
     huiDaoSaoMa();
     const jiehuan::JieHuanJieGuo jie = jiehuan::jieChu(id, ren, shizhong::jinTian());
-    if (jie.chongTu)
+    switch (jie.jieJu) {
+    case store::JieJu::Wan:
+        break;
+    case store::JieJu::BeiZhan:
         return juJue(saoMaDeMa, shuMing, ren, QStringLiteral("借出书籍失败：这本书刚被其他终端借出或删除。"));
-    if (!jie.chengGong)
+    case store::JieJu::HangMeiLe:
+    case store::JieJu::ShiBai:
         return juJue(saoMaDeMa, shuMing, ren, QStringLiteral("借出书籍失败。error：") + jie.cuoWu);
+    }
     jiLu->tianJia(saoMaDeMa, jie.shuMing, ren, JIE_CHU);
     jiLu->jiZhu(true, id, saoMaDeMa, jie);
     shuaXinJieYueRen();
@@ -230,14 +240,18 @@ void jieYueJiLuGongNengLan::cheXiaoShangYiBi()
     const QString& shuMing = d.jg.shuMing;
     const store::JieGuo jg = d.jie ? jiehuan::cheXiaoJieChu(d.shuId, d.jg) : jiehuan::cheXiaoHuanHui(d.shuId, d.jg);
     const QString zuo = (d.jie ? QStringLiteral("撤销") + JIE_CHU : QStringLiteral("撤销") + HUAN_HUI);
-    if (jg.chongTu) {
+    switch (jg.jieJu) {
+    case store::JieJu::Wan:
+        break;
+    case store::JieJu::BeiZhan:
         // Another desk or panel has changed the book since: its write stands.
         jiLu->wangJi();
         return juJue(d.ma, shuMing, d.jg.jieYueRen,
                      QStringLiteral("无法%1：《%2》此后已被借出、还回、修改或删除。").arg(zuo, shuMing));
-    }
-    if (!jg.chengGong)
+    case store::JieJu::HangMeiLe:
+    case store::JieJu::ShiBai:
         return juJue(d.ma, shuMing, d.jg.jieYueRen, QStringLiteral("%1失败。error：").arg(zuo) + jg.cuoWu);
+    }
     jiLu->tianJia(d.ma, shuMing, d.jg.jieYueRen, zuo);
     jiLu->wangJi();
     xianShi(d.jie ? QStringLiteral("已撤销借出：《%1》回到书架。").arg(shuMing)

@@ -56,7 +56,7 @@ AnQuanFuBenJieGuo anQuanFuBenLieBiao()
 JieGuo quChuAnQuanFuBen(Id id, QFileDevice& mu)
 {
     const ZhiJieGuo z = duZhi({QStringLiteral("SELECT shuJu FROM anQuanFuBen WHERE id = ?"), {id}});
-    if (!z.chengGong)
+    if (!z.wan())
         return z;
     if (!z.youHang)
         return shiBai(QStringLiteral("no safety copy %1").arg(id));
@@ -64,7 +64,7 @@ JieGuo quChuAnQuanFuBen(Id id, QFileDevice& mu)
     if (mu.write(shuJu) != shuJu.size() || !mu.flush())
         return shiBai(mu.errorString());
     JieGuo jg;
-    jg.chengGong = true;
+    jg.jieJu = JieJu::Wan;
     return jg;
 }
 

@@ -13,50 +13,70 @@ namespace {
 // Lock key of the statements that must see every stored title.
 const qlonglong SHU_MING_SUO = 0x73687500;
 
-const QString LIE =
-    QStringLiteral("id, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai, jieYueReng, beiZhu");
+// The listing's columns, and the fields alone, as statements write them.
+const QString& lie()
+{
+    static const QString l = lieBiaoLie().join(QStringLiteral(", "));
+    return l;
+}
+const QString& ziDuanLie()
+{
+    static const QString l = lieBiaoLie().mid(1).join(QStringLiteral(", "));
+    return l;
+}
+// One "?" per field.
+const QString& wenHao()
+{
+    static const QString w = [] {
+        QString t = QStringLiteral("?, ").repeated(ziDuan().size());
+        t.chop(2);
+        return t;
+    }();
+    return w;
+}
 
 QVariantList shiGeZhi(const ShuJi& s)
 {
-    return {s.shuMing,   s.zuoZhe,     s.ISBN,      s.yeShu,      s.jiaGe,
-            s.chuBanShe, s.chuBanRiQi, s.zhuangTai, s.jieYueReng, s.beiZhu};
+    QVariantList b;
+    b.reserve(ziDuan().size());
+    for (const ZiDuan& z : ziDuan())
+        b << s.*z.zhi;
+    return b;
 }
 
-// A book's ten values from a row read in listing order without the id.
+// A book's values from a row read in field order, without the id.
 ShuJi shuCong(const store::Hang& r)
 {
     ShuJi s;
-    QString* zhi[10] = {&s.shuMing,   &s.zuoZhe,     &s.ISBN,      &s.yeShu,      &s.jiaGe,
-                        &s.chuBanShe, &s.chuBanRiQi, &s.zhuangTai, &s.jieYueReng, &s.beiZhu};
-    for (int i = 0; i < 10; ++i)
-        *zhi[i] = r.at(i);
+    for (int i = 0; i < ziDuan().size(); ++i)
+        s.*ziDuan()[i].zhi = r.at(i);
     return s;
 }
 
-const QString SHI_LIE = QStringLiteral(
-    "SELECT shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai, jieYueReng, beiZhu FROM shuJi"
-    " WHERE id = ?");
+QString shiLie()
+{
+    return QStringLiteral("SELECT ") + ziDuanLie() + QStringLiteral(" FROM shuJi WHERE id = ?");
+}
 
 }  // namespace
 
 YuJu suoYouYuJu()
 {
-    return {QStringLiteral("SELECT ") + LIE + QStringLiteral(" FROM shuJi ORDER BY id ASC"), {}};
+    return {QStringLiteral("SELECT ") + lie() + QStringLiteral(" FROM shuJi ORDER BY id ASC"), {}};
 }
 
 YuJu moHuChaXunYuJu(const QString& t)
 {
     const QString moShi = QStringLiteral("%") + t + QStringLiteral("%");
     QVariantList b;
-    for (int i = 0; i < 11; ++i)
-        b << moShi;
     QString tiaoJian;
-    for (const QString& lie : LIE.split(QStringLiteral(", "))) {
+    for (const QString& l : lieBiaoLie()) {
         if (!tiaoJian.isEmpty())
             tiaoJian += QStringLiteral(" OR ");
-        tiaoJian += store::fangYan::like(lie);
+        tiaoJian += store::fangYan::like(l);
+        b << moShi;
     }
-    return {QStringLiteral("SELECT ") + LIE + QStringLiteral(" FROM shuJi WHERE ") + tiaoJian
+    return {QStringLiteral("SELECT ") + lie() + QStringLiteral(" FROM shuJi WHERE ") + tiaoJian
                 + QStringLiteral(" ORDER BY id ASC"),
             b};
 }
@@ -79,8 +99,8 @@ ZhiJieGuo idCunZai(Id id)
 DuShuJieGuo duQu(Id id)
 {
     DuShuJieGuo jg;
-    const store::HangJieGuo h = store::duHang({SHI_LIE, {id}}, 10);
-    jg.chengGong = h.chengGong;
+    const store::HangJieGuo h = store::duHang({shiLie(), {id}}, ziDuan().size());
+    jg.jieJu = h.jieJu;
     jg.cuoWu = h.cuoWu;
     jg.youHang = !h.hang.isEmpty();
     if (jg.youHang)
@@ -100,9 +120,8 @@ ZengJieGuo zengJia(Id xianShiId, const ShuJi& s, const QDate& jinTian)
                            : QStringLiteral("max(?, (SELECT IFNULL(MAX(id), 0) + 1 FROM shuJi))");
     // An open loan left under this id by a book deleted long ago is not the new book's.
     yuJu += jieyue::shanChuShu(id, {xianShiId}, jinTian);
-    yuJu.append({QStringLiteral("INSERT INTO shuJi (") + LIE + QStringLiteral(") SELECT ") + id
-                     + QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS"
-                                      " (SELECT 1 FROM shuJi WHERE shuMing = ?)"),
+    yuJu.append({QStringLiteral("INSERT INTO shuJi (") + lie() + QStringLiteral(") SELECT ") + id + QStringLiteral(", ")
+                     + wenHao() + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM shuJi WHERE shuMing = ?)"),
                  b, true});
     // The title is stored once, on this very row.
     YuJu du{QStringLiteral("SELECT id FROM shuJi WHERE shuMing = ?"), {s.shuMing}};
@@ -112,7 +131,7 @@ ZengJieGuo zengJia(Id xianShiId, const ShuJi& s, const QDate& jinTian)
     store::HangJi duDao;
     ZengJieGuo jg;
     static_cast<JieGuo&>(jg) = store::shiWu(yuJu, &duDao);
-    if (jg.chengGong)
+    if (jg.wan())
         jg.id = duDao.value(0).value(0).toLongLong();
     return jg;
 }
@@ -125,9 +144,9 @@ store::HangJieGuo suoYouShuMing()
 JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian)
 {
     // The id is computed inside the transaction, the way the add form computes it.
-    const QString sql = QStringLiteral("INSERT INTO shuJi (") + LIE + QStringLiteral(") VALUES ((SELECT ")
+    const QString sql = QStringLiteral("INSERT INTO shuJi (") + lie() + QStringLiteral(") VALUES ((SELECT ")
                         + (store::shiFuWuQi() ? QStringLiteral("COALESCE") : QStringLiteral("IFNULL"))
-                        + QStringLiteral("(MAX(id), 0) + 1 FROM shuJi), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                        + QStringLiteral("(MAX(id), 0) + 1 FROM shuJi), ") + wenHao() + QLatin1Char(')');
     // Queued with the single adds, which take their ids under the same lock.
     QVector<YuJu> yuJu = store::fangYan::paiDui(SHU_MING_SUO);
     yuJu.reserve(shu.size() + 8);
@@ -149,26 +168,18 @@ JieGuo shanChu(Id id, const QDate& jinTian)
     return store::shiWu(yuJu);
 }
 
-QString lieZhi(const ShuJi& s, int lie)
-{
-    const QString* zhi[10] = {&s.shuMing,   &s.zuoZhe,     &s.ISBN,      &s.yeShu,      &s.jiaGe,
-                              &s.chuBanShe, &s.chuBanRiQi, &s.zhuangTai, &s.jieYueReng, &s.beiZhu};
-    return lie >= 1 && lie <= 10 ? *zhi[lie - 1] : QString();
-}
-
 namespace {
 
 GaiJieGuo gaiShu(Id id, const YuJu& xie, bool gaiShuMing, const QDate& jinTian)
 {
-    YuJu du{SHI_LIE, {id}};
-    du.duLie = 10;
+    YuJu du{shiLie(), {id}};
+    du.duLie = ziDuan().size();
     const store::GaiHangJieGuo h =
         store::gaiHang(QStringLiteral("shuJi"), id, gaiShuMing ? store::fangYan::paiDui(SHU_MING_SUO) : QVector<YuJu>(),
                        du, xie, jieyue::tongBu(id, jinTian));
     GaiJieGuo jg;
     static_cast<JieGuo&>(jg) = h;
-    jg.youHang = h.youHang;
-    if (jg.youHang)
+    if (!h.jiu.isEmpty())
         jg.jiu = shuCong(h.jiu);
     return jg;
 }
@@ -184,36 +195,35 @@ QString shuMingTiaoJian()
 
 GaiJieGuo xiuGai(Id id, const ShuJi& s, const QDate& jinTian)
 {
+    static const QString sql = [] {
+        QStringList she;
+        for (const ZiDuan& z : ziDuan())
+            she << z.ming + QStringLiteral(" = ?");
+        return QStringLiteral("UPDATE shuJi SET ") + she.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?")
+               + shuMingTiaoJian();
+    }();
     QVariantList b = shiGeZhi(s);
     b << id << s.shuMing << s.shuMing << id;
-    return gaiShu(id,
-                  {QStringLiteral("UPDATE shuJi SET shuMing = ?, zuoZhe = ?, ISBN = ?, yeShu = ?, jiaGe = ?,"
-                                  " chuBanShe = ?, chuBanRiQi = ?, zhuangTai = ?, jieYueReng = ?, beiZhu = ?"
-                                  " WHERE id = ?")
-                       + shuMingTiaoJian(),
-                   b},
-                  true, jinTian);
+    return gaiShu(id, {sql, b}, true, jinTian);
 }
 
-GaiJieGuo gengXinLie(Id id, int lie, const QString& zhi, const QDate& jinTian)
+GaiJieGuo gengXinLie(Id id, const QString& lie, const QString& zhi, const QDate& jinTian)
 {
-    // Index = listing column; only these names ever reach the statement text.
-    static const char* const ziDuan[] = {nullptr,     "shuMing",    "zuoZhe",    "ISBN",       "yeShu", "jiaGe",
-                                         "chuBanShe", "chuBanRiQi", "zhuangTai", "jieYueReng", "beiZhu"};
-    constexpr int shu = int(sizeof(ziDuan) / sizeof(ziDuan[0]));
-    if (lie < 1 || lie >= shu) {
+    // Only the table's names ever reach the statement text.
+    const ZiDuan* z = zhaoZiDuan(lie);
+    if (!z) {
         GaiJieGuo jg;
         jg.cuoWu = QStringLiteral("无效的列。");
         return jg;
     }
-    QString sql =
-        QStringLiteral("UPDATE shuJi SET ") + QLatin1String(ziDuan[lie]) + QStringLiteral(" = ? WHERE id = ?");
+    const bool shuMing = z->lei == ZiDuanLei::ShuMing;
+    QString sql = QStringLiteral("UPDATE shuJi SET ") + z->ming + QStringLiteral(" = ? WHERE id = ?");
     QVariantList b{zhi, id};
-    if (lie == 1) {
+    if (shuMing) {
         sql += shuMingTiaoJian();
         b << zhi << zhi << id;
     }
-    return gaiShu(id, {sql, b}, lie == 1, jinTian);
+    return gaiShu(id, {sql, b}, shuMing, jinTian);
 }
 
 }  // namespace shuji

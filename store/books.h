@@ -1,5 +1,6 @@
 #pragma once
 #include "database.h"
+#include "shujiziduan.h"
 
 #include <QDate>
 #include <QString>
@@ -9,16 +10,11 @@ namespace shuji {
 
 using store::Id;
 
-// The eleven columns in listing order, every row in id order.
+// The columns of lieBiaoLie(), every row in id order.
 store::YuJu suoYouYuJu();
 // Rows whose any column is LIKE %t% (t bound once per column; "%" and "_" in t
 // stay wildcards), in id order.
 store::YuJu moHuChaXunYuJu(const QString& t);
-
-// The ten stored columns of a book besides its id, in listing order.
-struct ShuJi {
-    QString shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai, jieYueReng, beiZhu;
-};
 
 struct DuShuJieGuo : store::JieGuo {
     bool youHang = false;
@@ -35,7 +31,7 @@ DuShuJieGuo duQu(Id id);
 
 // Every write keeps the book's loan record in line with its status and borrower, in the
 // same transaction (see loans.h); `jinTian` dates what it opens or closes.
-// Adds nothing (chongTu) when a book with this exact title is stored, checked inside the
+// Adds nothing (BeiZhan) when a book with this exact title is stored, checked inside the
 // write, so that of two desks adding one title only one succeeds. The id is taken inside the
 // write as well: `xianShiId` (the id the desk showed, the highest stored + 1 when it read)
 // unless another desk has meanwhile stored that id or a higher one, then the highest stored
@@ -56,18 +52,15 @@ store::JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian);
 store::JieGuo shanChu(Id id, const QDate& jinTian);
 // What a write of an existing book found. The later of two desks wins, so the write goes
 // ahead even when another desk changed the book since it was read; `jiu` is what it replaced,
-// so the desk can say so. Nothing is written when the book is gone (!youHang) or the new
-// title belongs to another book (chongTu), both checked inside the write.
+// so the desk can say so. Nothing is written when the book is gone (HangMeiLe) or the new
+// title belongs to another book (BeiZhan), both checked inside the write.
 struct GaiJieGuo : store::JieGuo {
-    bool youHang = false;
     ShuJi jiu;  // the stored values right before the write
 };
-// Rewrites all ten columns of the row.
+// Rewrites every field of the row.
 GaiJieGuo xiuGai(Id id, const ShuJi& s, const QDate& jinTian);
-// One column of the book listing, 1 (shuMing) to 10 (beiZhu); the field name comes
-// from a fixed table by number, any other column is refused without a statement.
-GaiJieGuo gengXinLie(Id id, int lie, const QString& zhi, const QDate& jinTian);
-// Column `lie` (1 to 10) of a book's values.
-QString lieZhi(const ShuJi& s, int lie);
+// The field stored in column `lie`; a name that is no field of the table (the id's included) is
+// refused without a statement.
+GaiJieGuo gengXinLie(Id id, const QString& lie, const QString& zhi, const QDate& jinTian);
 
 }  // namespace shuji

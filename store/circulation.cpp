@@ -2,6 +2,7 @@
 
 #include "cihui.h"
 #include "loans.h"
+#include "shujiziduan.h"
 
 namespace jiehuan {
 
@@ -27,7 +28,7 @@ JieHuanJieGuo gengXin(Id id, const QString& cong, const QString& zhuangTai, cons
     store::HangJi du;
     JieHuanJieGuo jg;
     static_cast<store::JieGuo&>(jg) = store::shiWu(yuJu, &du);
-    if (!jg.chengGong)
+    if (!jg.wan())
         return jg;
     if (!du.isEmpty()) {
         jg.shuMing = du.first().value(0);
@@ -50,17 +51,18 @@ QString ruGu()
 
 store::HangJieGuo souSuo(const QString& t, const QString& zhuangTai)
 {
-    // zhuangTai is the fixed condition and is not itself searched.
+    // The status is the fixed condition and is not itself searched.
     const QString moShi = QStringLiteral("%") + t + QStringLiteral("%");
     QVariantList b{zhuangTai};
-    for (int i = 0; i < 10; ++i)
-        b << moShi;
     QString tiaoJian;
-    for (const char* lie :
-         {"id", "shuMing", "zuoZhe", "ISBN", "yeShu", "jiaGe", "chuBanShe", "chuBanRiQi", "jieYueReng", "beiZhu"}) {
+    for (const QString& lie : shuji::lieBiaoLie()) {
+        const shuji::ZiDuan* z = shuji::zhaoZiDuan(lie);
+        if (z && z->lei == shuji::ZiDuanLei::ZhuangTai)
+            continue;
         if (!tiaoJian.isEmpty())
             tiaoJian += QStringLiteral(" OR ");
-        tiaoJian += store::fangYan::like(QLatin1String(lie));
+        tiaoJian += store::fangYan::like(lie);
+        b << moShi;
     }
     return store::duHang({QStringLiteral("SELECT id, shuMing, ISBN FROM shuJi WHERE zhuangTai = ? AND (") + tiaoJian
                               + QStringLiteral(") ORDER BY id ASC"),
@@ -73,7 +75,7 @@ DuShuJieGuo duShu(Id id)
     DuShuJieGuo jg;
     const store::HangJieGuo h =
         store::duHang({QStringLiteral("SELECT shuMing, ISBN, zhuangTai, jieYueReng FROM shuJi WHERE id = ?"), {id}}, 4);
-    jg.chengGong = h.chengGong;
+    jg.jieJu = h.jieJu;
     jg.cuoWu = h.cuoWu;
     jg.youHang = !h.hang.isEmpty();
     if (jg.youHang) {
@@ -109,7 +111,7 @@ store::JieGuo cheXiaoHuanHui(Id id, const JieHuanJieGuo& huan)
 {
     if (huan.jiLuId == 0) {
         store::JieGuo jg;
-        jg.chongTu = true;  // no record was closed: nothing to take back exactly
+        jg.jieJu = store::JieJu::BeiZhan;  // no record was closed: nothing to take back exactly
         return jg;
     }
     // The book row first: on a server its lock holds every other desk's write to it back.
@@ -125,7 +127,7 @@ store::JieGuo cheXiaoJieChu(Id id, const JieHuanJieGuo& jie)
 {
     if (jie.jiLuId == 0) {
         store::JieGuo jg;
-        jg.chongTu = true;
+        jg.jieJu = store::JieJu::BeiZhan;
         return jg;
     }
     QVector<store::YuJu> yuJu{

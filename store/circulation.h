@@ -11,7 +11,7 @@ namespace jiehuan {
 
 using store::Id;
 
-// Books whose zhuangTai equals `zhuangTai` and any of the ten other columns is LIKE %t%
+// Books whose zhuangTai equals `zhuangTai` and any other column of a book listing is LIKE %t%
 // (t bound), as (id, shuMing, ISBN) rows in id order.
 store::HangJieGuo souSuo(const QString& t, const QString& zhuangTai);
 
@@ -39,17 +39,17 @@ struct JieHuanJieGuo : store::JieGuo {
 };
 
 // zhuangTai becomes "已借" and jieYueReng the borrower; a loan record opens, due after
-// the loan period. Only a book still "未借" is lent (else chongTu, nothing written).
+// the loan period. Only a book still "未借" is lent (else BeiZhan, nothing written).
 JieHuanJieGuo jieChu(Id id, const QString& jieYueRen, const QDate& jinTian);
 // zhuangTai becomes "未借" and jieYueReng the empty text; the loan record closes. Only a
-// book still "已借" is returned (else chongTu, nothing written).
+// book still "已借" is returned (else BeiZhan, nothing written).
 JieHuanJieGuo huanHui(Id id, const QDate& jinTian);
 
 // Undo of the return `huan`: the book is lent again to the same borrower and the same
 // record is open again, dates unchanged. Undo of the lend `jie`: the book is back on the
 // shelf with no borrower and the record it opened is gone. Either only while the book is
 // exactly as that write left it (status, borrower, title, ISBN, and its record the latest
-// one); else chongTu and nothing written, so an undo never overrides another desk.
+// one); else BeiZhan and nothing written, so an undo never overrides another desk.
 store::JieGuo cheXiaoHuanHui(Id id, const JieHuanJieGuo& huan);
 store::JieGuo cheXiaoJieChu(Id id, const JieHuanJieGuo& jie);
 

@@ -5,6 +5,7 @@
 #include "fuwuqixiancheng.h"
 #include "loans.h"
 #include "password.h"
+#include "shujiziduan.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -85,7 +86,8 @@ JieGuo cuoWuJieGuo(const QSqlError& e, QSqlError* cuo = nullptr)
     if (cuo)
         *cuo = e;
     JieGuo jg = cuoWuJieGuo(e.text());
-    jg.chongTu = chongFuJian(e);
+    if (chongFuJian(e))
+        jg.jieJu = JieJu::BeiZhan;
     return jg;
 }
 
@@ -182,7 +184,7 @@ JieGuo duHangZai(QSqlDatabase db, const YuJu& y, int lieShu, const std::function
     }
     if (q.lastError().isValid())
         return cuoWuJieGuo(q.lastError(), cuo);
-    jg.chengGong = true;
+    jg.jieJu = JieJu::Wan;
     return jg;
 }
 
@@ -201,7 +203,7 @@ ZhiJieGuo duZhiZai(QSqlDatabase db, const YuJu& y, QSqlError* cuo)
         static_cast<JieGuo&>(jg) = cuoWuJieGuo(q.lastError(), cuo);
         return jg;
     }
-    jg.chengGong = true;
+    jg.jieJu = JieJu::Wan;
     return jg;
 }
 
@@ -241,7 +243,7 @@ JieGuo shiWuZai(QSqlDatabase db, const QVector<YuJu>& yuJu, HangJi* duDao, ShiBa
                 q.finish();
                 db.rollback();
                 JieGuo jg;
-                jg.chongTu = true;
+                jg.jieJu = JieJu::BeiZhan;
                 return jg;
             }
             q.finish();
@@ -251,7 +253,7 @@ JieGuo shiWuZai(QSqlDatabase db, const QVector<YuJu>& yuJu, HangJi* duDao, ShiBa
         shiBai->tiJiaoZhong = true;
     if (db.commit()) {
         JieGuo jg;
-        jg.chengGong = true;
+        jg.jieJu = JieJu::Wan;
         return jg;
     }
     const QSqlError e = db.lastError();
@@ -452,7 +454,7 @@ JieGuo duHang(const YuJu& y, int lieShu, const std::function<void(const QString*
                         jiao();
                 },
                 &shiBai->cuo);
-            if (jg.chengGong && hangShu > 0)
+            if (jg.wan() && hangShu > 0)
                 jiao();
         },
         jieShou);
@@ -470,7 +472,7 @@ HangJieGuo duHang(const YuJu& y, int lieShu)
         jg.hang << r;
     });
     static_cast<JieGuo&>(jg) = j;
-    if (!jg.chengGong)
+    if (!jg.wan())
         jg.hang.clear();
     return jg;
 }
@@ -492,7 +494,7 @@ JieGuo xie(const YuJu& y)
     if (!zhiXing(q, y))
         return cuoWuJieGuo(q.lastError());
     JieGuo jg;
-    jg.chengGong = true;
+    jg.jieJu = JieJu::Wan;
     return jg;
 }
 
@@ -539,11 +541,10 @@ GaiHangJieGuo gaiHang(const QString& biao, Id id, const QVector<YuJu>& qian, con
     HangJi duDao;
     GaiHangJieGuo jg;
     static_cast<JieGuo&>(jg) = shiWu(yuJu, &duDao);
-    jg.youHang = !duDao.isEmpty();
-    if (jg.youHang)
+    if (!duDao.isEmpty())
         jg.jiu = duDao.first();
-    else
-        jg.chongTu = false;  // gone rather than refused by the write's own condition
+    else if (jg.jieJu == JieJu::BeiZhan)
+        jg.jieJu = JieJu::HangMeiLe;  // gone rather than refused by the write's own condition
     return jg;
 }
 
@@ -557,23 +558,15 @@ QStringList wenJianMoShi()
 {
     return {QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT,user VARCHAR(10) NOT NULL,"
                            "password VARCHAR(10),leiXing VARCHAR(10))"),
-            QStringLiteral("CREATE TABLE shuJi (id INTEGER PRIMARY KEY AUTOINCREMENT,shuMing VARCHAR(100) NOT NULL,"
-                           "zuoZhe VARCHAR(100),ISBN VARCHAR(100),yeShu VARCHAR(100),jiaGe VARCHAR(100),"
-                           "chuBanShe VARCHAR(100),chuBanRiQi VARCHAR(100),zhuangTai VARCHAR(100),"
-                           "jieYueReng VARCHAR(100),beiZhu VARCHAR(200))")};
+            shuji::jianBiaoWenJian()};
 }
 
 namespace {
 
 // Text columns compare byte by byte, as SQLite compares them.
-const QString PG_BIAO[] = {
+const QString PG_YONG_HU =
     QStringLiteral("CREATE TABLE IF NOT EXISTS users (id BIGSERIAL PRIMARY KEY, \"user\" TEXT COLLATE \"C\" NOT NULL,"
-                   " password TEXT COLLATE \"C\", leiXing TEXT COLLATE \"C\")"),
-    QStringLiteral("CREATE TABLE IF NOT EXISTS shuJi (id BIGINT PRIMARY KEY, shuMing TEXT COLLATE \"C\" NOT NULL,"
-                   " zuoZhe TEXT COLLATE \"C\", ISBN TEXT COLLATE \"C\", yeShu TEXT COLLATE \"C\","
-                   " jiaGe TEXT COLLATE \"C\", chuBanShe TEXT COLLATE \"C\", chuBanRiQi TEXT COLLATE \"C\","
-                   " zhuangTai TEXT COLLATE \"C\", jieYueReng TEXT COLLATE \"C\", beiZhu TEXT COLLATE \"C\")"),
-};
+                   " password TEXT COLLATE \"C\", leiXing TEXT COLLATE \"C\")");
 
 // Any number the program's desks agree on, so that only one of them creates the schema.
 const qlonglong JIAN_BIAO_SUO = 0x696e6b736b696666LL;
@@ -583,8 +576,8 @@ const qlonglong JIAN_BIAO_SUO = 0x696e6b736b696666LL;
 QVector<YuJu> fuWuQiJianBiao()
 {
     QVector<YuJu> yuJu{{QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {JIAN_BIAO_SUO}}};
-    for (const QString& b : PG_BIAO)
-        yuJu.append({b, {}});
+    yuJu.append({PG_YONG_HU, {}});
+    yuJu.append({shuji::jianBiaoFuWuQi(), {}});
     // The server keeps the safety copies of imports and resets, for every desk.
     return yuJu + jieyue::jianBiao() + anQuanFuBenJianBiao();
 }
@@ -613,14 +606,14 @@ XiuFuJieGuo xiuFuFuWuQi()
 {
     XiuFuJieGuo jg;
     const ZhiJieGuo you = duZhi({QStringLiteral("SELECT to_regclass('users') IS NOT NULL"), {}});
-    if (!you.chengGong) {
+    if (!you.wan()) {
         jg.cuoWu = you.cuoWu;
         return jg;
     }
     bool youGuanLiYuan = false;
     if (you.zhi.toBool()) {
         const ZhiJieGuo a = duZhi({QStringLiteral("SELECT 1 FROM users WHERE id = 1"), {}});
-        if (!a.chengGong) {
+        if (!a.wan()) {
             jg.cuoWu = a.cuoWu;
             return jg;
         }
@@ -640,7 +633,7 @@ XiuFuJieGuo xiuFuFuWuQi()
                      {}});
     }
     static_cast<JieGuo&>(jg) = shiWu(yuJu);
-    jg.xinJian = jg.chengGong && !you.zhi.toBool();
+    jg.xinJian = jg.wan() && !you.zhi.toBool();
     return jg;
 }
 
@@ -649,7 +642,7 @@ XiuFuJieGuo xiuFuWenJian()
     XiuFuJieGuo jg;
     const HangJieGuo biao =
         duHang({QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'"), {}}, 1);
-    if (!biao.chengGong) {
+    if (!biao.wan()) {
         jg.cuoWu = biao.cuoWu;
         return jg;
     }
@@ -661,14 +654,14 @@ XiuFuJieGuo xiuFuWenJian()
         queShao = queShao || !you.contains(QLatin1String(b));
     if (!queShao) {
         const ZhiJieGuo a = duZhi({QStringLiteral("SELECT 1 FROM users WHERE id = 1"), {}});
-        if (!a.chengGong) {
+        if (!a.wan()) {
             jg.cuoWu = a.cuoWu;
             return jg;
         }
         queShao = !a.youHang;
     }
     if (!queShao) {
-        jg.chengGong = true;
+        jg.jieJu = JieJu::Wan;
         return jg;
     }
     const QString h = guanLiYuanHaXi(&jg.cuoWu);
@@ -682,23 +675,20 @@ XiuFuJieGuo xiuFuWenJian()
     yuJu.insert(1, tianGuanLiYuan(h));
     yuJu += jieyue::wenJianJianBiao();
     static_cast<JieGuo&>(jg) = shiWu(yuJu);
-    jg.xinJian = jg.chengGong && !you.contains(QStringLiteral("users"));
+    jg.xinJian = jg.wan() && !you.contains(QStringLiteral("users"));
     return jg;
 }
 
 // Every column the program reads, read once: a table that lacks one is no table of ours.
 QString lieCuoWu()
 {
-    static const QStringList chaXun{
-        QStringLiteral("SELECT id, \"user\", password, leiXing FROM users WHERE 1 = 0"),
-        QStringLiteral("SELECT id, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai, jieYueReng,"
-                       " beiZhu FROM shuJi WHERE 1 = 0"),
-        QStringLiteral("SELECT id, shuId, shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi, guiHuan, guiHuanRiQi,"
-                       " shuYiShanChu FROM jieYueJiLu WHERE 1 = 0"),
-        QStringLiteral("SELECT ming, zhi FROM sheZhi WHERE 1 = 0")};
-    for (const QString& c : chaXun) {
-        const HangJieGuo h = duHang({c, {}}, 0);
-        if (!h.chengGong)
+    for (const BiaoMiaoShu& b : chengXuBiao()) {
+        QStringList lie;
+        for (const LieMiaoShu& l : b.lie)
+            lie << yinYong(l.ming);
+        const HangJieGuo h = duHang(
+            {QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(lie.join(QStringLiteral(", ")), b.ming), {}}, 0);
+        if (!h.wan())
             return h.cuoWu;
     }
     return QString();
@@ -725,7 +715,7 @@ void siYou(const QString& luJing)
 DaKaiJieGuo zhunBeiHao(const XiuFuJieGuo& xiu)
 {
     DaKaiJieGuo jg;
-    if (!xiu.chengGong) {
+    if (!xiu.wan()) {
         jg.cuoWu = xiu.cuoWu;
         return jg;
     }
@@ -733,7 +723,7 @@ DaKaiJieGuo zhunBeiHao(const XiuFuJieGuo& xiu)
     jg.cuoWu = lieCuoWu();
     if (!jg.cuoWu.isEmpty())
         return jg;
-    jg.chengGong = true;
+    jg.jieJu = JieJu::Wan;
     jieyue::zhunBei();
     return jg;
 }
@@ -819,6 +809,25 @@ KeYongJieGuo jianChaShuJuKu()
     return jg;
 }
 
+namespace {
+
+// The book table's columns: the id, and the fields as declared (only the title NOT NULL).
+QVector<LieMiaoShu> shuJiLie()
+{
+    using namespace lieYao;
+    QVector<LieMiaoShu> l{{QStringLiteral("id"), ZHENG_SHU | KE_JIAN | BI_TIAN}};
+    for (const shuji::ZiDuan& z : shuji::ziDuan())
+        l.append({z.ming, z.lei == shuji::ZiDuanLei::ShuMing ? unsigned(BI_TIAN) : 0u});
+    return l;
+}
+
+}  // namespace
+
+QString yinYong(const QString& lie)
+{
+    return lie == QLatin1String("user") ? QStringLiteral("\"user\"") : lie;
+}
+
 const QVector<BiaoMiaoShu>& chengXuBiao()
 {
     using namespace lieYao;
@@ -830,20 +839,7 @@ const QVector<BiaoMiaoShu>& chengXuBiao()
           {QStringLiteral("password"), BI_TIAN},
           {QStringLiteral("leiXing"), BI_TIAN}},
          {}},
-        {QStringLiteral("shuJi"),
-         true,
-         {{QStringLiteral("id"), ZHENG_SHU | KE_JIAN | BI_TIAN},
-          {QStringLiteral("shuMing"), BI_TIAN},
-          {QStringLiteral("zuoZhe")},
-          {QStringLiteral("ISBN")},
-          {QStringLiteral("yeShu")},
-          {QStringLiteral("jiaGe")},
-          {QStringLiteral("chuBanShe")},
-          {QStringLiteral("chuBanRiQi")},
-          {QStringLiteral("zhuangTai")},
-          {QStringLiteral("jieYueReng")},
-          {QStringLiteral("beiZhu")}},
-         {}},
+        {QStringLiteral("shuJi"), true, shuJiLie(), {}},
         {QStringLiteral("jieYueJiLu"),
          false,
          {{QStringLiteral("id"), ZI_ZENG},

@@ -22,18 +22,24 @@ bool jieXiId(const QString& wenBen, Id* id);
 using Hang = QStringList;  // one row of cell texts (NULL read as empty text)
 using HangJi = QVector<Hang>;
 
-// Outcome of any statement: success, or the driver's text.
+// What a statement came to. A read is done or failed: its rows, or that it found none, are
+// data. A write that had to change a row and changed none wrote nothing, and says why.
+enum class JieJu {
+    Wan,        // done
+    HangMeiLe,  // the row it was to change is gone
+    // Another desk was first: the row is no longer as the write requires, or a key the write
+    // gives is held by another row (a duplicate key; cuoWu keeps the driver's text then, which
+    // is never shown to the user).
+    BeiZhan,
+    // The driver's text in cuoWu. A server that did not answer within the configured time (a
+    // lock held elsewhere, a slow statement) changed nothing, and cuoWu says so in words.
+    ShiBai,
+};
+
 struct JieGuo {
-    bool chengGong = false;
+    JieJu jieJu = JieJu::ShiBai;
     QString cuoWu;
-    // A statement that had to change a row changed none: another desk was first. Nothing
-    // was written and cuoWu is empty. Also set when a write met a key that another row holds
-    // (a duplicate key): nothing was written either, and cuoWu keeps the driver's text, which
-    // is never shown to the user.
-    bool chongTu = false;
-    // The server did not answer within the configured time (a lock held elsewhere, a slow
-    // statement): nothing was changed, and cuoWu says so in words for the user.
-    bool chaoShi = false;
+    bool wan() const { return jieJu == JieJu::Wan; }
 };
 
 struct HangJieGuo : JieGuo {
@@ -127,10 +133,9 @@ JieGuo shiWu(const QVector<YuJu>& yuJu, HangJi* duDao = nullptr);
 // An edit of an existing row of `biao`: in one transaction `qian`, the row locked (on SQLite
 // the no-op update takes the write lock), read by `du` (its first row handed back as `jiu`),
 // written by `xie` (which must change a row), then `hou`. So what is read is exactly what the
-// write replaces. Nothing is written when the row is gone (!youHang, chongTu false) or `xie`
-// changed no row for another reason (chongTu).
+// write replaces. Nothing is written when the row is gone (HangMeiLe) or `xie` changed no row
+// for another reason (BeiZhan).
 struct GaiHangJieGuo : JieGuo {
-    bool youHang = false;
     Hang jiu;
 };
 GaiHangJieGuo gaiHang(const QString& biao, Id id, const QVector<YuJu>& qian, const YuJu& du, const YuJu& xie,
@@ -209,8 +214,12 @@ struct BiaoMiaoShu {
     QVector<LieMiaoShu> lie;
     QStringList suoYin;  // the program's indexes on the table
 };
-// Every table the program uses in a database file, parents first.
+// Every table the program uses in a database file, parents first. The one description of
+// the program's tables: what an opened database must hold, what a file to import is checked
+// against, and what a server copy carries.
 const QVector<BiaoMiaoShu>& chengXuBiao();
+// A column as statements write it ("user" is a keyword of the server).
+QString yinYong(const QString& lie);
 
 // Empty when the database on `db` passes quick_check, has no trigger and holds every table of
 // chengXuBiao() it must hold, each (when there) a real table with every column in the form

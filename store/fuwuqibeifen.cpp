@@ -28,7 +28,7 @@ const QVector<Biao>& biaoJi()
         for (const BiaoMiaoShu& m : chengXuBiao()) {
             Biao x{m.ming, {}, {}};
             for (const LieMiaoShu& l : m.lie) {
-                x.lie << (l.ming == QLatin1String("user") ? QStringLiteral("\"user\"") : l.ming);
+                x.lie << yinYong(l.ming);
                 x.zhengShu << ((l.yao & (lieYao::ZI_ZENG | lieYao::ZHENG_SHU)) != 0);
             }
             r << x;
@@ -51,7 +51,7 @@ JieGuo shiBai(const QString& cuoWu)
 JieGuo hao()
 {
     JieGuo jg;
-    jg.chengGong = true;
+    jg.jieJu = JieJu::Wan;
     return jg;
 }
 
@@ -272,7 +272,7 @@ JieGuo fuWuQiDaoRu(const QString& yuan)
         }
     }
     const JieGuo jg = shiWu(yuJu);
-    if (!jg.chengGong)
+    if (!jg.wan())
         return jg;
     // Books lent in a file without records get theirs, as when such a file is opened.
     return jieyue::zhunBei();
@@ -473,7 +473,7 @@ void fuZhiZai(const QString& lu, FuZhiJieGuo* jgp)
             fu.rollback();
     }
     jg.cuoWu = cuoWu;
-    jg.chengGong = cuoWu.isEmpty();
+    jg.jieJu = cuoWu.isEmpty() ? JieJu::Wan : JieJu::ShiBai;
 }
 
 // On the server connection's thread.
@@ -510,9 +510,9 @@ FuZhiJieGuo fuZhiDaoFuWuQi(const QString& wenJian)
         return jg;
     }
     static_cast<JieGuo&>(jg) = kuaiZhao(wenJian, lin.lu());
-    if (!jg.chengGong)
+    if (!jg.wan())
         return jg;
-    jg.chengGong = false;
+    jg.jieJu = JieJu::ShiBai;
     QString cuoWu;
     {
         WenJian w(lin.lu(), false);

@@ -205,7 +205,7 @@ void fuWuQiDiaoYong(JieGuo& jieGuo, const std::function<void(QSqlDatabase&, ShiB
         }
         ShiBai shiBai;
         zuo(db, &shiBai);
-        if (!jieGuo.chengGong && !jieGuo.chongTu && !shiBai.yiJiaoGei && duanKai(db)) {
+        if (jieGuo.jieJu == JieJu::ShiBai && !shiBai.yiJiaoGei && duanKai(db)) {
             // A restart of the server, a session it ended, a network gone: once more on a
             // new connection, unless the lost statement was the commit.
             db.close();
@@ -223,8 +223,7 @@ void fuWuQiDiaoYong(JieGuo& jieGuo, const std::function<void(QSqlDatabase&, ShiB
             shiBai = ShiBai();
             zuo(db, &shiBai);
         }
-        if (!jieGuo.chengGong && shiChaoShi(shiBai.cuo)) {
-            jieGuo.chaoShi = true;
+        if (jieGuo.jieJu == JieJu::ShiBai && shiChaoShi(shiBai.cuo)) {
             jieGuo.cuoWu = QStringLiteral("服务器在%1秒内没有回答，操作已取消，数据库没有任何改变。"
                                           "（等待时间由设置文件 [database] 一节的 timeout 决定，现为%1秒。）")
                                .arg(chaoShiMiao.load())

@@ -42,8 +42,8 @@ struct ShiBai {
 // Runs `zuo` on the server connection's thread, the connection opened first. `zuo` fills
 // `jieGuo` (its outcome, whole) and, on failure, `ShiBai`. When the connection turns out
 // lost, it is opened again and `zuo` runs once more, unless it failed while committing or
-// had handed on part of its answer; a timeout of the server is told in words
-// (JieGuo::chaoShi). `jieShou` as for zaiFuWuQiXianCheng.
+// had handed on part of its answer; a timeout of the server is a failure told in words.
+// `jieShou` as for zaiFuWuQiXianCheng.
 void fuWuQiDiaoYong(JieGuo& jieGuo, const std::function<void(QSqlDatabase&, ShiBai*)>& zuo,
                     const std::function<void()>& jieShou = {});
 

@@ -181,7 +181,7 @@ JieGuo kuaiZhao(const QString& yuan, const QString& mu)
     if (!lin.tiHuan(mu))
         return shiBai(QStringLiteral("cannot write ") + mu);
     JieGuo jg;
-    jg.chengGong = true;
+    jg.jieJu = JieJu::Wan;
     return jg;
 }
 
@@ -226,7 +226,7 @@ JieGuo wenJianDaoChu(const QString& yuan, const QString& mu)
     if (!hao)
         return shiBai(cuoWu);
     JieGuo jg;
-    jg.chengGong = true;
+    jg.jieJu = JieJu::Wan;
     return jg;
 }
 
@@ -317,7 +317,7 @@ JieGuo haXiMingWenMiMa(const QString& lu, const std::function<bool(int, int)>& j
         return JieGuo();
     if (mingWen.isEmpty()) {
         JieGuo jg;
-        jg.chengGong = true;
+        jg.jieJu = JieJu::Wan;
         return jg;
     }
     if (!m.db().transaction())
@@ -340,7 +340,7 @@ JieGuo haXiMingWenMiMa(const QString& lu, const std::function<bool(int, int)>& j
         return shiBai(cuoWu);
     }
     JieGuo jg;
-    jg.chengGong = true;
+    jg.jieJu = JieJu::Wan;
     return jg;
 }
 

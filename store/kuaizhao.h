@@ -61,8 +61,8 @@ QString zhunBeiShangXian(const QString& lu);
 // checked database file `lu`: how many there are, -1 when the file cannot be read.
 int mingWenMiMaShu(const QString& lu);
 // Replaces them by their hashes, all in one transaction. `jinDu(zuoWan, gongJi)` is told
-// before the first and after each hash; when it answers false nothing is written (chengGong
-// false, cuoWu empty). Uses a connection of its own, so it may run on any thread.
+// before the first and after each hash; when it answers false nothing is written (ShiBai
+// with cuoWu empty). Uses a connection of its own, so it may run on any thread.
 JieGuo haXiMingWenMiMa(const QString& lu, const std::function<bool(int zuoWan, int gongJi)>& jinDu = {});
 
 }  // namespace store

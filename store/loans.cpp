@@ -289,7 +289,7 @@ store::HangJieGuo lieChu(LieBiao lb, const QDate& jinTian, const QString& souSuo
             r << h[c];
         jg.hang << r;
     });
-    jg.chengGong = j.chengGong;
+    jg.jieJu = j.jieJu;
     jg.cuoWu = j.cuoWu;
     return jg;
 }

@@ -40,8 +40,7 @@ GaiJieGuo gaiYongHu(Id id, const store::YuJu& xie, bool gaiMing)
         QStringLiteral("users"), id, gaiMing ? store::fangYan::paiDui(MING_SUO) : QVector<store::YuJu>(), du, xie);
     GaiJieGuo jg;
     static_cast<JieGuo&>(jg) = h;
-    jg.youHang = h.youHang;
-    if (jg.youHang)
+    if (!h.jiu.isEmpty())
         jg.jiu = {h.jiu.at(0), h.jiu.at(1)};
     return jg;
 }
@@ -60,9 +59,9 @@ DengLuJieGuo dengLu(const QString& ming, const QString& miMa)
     DengLuJieGuo jg;
     const store::HangJieGuo h =
         store::duHang({QStringLiteral("SELECT id, password, leiXing FROM users WHERE \"user\" = ?"), {ming}}, 3);
-    jg.chengGong = h.chengGong;
+    jg.jieJu = h.jieJu;
     jg.cuoWu = h.cuoWu;
-    if (!h.chengGong)
+    if (!h.wan())
         return jg;
     if (h.hang.isEmpty()) {
         mima::kongYanZheng(miMa);
@@ -117,7 +116,7 @@ DuYongHuJieGuo duQu(Id id)
     DuYongHuJieGuo jg;
     const store::HangJieGuo h =
         store::duHang({QStringLiteral("SELECT \"user\", leiXing FROM users WHERE id = ?"), {id}}, 2);
-    jg.chengGong = h.chengGong;
+    jg.jieJu = h.jieJu;
     jg.cuoWu = h.cuoWu;
     jg.youHang = !h.hang.isEmpty();
     if (jg.youHang)

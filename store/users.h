@@ -12,7 +12,7 @@ struct DengLuJieGuo : store::JieGuo {
     bool tongGuo = false;  // a row has this exact name and its password matches
     QString leiXing;       // that row's type (the first such row SQLite returns)
 };
-// Looks the name up by the password rule; chengGong false when the read failed. An unknown
+// Looks the name up by the password rule; ShiBai when the read failed. An unknown
 // name costs the same check as a known one. A matching clear password from an older file is
 // replaced by its hash at once; when that write fails the login still passes.
 DengLuJieGuo dengLu(const QString& ming, const QString& miMa);
@@ -38,17 +38,16 @@ struct DuYongHuJieGuo : store::JieGuo {
 DuYongHuJieGuo duQu(Id id);
 
 // Writes. Every password is stored hashed. A name is checked inside the write as well, so of
-// two desks giving one name only one succeeds: chongTu when another user has it (nothing
+// two desks giving one name only one succeeds: BeiZhan when another user has it (nothing
 // written).
 store::JieGuo zengJia(const QString& ming, const QString& miMa, const QString& leiXing);
 // Deletes the row and sets the users sequence back to the highest remaining id, together.
 store::JieGuo shanChu(Id id);
 
 // What a write of an existing user found: nothing is written when the user is gone
-// (!youHang) or the name is another user's (chongTu); `jiu` is what the write replaced, so
+// (HangMeiLe) or the name is another user's (BeiZhan); `jiu` is what the write replaced, so
 // the desk can tell when another desk had changed it since it was read.
 struct GaiJieGuo : store::JieGuo {
-    bool youHang = false;
     YongHu jiu;
 };
 GaiJieGuo xiuGai(Id id, const QString& ming, const QString& miMa, const QString& leiXing);

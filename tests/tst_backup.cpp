@@ -644,7 +644,7 @@ void tst_backup::badImportLeavesLiveFile()
     if (fuWuQi()) {
         yuanKu = jia.lu() + QStringLiteral("/kuaizhao.dat");
         const store::JieGuo jg = store::fuWuQiDaoChu(yuanKu);
-        QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
+        QVERIFY2(jg.wan(), qPrintable(jg.cuoWu));
     }
     QFile huo(yuanKu);
     QVERIFY(huo.open(QIODevice::ReadOnly));

@@ -336,14 +336,14 @@ void tst_layout::tabFollowsTheForm()
     }
     if (auto* p = qobject_cast<shuJiGongNengLan*>(w->qgb_GongNengMianBan)) {
         mingZi.insert({{"qle_ShuJi_ShuMing", p->qle_ShuJi_ShuMing},
-                       {"qle_ShuJi_ZuoZhe", p->qle_ShuJi_ZuoZhe},
-                       {"qle_ShuJi_ISBN", p->qle_ShuJi_ISBN},
-                       {"qle_ShuJi_YeShu", p->qle_ShuJi_YeShu},
-                       {"qle_ShuJi_JiaGe", p->qle_ShuJi_JiaGe},
-                       {"qle_ShuJi_ChuBanShe", p->qle_ShuJi_ChuBanShe},
-                       {"qle_ShuJi_ChuBanRiQi", p->qle_ShuJi_ChuBanRiQi},
+                       {"qle_ShuJi_ZuoZhe", p->shuRu(QStringLiteral("zuoZhe"))},
+                       {"qle_ShuJi_ISBN", p->shuRu(QStringLiteral("ISBN"))},
+                       {"qle_ShuJi_YeShu", p->shuRu(QStringLiteral("yeShu"))},
+                       {"qle_ShuJi_JiaGe", p->shuRu(QStringLiteral("jiaGe"))},
+                       {"qle_ShuJi_ChuBanShe", p->shuRu(QStringLiteral("chuBanShe"))},
+                       {"qle_ShuJi_ChuBanRiQi", p->shuRu(QStringLiteral("chuBanRiQi"))},
                        {"qcb_ShuJi_ZhuangTai", p->qcb_ShuJi_ZhuangTai},
-                       {"qle_ShuJi_JieYueReng", p->qle_ShuJi_JieYueReng},
+                       {"qle_ShuJi_JieYueReng", p->shuRu(QStringLiteral("jieYueReng"))},
                        {"qte_ShuJi_GongNengLan_Zuo_BeiZhu", p->qte_ShuJi_GongNengLan_Zuo_BeiZhu},
                        {"qpb_ShuJi_XinZeng", p->qpb_ShuJi_XinZeng},
                        {"qpb_ShuJi_XiuGai", p->qpb_ShuJi_XiuGai},
@@ -510,7 +510,7 @@ void tst_layout::refusalShowsTheField()
         return sa->viewport()->rect().contains(r);
     };
     QVERIFY(!kanDeJian(p->qle_ShuJi_ShuMing, nei));
-    p->qle_ShuJi_ZuoZhe->setText(QStringLiteral("刘"));
+    qobject_cast<QLineEdit*>(p->shuRu(QStringLiteral("zuoZhe")))->setText(QStringLiteral("刘"));
     p->qpb_ShuJi_XinZeng->click();
     QCOMPARE(tishi.wenBen(), QStringList({QStringLiteral("书名不能为空。")}));
     QVERIFY(kanDeJian(p->qle_ShuJi_ShuMing, nei));

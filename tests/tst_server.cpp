@@ -120,10 +120,10 @@ void tst_server::firstConnectionCreatesTheSchema()
                  QStringLiteral("数据库：PostgreSQL %1 @ %2").arg(pgceshi::kuMing(), pgceshi::muLu()));
         QVERIFY(!QFile::exists(jia.shuJuKu()));
         const store::HangJieGuo u = yonghu::suoYou();
-        QVERIFY2(u.chengGong, qPrintable(u.cuoWu));
+        QVERIFY2(u.wan(), qPrintable(u.cuoWu));
         QCOMPARE(u.hang, store::HangJi{QStringList({"1", "admin", "admin"})});
         QVERIFY(yonghu::dengLu(QStringLiteral("admin"), QStringLiteral("tulip")).tongGuo);
-        QVERIFY(yonghu::xiuGaiChaoJiMiMa(QStringLiteral("changed")).chengGong);
+        QVERIFY(yonghu::xiuGaiChaoJiMiMa(QStringLiteral("changed")).wan());
     }
     // A second desk, or a restart, creates nothing and keeps what is stored.
     tishi.qingKong();
@@ -150,14 +150,14 @@ void tst_server::copyToServerMovesALibrary()
         // A one-desk library: a user, two books, one of them lent.
         auto w = xinChuangKou();
         QVERIFY(!store::shiFuWuQi());
-        QVERIFY(yonghu::zengJia(QStringLiteral("zhang"), QStringLiteral("p"), LEI_XING_NORMAL).chengGong);
+        QVERIFY(yonghu::zengJia(QStringLiteral("zhang"), QStringLiteral("p"), LEI_XING_NORMAL).wan());
         for (int i = 1; i <= 2; ++i) {
             shuji::ShuJi s;
             s.shuMing = QStringLiteral("书%1").arg(i);
             s.zhuangTai = WEI_JIE;
-            QVERIFY(shuji::zengJia(i, s, QDate(2026, 1, 1)).chengGong);
+            QVERIFY(shuji::zengJia(i, s, QDate(2026, 1, 1)).wan());
         }
-        QVERIFY(jiehuan::jieChu(2, QStringLiteral("李四"), QDate(2026, 1, 1)).chengGong);
+        QVERIFY(jiehuan::jieChu(2, QStringLiteral("李四"), QDate(2026, 1, 1)).wan());
         qian = {yonghu::suoYou().hang, store::duHang(shuji::suoYouYuJu(), 11).hang};
     }
     {
@@ -208,7 +208,7 @@ void tst_server::copyToServerMovesALibrary()
     QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("not empty")));
     QCOMPARE(zhi(QStringLiteral("SELECT beiZhu FROM shuJi WHERE id = 1")).toString(), QStringLiteral("changed"));
     // The next user gets the id the file would have given.
-    QVERIFY(yonghu::zengJia(QStringLiteral("wang"), QStringLiteral("p"), LEI_XING_NORMAL).chengGong);
+    QVERIFY(yonghu::zengJia(QStringLiteral("wang"), QStringLiteral("p"), LEI_XING_NORMAL).wan());
     QCOMPARE(yonghu::suoYou().hang.last().first(), QStringLiteral("3"));
     pgceshi::qingChuSheZhi();
 }

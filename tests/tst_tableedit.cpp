@@ -692,7 +692,7 @@ void tst_tableedit::otherListsAreReadOnly()
     dengLuHeLieBiao(QStringLiteral("admin"), QStringLiteral("tulip"), gongNeng);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(jiehuan::jieChu(1, QStringLiteral("李四"), QDate::currentDate()).chengGong);
+    QVERIFY(jiehuan::jieChu(1, QStringLiteral("李四"), QDate::currentDate()).wan());
     QVERIFY(liebiao::lieChuJieYue(w_.get(), jieyue::LieBiao::DangQian));
     QCOMPARE(dangQianGongNeng, gongNeng);
     QCOMPARE(qsim_BiaoGe->rowCount(), 1);

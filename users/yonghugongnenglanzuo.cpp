@@ -245,7 +245,7 @@ void yonghugongnenglanzuo::qpb_Zeng_ZengJia_onclick()
         return;
     }
     const store::ZhiJieGuo chong = yonghu::mingCunZai(n);
-    if (!chong.chengGong) {
+    if (!chong.wan()) {
         tishi::duShiBai(this, chong.cuoWu);
         return;
     }
@@ -273,13 +273,16 @@ void yonghugongnenglanzuo::qpb_Zeng_ZengJia_onclick()
                              {n, mima::YAN_MA, t})))
         return;
     const store::JieGuo jg = yonghu::zengJia(n, p, leiXing);
-    if (jg.chongTu) {
+    switch (jg.jieJu) {
+    case store::JieJu::Wan:
+        break;
+    case store::JieJu::BeiZhan:
         // Another desk added this name since the check above.
         buju::xianShiZiDuan(qle_Zeng_YongHuMing);
         tishi::puTong(this, tishi::XIN_XI, QStringLiteral("存在相同用户名，无法增加。"));
         return;
-    }
-    if (!jg.chengGong) {
+    case store::JieJu::HangMeiLe:
+    case store::JieJu::ShiBai:
         tishi::cuoWu(this, QStringLiteral("添加失败。error：") + jg.cuoWu);
         return;
     }
@@ -305,7 +308,7 @@ void yonghugongnenglanzuo::qpb_Shan_ShanChu_onclick()
         return;
     }
     const yonghu::DuYongHuJieGuo du = shuZi ? yonghu::duQu(id) : yonghu::DuYongHuJieGuo{};
-    if (shuZi && !du.chengGong) {
+    if (shuZi && !du.wan()) {
         tishi::duShiBai(this, du.cuoWu);
         return;
     }
@@ -323,7 +326,7 @@ void yonghugongnenglanzuo::qpb_Shan_ShanChu_onclick()
                              {i, ming, leiXing})))
         return;
     const store::JieGuo jg = yonghu::shanChu(id);
-    if (!jg.chengGong) {
+    if (!jg.wan()) {
         tishi::cuoWu(this, QStringLiteral("删除失败。error：") + jg.cuoWu);
         return;
     }
@@ -360,7 +363,7 @@ void yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick()
             return;
         }
         const store::JieGuo jg = yonghu::xiuGaiChaoJiMiMa(p);
-        if (!jg.chengGong) {
+        if (!jg.wan()) {
             tishi::cuoWu(this, QStringLiteral("修改失败。error：") + jg.cuoWu);
             return;
         }
@@ -369,7 +372,7 @@ void yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick()
     }
 
     const yonghu::DuYongHuJieGuo xian = shuZi ? yonghu::duQu(id) : yonghu::DuYongHuJieGuo{};
-    if (shuZi && !xian.chengGong) {
+    if (shuZi && !xian.wan()) {
         tishi::duShiBai(this, xian.cuoWu);
         return;
     }
@@ -386,7 +389,7 @@ void yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick()
     // Keeping the current name is allowed; any other name must be free.
     if (xian.yongHu.ming != n) {
         const store::ZhiJieGuo chong = yonghu::mingCunZai(n);
-        if (!chong.chengGong) {
+        if (!chong.wan()) {
             tishi::duShiBai(this, chong.cuoWu);
             return;
         }
@@ -419,18 +422,19 @@ void yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick()
         return;
     const yonghu::GaiJieGuo jg = yonghu::xiuGai(id, n, p, leiXing);
     // Another desk may have given the name away or deleted the user since the checks.
-    if (jg.chongTu) {
+    switch (jg.jieJu) {
+    case store::JieJu::Wan:
+        break;
+    case store::JieJu::BeiZhan:
         buju::xianShiZiDuan(qle_Gai_YongHuMing);
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的用户名数据库里有重复存在。"), true);
         return;
-    }
-    if (!jg.chengGong && !jg.youHang && jg.cuoWu.isEmpty()) {
+    case store::JieJu::HangMeiLe:
         buju::xianShiZiDuan(qle_Gai_ID);
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的记录ID不存在。"));
         liebiao::tianChongSuoYouYongHu();
         return;
-    }
-    if (!jg.chengGong) {
+    case store::JieJu::ShiBai:
         tishi::cuoWu(this, QStringLiteral("修改失败。error：") + jg.cuoWu);
         return;
     }
@@ -461,7 +465,7 @@ void yonghugongnenglanzuo::tianChongXiuGai()
     if (!store::jieXiId(qle_Gai_ID->text(), &id) || id == xiuGaiYiTian_)
         return;
     const yonghu::DuYongHuJieGuo du = yonghu::duQu(id);
-    if (!du.chengGong) {
+    if (!du.wan()) {
         tishi::duShiBai(this, du.cuoWu);
         return;
     }
@@ -486,7 +490,7 @@ void yonghugongnenglanzuo::qpb_Cha_ChaXun_onclick()
         return;
     }
     const store::HangJieGuo jg = yonghu::moHuChaXun(t);
-    if (!jg.chengGong) {
+    if (!jg.wan()) {
         tishi::duShiBai(this, jg.cuoWu);
         return;
     }

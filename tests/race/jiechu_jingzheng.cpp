@@ -29,13 +29,13 @@ store::JieGuo zhiXing(const QString& ming, const QString& hang)
     s.zhuangTai = QStringLiteral("未借");
     if (ci.value(0) == QLatin1String("zeng") && ci.size() == 2) {
         const store::ZhiJieGuo zuiDa = shuji::zuiDaId();
-        if (!zuiDa.chengGong)
+        if (!zuiDa.wan())
             return zuiDa;
         s.shuMing = ci[1];
         return shuji::zengJia(zuiDa.zhi.toLongLong() + 1, s, tian);
     }
     if (ci.value(0) == QLatin1String("gai") && ci.size() == 3)
-        return shuji::gengXinLie(ci[1].toLongLong(), 1, ci[2], tian);
+        return shuji::gengXinLie(ci[1].toLongLong(), QStringLiteral("shuMing"), ci[2], tian);
     store::JieGuo jg;
     jg.cuoWu = QStringLiteral("unknown command");
     return jg;
@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     store::tianJiaLianJie();
     const store::DaKaiJieGuo kai = store::daKai();
     QTextStream out(stdout);
-    if (!kai.chengGong) {
+    if (!kai.wan()) {
         out << "error " << kai.cuoWu << Qt::endl;
         return 1;
     }
@@ -60,9 +60,9 @@ int main(int argc, char** argv)
     char hang[256];
     while (std::fgets(hang, sizeof hang, stdin)) {
         const store::JieGuo jg = zhiXing(ming, QString::fromUtf8(hang).trimmed());
-        if (jg.chengGong)
+        if (jg.wan())
             out << "won" << Qt::endl;
-        else if (jg.chongTu)
+        else if (jg.jieJu == store::JieJu::BeiZhan)
             out << "lost" << Qt::endl;
         else
             out << "error " << jg.cuoWu.simplified() << Qt::endl;

@@ -8,6 +8,15 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 
+namespace store {
+// A failed comparison of outcomes names them.
+inline char* toString(JieJu j)
+{
+    static const char* const ming[] = {"Wan", "HangMeiLe", "BeiZhan", "ShiBai"};
+    return qstrdup(ming[int(j)]);
+}
+}  // namespace store
+
 class KuJia
 {
 public:

@@ -35,7 +35,7 @@ void zengShu(store::Id id, const QString& shuMing)
     s.shuMing = shuMing;
     s.zhuangTai = WEI_JIE;
     const store::JieGuo jg = shuji::zengJia(id, s, D0);
-    QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
+    QVERIFY2(jg.wan(), qPrintable(jg.cuoWu));
 }
 
 QString zhuangTai(store::Id id)
@@ -98,45 +98,45 @@ void tst_connection::endedSessionIsOpenedAgain_data()
     QTest::newRow("listing") << DiaoYong([](QString* c) {
         const store::HangJieGuo h = store::duHang(shuji::suoYouYuJu(), 11);
         *c = h.cuoWu;
-        return h.chengGong && h.hang.size() == 1 && h.hang[0].at(1) == QStringLiteral("一");
+        return h.wan() && h.hang.size() == 1 && h.hang[0].at(1) == QStringLiteral("一");
     });
     QTest::newRow("one value") << DiaoYong([](QString* c) {
         const store::ZhiJieGuo z = store::duZhi({QStringLiteral("SELECT count(*) FROM shuJi"), {}});
         *c = z.cuoWu;
-        return z.chengGong && z.zhi.toInt() == 1;
+        return z.wan() && z.zhi.toInt() == 1;
     });
     QTest::newRow("login") << DiaoYong([](QString* c) {
         const yonghu::DengLuJieGuo d = yonghu::dengLu(QStringLiteral("admin"), QStringLiteral("tulip"));
         *c = d.cuoWu;
-        return d.chengGong && d.tongGuo;
+        return d.wan() && d.tongGuo;
     });
     QTest::newRow("one write") << DiaoYong([](QString* c) {
         const store::JieGuo x = store::xie({QStringLiteral("UPDATE shuJi SET zuoZhe = ? WHERE id = 1"), {"甲"}});
         *c = x.cuoWu;
-        return x.chengGong
+        return x.wan()
                && store::duZhi({QStringLiteral("SELECT zuoZhe FROM shuJi WHERE id = 1"), {}}).zhi.toString()
                       == QStringLiteral("甲");
     });
     QTest::newRow("lend") << DiaoYong([](QString* c) {
         const store::JieGuo j = jiehuan::jieChu(1, QStringLiteral("张三"), D0);
         *c = j.cuoWu;
-        return j.chengGong && zhuangTai(1) == YI_JIE && kaiFang() == 1;
+        return j.wan() && zhuangTai(1) == YI_JIE && kaiFang() == 1;
     });
     QTest::newRow("edit") << DiaoYong([](QString* c) {
-        const shuji::GaiJieGuo g = shuji::gengXinLie(1, 2, QStringLiteral("乙"), D0);
+        const shuji::GaiJieGuo g = shuji::gengXinLie(1, QStringLiteral("zuoZhe"), QStringLiteral("乙"), D0);
         *c = g.cuoWu;
-        return g.chengGong && g.youHang;
+        return g.wan();
     });
     QTest::newRow("open") << DiaoYong([](QString* c) {
         const store::DaKaiJieGuo d = store::daKai();
         *c = d.cuoWu;
-        return d.chengGong;
+        return d.wan();
     });
     QTest::newRow("backup") << DiaoYong([](QString* c) {
         QTemporaryDir mu;
         const store::JieGuo b = store::fuWuQiDaoChu(mu.filePath(QStringLiteral("b.dat")));
         *c = b.cuoWu;
-        return b.chengGong && QFileInfo(mu.filePath(QStringLiteral("b.dat"))).size() > 0;
+        return b.wan() && QFileInfo(mu.filePath(QStringLiteral("b.dat"))).size() > 0;
     });
 }
 
@@ -144,7 +144,7 @@ void tst_connection::endedSessionIsOpenedAgain()
 {
     QFETCH(DiaoYong, diaoYong);
     KuJia k;
-    QVERIFY2(k.jg.chengGong, qPrintable(k.jg.cuoWu));
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu));
     zengShu(1, QStringLiteral("一"));
     QCOMPARE(duanKai(), QString());
     QString cuoWu;
@@ -154,7 +154,7 @@ void tst_connection::endedSessionIsOpenedAgain()
 void tst_connection::serverAwayIsReportedWithItsReason()
 {
     KuJia k;
-    QVERIFY2(k.jg.chengGong, qPrintable(k.jg.cuoWu));
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu));
     zengShu(1, QStringLiteral("一"));
     {
         BuJieShou bu;
@@ -163,16 +163,16 @@ void tst_connection::serverAwayIsReportedWithItsReason()
         // Every attempt says why, not only the first.
         for (int i = 0; i < 2; ++i) {
             const yonghu::DengLuJieGuo d = yonghu::dengLu(QStringLiteral("admin"), QStringLiteral("tulip"));
-            QVERIFY(!d.chengGong);
+            QVERIFY(!d.wan());
             QVERIFY2(d.cuoWu.contains(QStringLiteral("not currently accepting connections")), qPrintable(d.cuoWu));
             const store::HangJieGuo h = store::duHang(shuji::suoYouYuJu(), 11);
-            QVERIFY(!h.chengGong);
+            QVERIFY(!h.wan());
             QVERIFY2(h.cuoWu.contains(QStringLiteral("not currently accepting connections")), qPrintable(h.cuoWu));
         }
     }
     // The server is back: no restart of the program is needed.
     const yonghu::DengLuJieGuo d = yonghu::dengLu(QStringLiteral("admin"), QStringLiteral("tulip"));
-    QVERIFY2(d.chengGong && d.tongGuo, qPrintable(d.cuoWu));
+    QVERIFY2(d.wan() && d.tongGuo, qPrintable(d.cuoWu));
     QCOMPARE(store::duHang(shuji::suoYouYuJu(), 11).hang.size(), 1);
 }
 
@@ -199,7 +199,7 @@ void tst_connection::lostWriteIsRepeatedOnlyBeforeItsCommit()
     QFETCH(int, ciShu);
     QFETCH(QString, zhuangTai);
     KuJia k;
-    QVERIFY2(k.jg.chengGong, qPrintable(k.jg.cuoWu));
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu));
     zengShu(1, QStringLiteral("一"));
     {
         ZhuLianJie zhu;
@@ -212,7 +212,7 @@ void tst_connection::lostWriteIsRepeatedOnlyBeforeItsCommit()
         QVERIFY(zhu.zhiXing(chuFa));
     }
     const store::JieGuo jg = jiehuan::jieChu(1, QStringLiteral("张三"), D0);
-    QCOMPARE(jg.chengGong, chengGong);
+    QCOMPARE(jg.wan(), chengGong);
     if (!chengGong)
         QVERIFY2(jg.cuoWu.contains(QStringLiteral("无法确定")), qPrintable(jg.cuoWu));
     QCOMPARE(store::duZhi({QStringLiteral("SELECT last_value FROM ceshi_cishu"), {}}).zhi.toInt(), ciShu);
@@ -240,7 +240,7 @@ void tst_connection::timeoutSetting()
     if (!sheZhi.isNull())
         sheChaoShi(sheZhi);
     k.kai();
-    QVERIFY2(k.jg.chengGong, qPrintable(k.jg.cuoWu));
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu));
     for (const char* ming : {"statement_timeout", "lock_timeout"})
         QCOMPARE(
             store::duZhi({QStringLiteral("SELECT current_setting(?)"), {QString::fromLatin1(ming)}}).zhi.toString(),
@@ -262,7 +262,7 @@ void tst_connection::lockedServerGivesUpInTime()
     KuJia k(false);
     sheChaoShi(QStringLiteral("1"));
     k.kai();
-    QVERIFY2(k.jg.chengGong, qPrintable(k.jg.cuoWu));
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu));
     zengShu(1, QStringLiteral("一"));
 
     QList<bool> gouZi;
@@ -288,8 +288,8 @@ void tst_connection::lockedServerGivesUpInTime()
         haoMiao = ji.elapsed();
         zhu.zhiXing(QStringLiteral("ROLLBACK"));
     }
-    QVERIFY(!jg.chengGong);
-    QVERIFY(jg.chaoShi);
+    // A failure like any other, told in words for the user.
+    QCOMPARE(jg.jieJu, store::JieJu::ShiBai);
     QVERIFY2(jg.cuoWu.contains(QStringLiteral("1秒内没有回答")) && jg.cuoWu.contains(QStringLiteral("[database]"))
                  && jg.cuoWu.contains(QStringLiteral("timeout")),
              qPrintable(jg.cuoWu));
@@ -303,7 +303,7 @@ void tst_connection::lockedServerGivesUpInTime()
     // Nothing held: the same call goes through at once, and nobody hears of a wait.
     gouZi.clear();
     jg = diaoYong();
-    QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
+    QVERIFY2(jg.wan(), qPrintable(jg.cuoWu));
     QCOMPARE(gouZi, QList<bool>());
     QCOMPARE(zhuangTai(1), xie ? YI_JIE : WEI_JIE);
 }

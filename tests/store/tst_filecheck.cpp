@@ -170,11 +170,11 @@ void tst_filecheck::everyTableIsChecked()
     if (pgceshi::kaiQi()) {
         // The server takes the file's rows only from a file that passes.
         k.kai();
-        QVERIFY2(k.jg.chengGong, qPrintable(k.jg.cuoWu));
+        QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu));
         const store::HangJi qian = yongHu();
         const store::JieGuo jg = store::fuWuQiDaoRu(lu);
-        QCOMPARE(jg.chengGong, yuanYin.isEmpty());
-        if (!jg.chengGong) {
+        QCOMPARE(jg.wan(), yuanYin.isEmpty());
+        if (!jg.wan()) {
             QCOMPARE(yongHu(), qian);
             return;
         }
@@ -183,16 +183,16 @@ void tst_filecheck::everyTableIsChecked()
             return;
         QVERIFY(QFile::copy(lu, store::shuJuKuLuJing()));
         k.kai();
-        QVERIFY2(k.jg.chengGong, qPrintable(k.jg.cuoWu));
+        QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu));
     }
     // A file that passes lends and deletes.
     store::JieGuo jg = jiehuan::jieChu(1, QStringLiteral("张三"), D0);
-    QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
+    QVERIFY2(jg.wan(), qPrintable(jg.cuoWu));
     QCOMPARE(jieyue::lieChu(jieyue::LieBiao::DangQian, D0).hang.size(), 1);
     jg = shuji::shanChu(1, D0);
-    QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
+    QVERIFY2(jg.wan(), qPrintable(jg.cuoWu));
     QCOMPARE(jieyue::lieChu(jieyue::LieBiao::DangQian, D0).hang.size(), 0);
-    QVERIFY(jieyue::sheZhiJieQi(14).chengGong);
+    QVERIFY(jieyue::sheZhiJieQi(14).wan());
     QCOMPARE(jieyue::jieQi(), 14);
 }
 

@@ -23,7 +23,7 @@ void zengShu(store::Id id, const QString& shuMing, const QString& zhuangTai = WE
     s.zhuangTai = zhuangTai;
     s.jieYueReng = ren;
     const store::JieGuo jg = shuji::zengJia(id, s, D0);
-    QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
+    QVERIFY2(jg.wan(), qPrintable(jg.cuoWu));
 }
 
 // Every record as "shuId|shuMing|jieYueRen|jieChu|yingHuan|guiHuan|guiHuanRiQi|shanChu", in id order.
@@ -65,16 +65,16 @@ void tst_loans::lendAndReturn()
     KuJia k;
     zengShu(1, QStringLiteral("红楼梦"));
     QCOMPARE(jiLu(), QStringList());
-    QVERIFY(jiehuan::jieChu(1, QStringLiteral("张三"), D0).chengGong);
+    QVERIFY(jiehuan::jieChu(1, QStringLiteral("张三"), D0).wan());
     QCOMPARE(jiLu(), QStringList({"1|红楼梦|张三|2026-03-10|2026-04-09|0||0"}));
-    QVERIFY(jiehuan::huanHui(1, D0.addDays(3)).chengGong);
+    QVERIFY(jiehuan::huanHui(1, D0.addDays(3)).wan());
     QCOMPARE(jiLu(), QStringList({"1|红楼梦|张三|2026-03-10|2026-04-09|1|2026-03-13|0"}));
     // A second lending is a second record; the title is the one at lending time.
-    QVERIFY(shuji::gengXinLie(1, 1, QStringLiteral("石头记"), D0).chengGong);
-    QVERIFY(jiehuan::jieChu(1, QStringLiteral("李四"), D0.addDays(5)).chengGong);
+    QVERIFY(shuji::gengXinLie(1, QStringLiteral("shuMing"), QStringLiteral("石头记"), D0).wan());
+    QVERIFY(jiehuan::jieChu(1, QStringLiteral("李四"), D0.addDays(5)).wan());
     QCOMPARE(jiLu().size(), 2);
     QCOMPARE(jiLu().last(), QStringLiteral("1|石头记|李四|2026-03-15|2026-04-14|0||0"));
-    QVERIFY(shuji::gengXinLie(1, 1, QStringLiteral("红楼梦"), D0).chengGong);
+    QVERIFY(shuji::gengXinLie(1, QStringLiteral("shuMing"), QStringLiteral("红楼梦"), D0).wan());
     QVERIFY(jiLu().last().startsWith(QStringLiteral("1|石头记|")));
 }
 
@@ -83,27 +83,27 @@ void tst_loans::everyBookWriteKeepsTheRecord()
     KuJia k;
     zengShu(1, QStringLiteral("一"));
     // Cell edits: status to lent opens (borrower from the row), borrower renames, back closes.
-    QVERIFY(shuji::gengXinLie(1, 9, QStringLiteral("王五"), D0).chengGong);
+    QVERIFY(shuji::gengXinLie(1, QStringLiteral("jieYueReng"), QStringLiteral("王五"), D0).wan());
     QCOMPARE(jiLu(), QStringList());  // a borrower alone does not lend
-    QVERIFY(shuji::gengXinLie(1, 8, YI_JIE, D0).chengGong);
+    QVERIFY(shuji::gengXinLie(1, QStringLiteral("zhuangTai"), YI_JIE, D0).wan());
     QCOMPARE(jiLu(), QStringList({"1|一|王五|2026-03-10|2026-04-09|0||0"}));
-    QVERIFY(shuji::gengXinLie(1, 9, QStringLiteral("赵六"), D0.addDays(1)).chengGong);
+    QVERIFY(shuji::gengXinLie(1, QStringLiteral("jieYueReng"), QStringLiteral("赵六"), D0.addDays(1)).wan());
     QCOMPARE(jiLu(), QStringList({"1|一|赵六|2026-03-10|2026-04-09|0||0"}));
-    QVERIFY(shuji::gengXinLie(1, 8, WEI_JIE, D0.addDays(2)).chengGong);
+    QVERIFY(shuji::gengXinLie(1, QStringLiteral("zhuangTai"), WEI_JIE, D0.addDays(2)).wan());
     QCOMPARE(jiLu(), QStringList({"1|一|赵六|2026-03-10|2026-04-09|1|2026-03-12|0"}));
 
     // The modify form rewrites status and borrower together; an add can be lent already.
     shuji::ShuJi s = shuji::duQu(1).shu;
     s.zhuangTai = YI_JIE;
     s.jieYueReng = QStringLiteral("钱七");
-    QVERIFY(shuji::xiuGai(1, s, D0.addDays(4)).chengGong);
+    QVERIFY(shuji::xiuGai(1, s, D0.addDays(4)).wan());
     QCOMPARE(jiLu().last(), QStringLiteral("1|一|钱七|2026-03-14|2026-04-13|0||0"));
     zengShu(2, QStringLiteral("二"), YI_JIE, QStringLiteral("孙八"));
     QCOMPARE(jiLu().last(), QStringLiteral("2|二|孙八|2026-03-10|2026-04-09|0||0"));
     // Writes that leave status and borrower alone change no record.
     const QStringList vorher = jiLu();
-    QVERIFY(shuji::gengXinLie(2, 10, QStringLiteral("备注"), D0.addDays(9)).chengGong);
-    QVERIFY(shuji::xiuGai(1, s, D0.addDays(9)).chengGong);
+    QVERIFY(shuji::gengXinLie(2, QStringLiteral("beiZhu"), QStringLiteral("备注"), D0.addDays(9)).wan());
+    QVERIFY(shuji::xiuGai(1, s, D0.addDays(9)).wan());
     QCOMPARE(jiLu(), vorher);
 }
 
@@ -112,17 +112,17 @@ void tst_loans::deleteClosesAndMarks()
     KuJia k;
     zengShu(1, QStringLiteral("一"));
     zengShu(2, QStringLiteral("二"));
-    QVERIFY(jiehuan::jieChu(2, QStringLiteral("张三"), D0).chengGong);
-    QVERIFY(shuji::shanChu(2, D0.addDays(1)).chengGong);
+    QVERIFY(jiehuan::jieChu(2, QStringLiteral("张三"), D0).wan());
+    QVERIFY(shuji::shanChu(2, D0.addDays(1)).wan());
     QCOMPARE(jiLu(), QStringList({"2|二|张三|2026-03-10|2026-04-09|1|2026-03-11|1"}));
     // The id is handed out again; the new book's loan is its own.
     zengShu(2, QStringLiteral("新二"));
-    QVERIFY(jiehuan::jieChu(2, QStringLiteral("李四"), D0.addDays(2)).chengGong);
+    QVERIFY(jiehuan::jieChu(2, QStringLiteral("李四"), D0.addDays(2)).wan());
     QCOMPARE(jiLu().size(), 2);
     QCOMPARE(jiLu().first(), QStringLiteral("2|二|张三|2026-03-10|2026-04-09|1|2026-03-11|1"));
     QCOMPARE(jiLu().last(), QStringLiteral("2|新二|李四|2026-03-12|2026-04-11|0||0"));
     // A reset that clears the books clears the records.
-    QVERIFY(store::shiWu(jieyue::qingKong()).chengGong);
+    QVERIFY(store::shiWu(jieyue::qingKong()).wan());
     QCOMPARE(jiLu(), QStringList());
 }
 
@@ -132,19 +132,19 @@ void tst_loans::loanPeriod()
     QCOMPARE(jieyue::jieQi(), jieyue::MO_REN_JIE_QI);
     for (int tian : {0, -1, 366}) {
         const store::JieGuo jg = jieyue::sheZhiJieQi(tian);
-        QVERIFY(!jg.chengGong);
+        QVERIFY(!jg.wan());
         QVERIFY(!jg.cuoWu.isEmpty());
     }
     QCOMPARE(jieyue::jieQi(), 30);
-    QVERIFY(jieyue::sheZhiJieQi(7).chengGong);
-    QVERIFY(jieyue::sheZhiJieQi(365).chengGong);
-    QVERIFY(jieyue::sheZhiJieQi(7).chengGong);
+    QVERIFY(jieyue::sheZhiJieQi(7).wan());
+    QVERIFY(jieyue::sheZhiJieQi(365).wan());
+    QVERIFY(jieyue::sheZhiJieQi(7).wan());
     QCOMPARE(jieyue::jieQi(), 7);
     zengShu(1, QStringLiteral("一"));
-    QVERIFY(jiehuan::jieChu(1, QStringLiteral("张三"), D0).chengGong);
+    QVERIFY(jiehuan::jieChu(1, QStringLiteral("张三"), D0).wan());
     QCOMPARE(jiLu(), QStringList({"1|一|张三|2026-03-10|2026-03-17|0||0"}));
     // A value no program of ours writes reads as the default.
-    QVERIFY(store::xie({QStringLiteral("UPDATE sheZhi SET zhi = 'abc' WHERE ming = 'jieQi'"), {}}).chengGong);
+    QVERIFY(store::xie({QStringLiteral("UPDATE sheZhi SET zhi = 'abc' WHERE ming = 'jieQi'"), {}}).wan());
     QCOMPARE(jieyue::jieQi(), 30);
 }
 
@@ -182,7 +182,7 @@ void tst_loans::oldFileGetsRecordsOnOpen()
         db.close();
     }
     k.kai();
-    QVERIFY(k.jg.chengGong);
+    QVERIFY(k.jg.wan());
     QCOMPARE(jiLu(), QStringList({"1|一|张三|||0||0", "3|三|李四|||0||0"}));
     // Shown as lent since an unknown day, never as overdue.
     const store::HangJieGuo dang = jieyue::lieChu(jieyue::LieBiao::DangQian, QDate(2099, 1, 1));
@@ -191,8 +191,8 @@ void tst_loans::oldFileGetsRecordsOnOpen()
     QCOMPARE(jieyue::lieChu(jieyue::LieBiao::YuQi, QDate(2099, 1, 1)).hang.size(), 0);
 
     // Opening again adds nothing; a book returned meanwhile by such a program is closed, day unknown.
-    QVERIFY(store::xie({QStringLiteral("UPDATE shuJi SET zhuangTai = '未借', jieYueReng = '' WHERE id = 3"), {}})
-                .chengGong);
+    QVERIFY(
+        store::xie({QStringLiteral("UPDATE shuJi SET zhuangTai = '未借', jieYueReng = '' WHERE id = 3"), {}}).wan());
     store::lianJie().close();
     k.kai();
     QCOMPARE(jiLu().size(), 2);
@@ -235,9 +235,9 @@ void tst_loans::overdue()
     QFETCH(QString, due);
     QFETCH(QString, days);
     KuJia k;
-    QVERIFY(jieyue::sheZhiJieQi(period).chengGong);
+    QVERIFY(jieyue::sheZhiJieQi(period).wan());
     zengShu(1, QStringLiteral("一"));
-    QVERIFY(jiehuan::jieChu(1, QStringLiteral("张三"), lent).chengGong);
+    QVERIFY(jiehuan::jieChu(1, QStringLiteral("张三"), lent).wan());
     const store::HangJieGuo h = jieyue::lieChu(jieyue::LieBiao::DangQian, today);
     QCOMPARE(h.hang.size(), 1);
     QCOMPARE(h.hang[0].at(4), due);
@@ -245,7 +245,7 @@ void tst_loans::overdue()
     QCOMPARE(jieyue::lieChu(jieyue::LieBiao::YuQi, today).hang.size(), days.isEmpty() ? 0 : 1);
     QCOMPARE(jieyue::yuQiShu(today).zhi.toInt(), days.isEmpty() ? 0 : 1);
     // A returned book is never overdue.
-    QVERIFY(jiehuan::huanHui(1, today).chengGong);
+    QVERIFY(jiehuan::huanHui(1, today).wan());
     QCOMPARE(jieyue::lieChu(jieyue::LieBiao::LiShi, today).hang.at(0).at(jieyue::YU_QI_LIE), QString());
 }
 
@@ -254,11 +254,11 @@ void tst_loans::lists()
     KuJia k;
     for (int i = 1; i <= 4; ++i)
         zengShu(i, QStringLiteral("书%1").arg(i));
-    QVERIFY(jiehuan::jieChu(1, QStringLiteral("张三"), QDate(2026, 1, 10)).chengGong);  // due 02-09
-    QVERIFY(jiehuan::jieChu(2, QStringLiteral("李四"), QDate(2026, 1, 1)).chengGong);   // due 01-31
-    QVERIFY(jiehuan::jieChu(3, QStringLiteral("张三"), QDate(2026, 3, 1)).chengGong);   // due 03-31
-    QVERIFY(jiehuan::jieChu(4, QStringLiteral("王五"), QDate(2026, 1, 5)).chengGong);
-    QVERIFY(jiehuan::huanHui(4, QDate(2026, 1, 6)).chengGong);
+    QVERIFY(jiehuan::jieChu(1, QStringLiteral("张三"), QDate(2026, 1, 10)).wan());  // due 02-09
+    QVERIFY(jiehuan::jieChu(2, QStringLiteral("李四"), QDate(2026, 1, 1)).wan());   // due 01-31
+    QVERIFY(jiehuan::jieChu(3, QStringLiteral("张三"), QDate(2026, 3, 1)).wan());   // due 03-31
+    QVERIFY(jiehuan::jieChu(4, QStringLiteral("王五"), QDate(2026, 1, 5)).wan());
+    QVERIFY(jiehuan::huanHui(4, QDate(2026, 1, 6)).wan());
     const QDate jin(2026, 3, 1);
     auto shuMing = [](const store::HangJieGuo& h) {
         QStringList r;
@@ -320,12 +320,12 @@ void tst_loans::undo()
     KuJia k;
     zengShu(1, QStringLiteral("红楼梦"));
     if (!lend)
-        QVERIFY(jiehuan::jieChu(1, QStringLiteral("张三"), D0).chengGong);
+        QVERIFY(jiehuan::jieChu(1, QStringLiteral("张三"), D0).wan());
     const QStringList jiLuQian = jiLu();
     const QString shuQian = shuYi();
     const jiehuan::JieHuanJieGuo jg =
         lend ? jiehuan::jieChu(1, QStringLiteral("张三"), D0.addDays(1)) : jiehuan::huanHui(1, D0.addDays(1));
-    QVERIFY(jg.chengGong);
+    QVERIFY(jg.wan());
     // What the write tells about itself: the book as written and the record it opened or closed.
     QCOMPARE(jg.shuMing, QStringLiteral("红楼梦"));
     QCOMPARE(jg.ISBN, QStringLiteral("978-1"));
@@ -335,15 +335,15 @@ void tst_loans::undo()
     const QDate d2 = D0.addDays(2);
     for (const QString& bu : between.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (bu == QLatin1String("lend"))
-            QVERIFY(jiehuan::jieChu(1, QStringLiteral("张三"), d2).chengGong);
+            QVERIFY(jiehuan::jieChu(1, QStringLiteral("张三"), d2).wan());
         else if (bu == QLatin1String("return"))
-            QVERIFY(jiehuan::huanHui(1, d2).chengGong);
+            QVERIFY(jiehuan::huanHui(1, d2).wan());
         else if (bu == QLatin1String("title"))
-            QVERIFY(shuji::gengXinLie(1, 1, QStringLiteral("石头记"), d2).chengGong);
+            QVERIFY(shuji::gengXinLie(1, QStringLiteral("shuMing"), QStringLiteral("石头记"), d2).wan());
         else if (bu == QLatin1String("borrower"))
-            QVERIFY(shuji::gengXinLie(1, 9, QStringLiteral("李四"), d2).chengGong);
+            QVERIFY(shuji::gengXinLie(1, QStringLiteral("jieYueReng"), QStringLiteral("李四"), d2).wan());
         else if (bu == QLatin1String("delete"))
-            QVERIFY(shuji::shanChu(1, d2).chengGong);
+            QVERIFY(shuji::shanChu(1, d2).wan());
         else if (bu == QLatin1String("add"))
             zengShu(1, QStringLiteral("新书"));
     }
@@ -352,8 +352,8 @@ void tst_loans::undo()
 
     const store::JieGuo che = lend ? jiehuan::cheXiaoJieChu(1, jg) : jiehuan::cheXiaoHuanHui(1, jg);
     QVERIFY2(che.cuoWu.isEmpty(), qPrintable(che.cuoWu));
-    QCOMPARE(che.chengGong, undone);
-    QCOMPARE(che.chongTu, !undone);
+    QCOMPARE(che.wan(), undone);
+    QCOMPARE(che.jieJu == store::JieJu::BeiZhan, !undone);
     if (undone) {
         // As before the write: the same record open again with its dates, or no record at all.
         QCOMPARE(jiLu(), jiLuQian);
@@ -363,7 +363,7 @@ void tst_loans::undo()
                      jg.jiLuId);
         // Once: a second undo finds the book changed.
         const store::JieGuo noch = lend ? jiehuan::cheXiaoJieChu(1, jg) : jiehuan::cheXiaoHuanHui(1, jg);
-        QVERIFY(noch.chongTu);
+        QCOMPARE(noch.jieJu, store::JieJu::BeiZhan);
     } else {
         QCOMPARE(jiLu(), jiLuZhiHou);
         QCOMPARE(shuYi(), shuZhiHou);
@@ -406,18 +406,18 @@ void tst_loans::closedNeverBeforeLent()
     QFETCH(QString, closed);
     KuJia k;
     zengShu(1, QStringLiteral("一"));
-    QVERIFY(jiehuan::jieChu(1, QStringLiteral("张三"), D0).chengGong);
+    QVERIFY(jiehuan::jieChu(1, QStringLiteral("张三"), D0).wan());
     if (!lent.isEmpty())
         QVERIFY(store::xie({QStringLiteral("UPDATE jieYueJiLu SET jieChuRiQi = ?"),
                             {lent == QLatin1String("NULL") ? QVariant(QVariant::String) : QVariant(lent)}})
-                    .chengGong);
+                    .wan());
     const QDate jin = D0.addDays(afterDays);
     if (how == QLatin1String("return"))
-        QVERIFY(jiehuan::huanHui(1, jin).chengGong);
+        QVERIFY(jiehuan::huanHui(1, jin).wan());
     else if (how == QLatin1String("status"))
-        QVERIFY(shuji::gengXinLie(1, 8, WEI_JIE, jin).chengGong);
+        QVERIFY(shuji::gengXinLie(1, QStringLiteral("zhuangTai"), WEI_JIE, jin).wan());
     else
-        QVERIFY(shuji::shanChu(1, jin).chengGong);
+        QVERIFY(shuji::shanChu(1, jin).wan());
     const QStringList r = jiLu();
     QCOMPARE(r.size(), 1);
     QCOMPARE(r[0].section(QLatin1Char('|'), 3, 3), lent.isEmpty()                  ? QStringLiteral("2026-03-10")

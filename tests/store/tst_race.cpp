@@ -135,7 +135,7 @@ bool zengShu(store::Id id, const QString& shuMing)
     shuji::ShuJi s;
     s.shuMing = shuMing;
     s.zhuangTai = WEI_JIE;
-    return shuji::zengJia(id, s, QDate(2026, 1, 1)).chengGong;
+    return shuji::zengJia(id, s, QDate(2026, 1, 1)).wan();
 }
 
 QStringList shuMing()
@@ -162,7 +162,7 @@ private slots:
 void tst_race::twoDesksLendOneBook()
 {
     KuJia k;
-    QVERIFY2(k.jg.chengGong, qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
     QVERIFY(zengShu(1, QStringLiteral("一")));
     LiangTai tai;
     QVERIFY(tai.qiDong());
@@ -173,12 +173,12 @@ void tst_race::twoDesksLendOneBook()
         QVERIFY2(yiDui == "won/lost" || yiDui == "lost/won", yiDui.constData());
         yingJia << MING[yiDui.startsWith("won") ? 0 : 1];
         QCOMPARE(shuji::duQu(1).shu.jieYueReng, yingJia.last());
-        QVERIFY(jiehuan::huanHui(1, QDate(2026, 1, 2)).chengGong);
+        QVERIFY(jiehuan::huanHui(1, QDate(2026, 1, 2)).wan());
     }
     QVERIFY(tai.jieShu());
     const store::HangJieGuo jiLu = store::duHang(
         {QStringLiteral("SELECT jieYueRen FROM jieYueJiLu WHERE shuId = 1 AND guiHuan = 1 ORDER BY id"), {}}, 1);
-    QVERIFY(jiLu.chengGong);
+    QVERIFY(jiLu.wan());
     QStringList jiLuMing;
     for (const store::Hang& h : jiLu.hang)
         jiLuMing << h.first();
@@ -189,7 +189,7 @@ void tst_race::twoDesksLendOneBook()
 void tst_race::twoDesksAddOneTitle()
 {
     KuJia k;
-    QVERIFY2(k.jg.chengGong, qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
     LiangTai tai;
     QVERIFY(tai.qiDong());
     QStringList xiang;
@@ -206,7 +206,7 @@ void tst_race::twoDesksAddOneTitle()
 void tst_race::twoDesksGiveTwoBooksOneTitle()
 {
     KuJia k;
-    QVERIFY2(k.jg.chengGong, qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
     QVERIFY(zengShu(1, QStringLiteral("甲的书")));
     QVERIFY(zengShu(2, QStringLiteral("乙的书")));
     LiangTai tai;
@@ -219,8 +219,8 @@ void tst_race::twoDesksGiveTwoBooksOneTitle()
         const QStringList xian = shuMing();
         QCOMPARE(xian.count(QString::fromUtf8(ming)), 1);
         QCOMPARE(xian.indexOf(QString::fromUtf8(ming)), yiDui.startsWith("won") ? 0 : 1);
-        QVERIFY(shuji::gengXinLie(1, 1, QStringLiteral("甲的书"), QDate(2026, 1, 1)).chengGong);
-        QVERIFY(shuji::gengXinLie(2, 1, QStringLiteral("乙的书"), QDate(2026, 1, 1)).chengGong);
+        QVERIFY(shuji::gengXinLie(1, QStringLiteral("shuMing"), QStringLiteral("甲的书"), QDate(2026, 1, 1)).wan());
+        QVERIFY(shuji::gengXinLie(2, QStringLiteral("shuMing"), QStringLiteral("乙的书"), QDate(2026, 1, 1)).wan());
     }
     QVERIFY(tai.jieShu());
 }
@@ -228,7 +228,7 @@ void tst_race::twoDesksGiveTwoBooksOneTitle()
 void tst_race::lendBesideDeleteLeavesNoOpenLoan()
 {
     KuJia k;
-    QVERIFY2(k.jg.chengGong, qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
     LiangTai tai;
     QVERIFY(tai.qiDong());
     const store::YuJu guEr{QStringLiteral("SELECT count(*) FROM jieYueJiLu j WHERE guiHuan = 0"
@@ -243,7 +243,7 @@ void tst_race::lendBesideDeleteLeavesNoOpenLoan()
         jieLe += yiDui.startsWith("won");
         QVERIFY(!shuji::idCunZai(1).youHang);
         const store::ZhiJieGuo shu = store::duZhi(guEr);
-        QVERIFY2(shu.chengGong, qPrintable(shu.cuoWu));
+        QVERIFY2(shu.wan(), qPrintable(shu.cuoWu));
         QVERIFY2(shu.zhi.toInt() == 0, qPrintable(QStringLiteral("round %1: open loan of a deleted book").arg(lun)));
     }
     QVERIFY(tai.jieShu());
@@ -255,7 +255,7 @@ void tst_race::lendBesideDeleteLeavesNoOpenLoan()
 void tst_race::twoDesksAddDifferentTitles()
 {
     KuJia k;
-    QVERIFY2(k.jg.chengGong, qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
     LiangTai tai;
     QVERIFY(tai.qiDong());
     for (int lun = 0; lun < 200; ++lun) {
@@ -266,7 +266,7 @@ void tst_race::twoDesksAddDifferentTitles()
         QVERIFY2(yiDui == "won/won", qPrintable(QString::number(lun) + ": " + yiDui));
         const store::HangJieGuo h =
             store::duHang({QStringLiteral("SELECT id, shuMing FROM shuJi WHERE id > ? ORDER BY id"), {2 * lun}}, 2);
-        QVERIFY2(h.chengGong, qPrintable(h.cuoWu));
+        QVERIFY2(h.wan(), qPrintable(h.cuoWu));
         QCOMPARE(h.hang.size(), 2);
         // The next ids, one each, in the order the desks wrote.
         QCOMPARE(h.hang[0][0].toInt(), 2 * lun + 1);

@@ -27,7 +27,7 @@ void zengShu(store::Id id, const QString& shuMing)
     s.shuMing = shuMing;
     s.zhuangTai = WEI_JIE;
     const store::JieGuo jg = shuji::zengJia(id, s, D0);
-    QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
+    QVERIFY2(jg.wan(), qPrintable(jg.cuoWu));
 }
 
 // Runs `sql` on a database file of its own connection; the first column of every row.
@@ -79,7 +79,7 @@ QStringList fuWuQiHang(const QString& biao, int lieShu)
 {
     QStringList r;
     const store::HangJieGuo h = store::duHang({QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(biao), {}}, lieShu);
-    if (!h.chengGong)
+    if (!h.wan())
         return {QStringLiteral("error: ") + h.cuoWu};
     for (const store::Hang& x : h.hang)
         r << x.join(QLatin1Char('|'));
@@ -134,20 +134,20 @@ private slots:
 void tst_serverfiles::snapshotIsAFileOfTheProgram()
 {
     KuJia k;
-    QVERIFY2(k.jg.chengGong, qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
     for (const char* m : {"a", "b"})
-        QVERIFY(yonghu::zengJia(QString::fromLatin1(m), QStringLiteral("p"), LEI_XING_NORMAL).chengGong);
-    QVERIFY(yonghu::zengJia(QStringLiteral("c"), QStringLiteral("p"), LEI_XING_NORMAL).chengGong);
-    QVERIFY(yonghu::shanChu(4).chengGong);  // the server's counter is back at 3
+        QVERIFY(yonghu::zengJia(QString::fromLatin1(m), QStringLiteral("p"), LEI_XING_NORMAL).wan());
+    QVERIFY(yonghu::zengJia(QStringLiteral("c"), QStringLiteral("p"), LEI_XING_NORMAL).wan());
+    QVERIFY(yonghu::shanChu(4).wan());  // the server's counter is back at 3
     zengShu(1, QStringLiteral("一"));
     zengShu(2, QStringLiteral("二"));
-    QVERIFY(jiehuan::jieChu(2, QStringLiteral("张三"), D0).chengGong);
-    QVERIFY(jieyue::sheZhiJieQi(14).chengGong);
+    QVERIFY(jiehuan::jieChu(2, QStringLiteral("张三"), D0).wan());
+    QVERIFY(jieyue::sheZhiJieQi(14).wan());
 
     QTemporaryDir muLu;
     const QString lu = muLu.filePath(QStringLiteral("beifen.dat"));
     const store::JieGuo jg = store::daoChu(store::shuJuKuLuJing(), lu);
-    QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
+    QVERIFY2(jg.wan(), qPrintable(jg.cuoWu));
     QVERIFY(store::shiBenChengXuShuJuKu(lu));
     QCOMPARE(store::fuWuQiHeWenJianBuTong(lu), QString());
     // The same schema text as a file the program creates, and the counters the server has.
@@ -161,19 +161,19 @@ void tst_serverfiles::snapshotIsAFileOfTheProgram()
              QStringList({"3", "1", "14", "delete"}));
 
     // A later change on the server is not in the file.
-    QVERIFY(shuji::shanChu(1, D0).chengGong);
+    QVERIFY(shuji::shanChu(1, D0).wan());
     QVERIFY(!store::fuWuQiHeWenJianBuTong(lu).isEmpty());
 }
 
 void tst_serverfiles::importReplacesInOneTransaction()
 {
     KuJia k;
-    QVERIFY2(k.jg.chengGong, qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
     zengShu(1, QStringLiteral("一"));
     QTemporaryDir muLu;
     const QString lu = muLu.filePath(QStringLiteral("beifen.dat"));
     // A file written by the program on one desk: a lent book, a deleted user (counter 3).
-    QVERIFY(store::fuWuQiDaoChu(lu).chengGong);
+    QVERIFY(store::fuWuQiDaoChu(lu).wan());
     QCOMPARE(
         wenJian(lu, {QStringLiteral("INSERT INTO users (id, user, password, leiXing) VALUES (2, 'x', 'p', 'normal'),"
                                     " (3, 'y', 'p', 'normal')"),
@@ -184,19 +184,19 @@ void tst_serverfiles::importReplacesInOneTransaction()
         QStringList());
 
     const store::JieGuo jg = store::fuWuQiDaoRu(lu);
-    QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
+    QVERIFY2(jg.wan(), qPrintable(jg.cuoWu));
     // No file is a difference, never a match.
     QVERIFY(!store::fuWuQiHeWenJianBuTong(muLu.filePath(QStringLiteral("meiyou.dat"))).isEmpty());
     // The books and users are the file's; the lent book got its record, as on opening the file.
     QCOMPARE(store::duHang(shuji::suoYouYuJu(), 11).hang.size(), 2);
     QCOMPARE(jieyue::lieChu(jieyue::LieBiao::DangQian, D0).hang.size(), 1);
     // The next user id follows the file's counter, as SQLite would hand it out.
-    QVERIFY(yonghu::zengJia(QStringLiteral("z"), QStringLiteral("p"), LEI_XING_NORMAL).chengGong);
+    QVERIFY(yonghu::zengJia(QStringLiteral("z"), QStringLiteral("p"), LEI_XING_NORMAL).wan());
     QCOMPARE(yonghu::suoYou().hang.last().first(), QStringLiteral("4"));
 
     // A file whose last row the server refuses changes nothing at all.
     const QString huai = muLu.filePath(QStringLiteral("huai.dat"));
-    QVERIFY(store::fuWuQiDaoChu(huai).chengGong);
+    QVERIFY(store::fuWuQiDaoChu(huai).wan());
     QCOMPARE(wenJian(huai, {QStringLiteral("DELETE FROM users WHERE id = 4"),
                             QStringLiteral("INSERT INTO shuJi (id, shuMing) VALUES (9, '九'), (9, '重')")}),
              QStringList({"error"}));
@@ -212,7 +212,7 @@ void tst_serverfiles::importReplacesInOneTransaction()
             r << h.join(QLatin1Char('|'));
         return r;
     }();
-    QVERIFY(!store::fuWuQiDaoRu(huai).chengGong);
+    QVERIFY(!store::fuWuQiDaoRu(huai).wan());
     QStringList hou;
     for (const store::Hang& h : yonghu::suoYou().hang)
         hou << h.join(QLatin1Char('|'));
@@ -255,13 +255,13 @@ void tst_serverfiles::copyMakesTheRecordsOpeningMakes()
     QFETCH(QStringList, jiLu);
     QFETCH(QStringList, shuLiang);
     KuJia k;  // a desk started first: the schema and the built-in administrator only
-    QVERIFY2(k.jg.chengGong, qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
     QTemporaryDir muLu;
     const QString lu = muLu.filePath(QStringLiteral("ku.dat"));
     QCOMPARE(puWenJian(lu, yuJu), QString());
 
     store::FuZhiJieGuo jg = store::fuZhiDaoFuWuQi(lu);
-    QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
+    QVERIFY2(jg.wan(), qPrintable(jg.cuoWu));
     QVERIFY(!jg.yiFuZhiGuo);
     QCOMPARE(jg.shuLiang, shuLiang);
     QCOMPARE(fuWuQiHang(QStringLiteral("jieYueJiLu"), 10), jiLu);
@@ -270,7 +270,7 @@ void tst_serverfiles::copyMakesTheRecordsOpeningMakes()
 
     // Once more: the server holds exactly this copy, says so and is left as it is.
     jg = store::fuZhiDaoFuWuQi(lu);
-    QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
+    QVERIFY2(jg.wan(), qPrintable(jg.cuoWu));
     QVERIFY(jg.yiFuZhiGuo);
     QCOMPARE(jg.shuLiang, shuLiang);
     QCOMPARE(fuWuQiZhuangTai(), hou);
@@ -278,16 +278,16 @@ void tst_serverfiles::copyMakesTheRecordsOpeningMakes()
     QVERIFY(yonghu::dengLu(QStringLiteral("admin"), QStringLiteral("mu-lan")).tongGuo);
 
     // The next ids are those the file would hand out: user 4, after the deleted 3.
-    QVERIFY(yonghu::zengJia(QStringLiteral("wang"), QStringLiteral("p"), LEI_XING_NORMAL).chengGong);
+    QVERIFY(yonghu::zengJia(QStringLiteral("wang"), QStringLiteral("p"), LEI_XING_NORMAL).wan());
     QCOMPARE(yonghu::suoYou().hang.last().first(), QStringLiteral("4"));
-    QVERIFY(jiehuan::jieChu(3, QStringLiteral("赵六"), D0).chengGong);
+    QVERIFY(jiehuan::jieChu(3, QStringLiteral("赵六"), D0).wan());
     QCOMPARE(fuWuQiHang(QStringLiteral("jieYueJiLu"), 10).last().left(2),
              QString::number(jiLu.size() + 1) + QLatin1Char('|'));
 
     // A catalogue in use is never overwritten.
     const QStringList zaiYong = fuWuQiZhuangTai();
     jg = store::fuZhiDaoFuWuQi(lu);
-    QVERIFY(!jg.chengGong);
+    QVERIFY(!jg.wan());
     QVERIFY(!jg.yiFuZhiGuo);
     QVERIFY2(jg.cuoWu.contains(QStringLiteral("not empty")), qPrintable(jg.cuoWu));
     QCOMPARE(fuWuQiZhuangTai(), zaiYong);
@@ -324,7 +324,7 @@ void tst_serverfiles::failedCopyLeavesTheServerAsItWas()
     QFETCH(QString, yuanYin);
     KuJia k(kaiGuo);
     QVERIFY2(k.zhunBeiCuoWu.isEmpty(), qPrintable(k.zhunBeiCuoWu));
-    QVERIFY2(!kaiGuo || k.jg.chengGong, qPrintable(k.jg.cuoWu));
+    QVERIFY2(!kaiGuo || k.jg.wan(), qPrintable(k.jg.cuoWu));
     QCOMPARE(pgZhiXing(fuWuQiHuai), QString());
     QTemporaryDir muLu;
     const QString lu = muLu.filePath(QStringLiteral("ku.dat"));
@@ -342,7 +342,7 @@ void tst_serverfiles::failedCopyLeavesTheServerAsItWas()
     const QStringList qian = fuWuQiZhuangTai();
 
     store::FuZhiJieGuo jg = store::fuZhiDaoFuWuQi(lu);
-    QVERIFY(!jg.chengGong);
+    QVERIFY(!jg.wan());
     QVERIFY2(jg.cuoWu.contains(yuanYin), qPrintable(jg.cuoWu));
     QCOMPARE(fuWuQiZhuangTai(), qian);
 
@@ -350,7 +350,7 @@ void tst_serverfiles::failedCopyLeavesTheServerAsItWas()
     QCOMPARE(pgZhiXing(fuWuQiXiu), QString());
     QCOMPARE(wenJian(lu, wenJianXiu), QStringList());
     jg = store::fuZhiDaoFuWuQi(lu);
-    QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
+    QVERIFY2(jg.wan(), qPrintable(jg.cuoWu));
     QCOMPARE(jg.shuLiang, QStringList({"users 1", "shuJi 150", "jieYueJiLu 50", "sheZhi 0"}));
     QCOMPARE(store::fuWuQiHeWenJianBuTong(lu), QString());
     QCOMPARE(fuWuQiHang(QStringLiteral("shuJi"), 11).at(119).section(QLatin1Char('|'), 2, 2), QStringLiteral("作者"));
@@ -387,7 +387,7 @@ void tst_serverfiles::valuesThatAreNoTextAreCopiedAsTheirText()
     QCOMPARE(wenJian(lu, {QStringLiteral("SELECT typeof(%1) = 'text' FROM shuJi").arg(lie)}), QStringList{"0"});
 
     const store::FuZhiJieGuo jg = store::fuZhiDaoFuWuQi(lu);
-    QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
+    QVERIFY2(jg.wan(), qPrintable(jg.cuoWu));
     QCOMPARE(store::duZhi({QStringLiteral("SELECT %1 FROM shuJi WHERE id = 1").arg(lie), {}}).zhi.toString(), wenBen);
 }
 

@@ -20,7 +20,7 @@ void zengShu(store::Id id, const QString& shuMing, const QString& zuoZhe = QStri
     s.zuoZhe = zuoZhe;
     s.zhuangTai = zhuangTai;
     const store::JieGuo jg = shuji::zengJia(id, s, QDate(2026, 1, 1));
-    QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
+    QVERIFY2(jg.wan(), qPrintable(jg.cuoWu));
 }
 
 QStringList lieYi(const store::HangJieGuo& h)
@@ -70,10 +70,10 @@ private slots:
 void tst_store::newFileGetsSchemaAndAdministrator()
 {
     KuJia k;
-    QVERIFY(k.jg.chengGong);
+    QVERIFY(k.jg.wan());
     QVERIFY(k.jg.xinJian);
     const store::HangJieGuo u = yonghu::suoYou();
-    QVERIFY(u.chengGong);
+    QVERIFY(u.wan());
     QCOMPARE(u.hang.size(), 1);
     QCOMPARE(u.hang[0], QStringList({"1", "admin", "admin"}));
     QVERIFY(yonghu::dengLu(QStringLiteral("admin"), QStringLiteral("tulip")).tongGuo);
@@ -83,7 +83,7 @@ void tst_store::newFileGetsSchemaAndAdministrator()
     // A second open of the same file creates nothing.
     store::lianJie().close();
     const store::DaKaiJieGuo zaiCi = store::daKai();
-    QVERIFY(zaiCi.chengGong);
+    QVERIFY(zaiCi.wan());
     QVERIFY(!zaiCi.xinJian);
     QCOMPARE(yonghu::suoYou().hang.size(), 1);
 }
@@ -115,16 +115,16 @@ void tst_store::damagedDatabaseIsRepairedAtOpen()
     QFETCH(QString, dengLu);
     QFETCH(bool, xinJian);
     KuJia k;
-    QVERIFY(k.jg.chengGong);
-    QVERIFY(yonghu::zengJia(QStringLiteral("li"), QStringLiteral("pw"), LEI_XING_NORMAL).chengGong);
+    QVERIFY(k.jg.wan());
+    QVERIFY(yonghu::zengJia(QStringLiteral("li"), QStringLiteral("pw"), LEI_XING_NORMAL).wan());
     zengShu(1, QStringLiteral("书"));
     for (const QString& s : sunHuai) {
         const store::JieGuo jg = store::xie({s, {}});
-        QVERIFY2(jg.chengGong, qPrintable(s + QStringLiteral(": ") + jg.cuoWu));
+        QVERIFY2(jg.wan(), qPrintable(s + QStringLiteral(": ") + jg.cuoWu));
     }
     store::lianJie().close();
     const store::DaKaiJieGuo kai = store::daKai();
-    QVERIFY2(kai.chengGong, qPrintable(kai.cuoWu));
+    QVERIFY2(kai.wan(), qPrintable(kai.cuoWu));
     QCOMPARE(kai.xinJian, xinJian);
     QStringList you;
     for (const store::Hang& h : yonghu::suoYou().hang)
@@ -135,13 +135,13 @@ void tst_store::damagedDatabaseIsRepairedAtOpen()
     QVERIFY(!yonghu::dengLu(QStringLiteral("admin"), QStringLiteral("wrong")).tongGuo);
     // Every table answers, and the next account follows the highest id.
     for (const char* b : {"shuJi", "jieYueJiLu", "sheZhi"})
-        QVERIFY2(store::duZhi({QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(b)), {}}).chengGong, b);
-    QVERIFY(yonghu::zengJia(QStringLiteral("wang"), QStringLiteral("pw"), LEI_XING_NORMAL).chengGong);
+        QVERIFY2(store::duZhi({QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(b)), {}}).wan(), b);
+    QVERIFY(yonghu::zengJia(QStringLiteral("wang"), QStringLiteral("pw"), LEI_XING_NORMAL).wan());
     QCOMPARE(store::duZhi({QStringLiteral("SELECT id FROM users WHERE \"user\" = 'wang'"), {}}).zhi.toLongLong(),
              yongHu.size() + 1);
     // A whole database is left as it is at the next open.
     store::lianJie().close();
-    QVERIFY(store::daKai().chengGong);
+    QVERIFY(store::daKai().wan());
     QCOMPARE(yonghu::suoYou().hang.size(), yongHu.size() + 1);
 }
 
@@ -206,14 +206,14 @@ void tst_store::bookSearch()
     zengShu(4, QStringLiteral("呐喊"), QStringLiteral("鲁迅"));
     zengShu(5, QStringLiteral("C:\\temp"));
     const store::HangJieGuo h = store::duHang(shuji::moHuChaXunYuJu(text), 11);
-    QVERIFY(h.chengGong);
+    QVERIFY(h.wan());
     QCOMPARE(lieYi(h), ids);
 }
 
 void tst_store::userAndShelfSearchesKeepTheirColumns()
 {
     KuJia k;
-    QVERIFY(yonghu::zengJia(QStringLiteral("zhang"), QStringLiteral("secret"), LEI_XING_NORMAL).chengGong);
+    QVERIFY(yonghu::zengJia(QStringLiteral("zhang"), QStringLiteral("secret"), LEI_XING_NORMAL).wan());
     // The password is never searched, and no stored hash leaks into a match.
     QCOMPARE(lieYi(yonghu::moHuChaXun(QStringLiteral("secret"))), QStringList());
     QCOMPARE(lieYi(yonghu::moHuChaXun(QStringLiteral("argon"))), QStringList());
@@ -221,13 +221,13 @@ void tst_store::userAndShelfSearchesKeepTheirColumns()
 
     zengShu(1, QStringLiteral("书一"));
     zengShu(2, QStringLiteral("书二"));
-    QVERIFY(jiehuan::jieChu(2, QStringLiteral("王五"), QDate(2026, 1, 1)).chengGong);
+    QVERIFY(jiehuan::jieChu(2, QStringLiteral("王五"), QDate(2026, 1, 1)).wan());
     // The status is the fixed condition, never a searched column.
     QCOMPARE(lieYi(jiehuan::souSuo(WEI_JIE, WEI_JIE)), QStringList());
     QCOMPARE(lieYi(jiehuan::souSuo(QStringLiteral("书"), WEI_JIE)), QStringList({"1"}));
     QCOMPARE(lieYi(jiehuan::souSuo(QStringLiteral("王"), YI_JIE)), QStringList({"2"}));
     QCOMPARE(jiehuan::jieYueRenMing(), QStringList({"王五"}));
-    QVERIFY(jiehuan::huanHui(2, QDate(2026, 1, 2)).chengGong);
+    QVERIFY(jiehuan::huanHui(2, QDate(2026, 1, 2)).wan());
     QCOMPARE(shuji::duQu(2).shu.jieYueReng, QString());
     QCOMPARE(shuji::duQu(2).shu.zhuangTai, WEI_JIE);
 }
@@ -238,22 +238,22 @@ void tst_store::deleteKeepsCounterAtHighestId()
     for (int i = 1; i <= 3; ++i)
         zengShu(i, QStringLiteral("书%1").arg(i));
     const bool youJiShu = !pgceshi::kaiQi();
-    QVERIFY(shuji::shanChu(3, QDate(2026, 1, 1)).chengGong);
+    QVERIFY(shuji::shanChu(3, QDate(2026, 1, 1)).wan());
     if (youJiShu)
         QCOMPARE(xuLie(QStringLiteral("shuJi")), 2LL);
-    QVERIFY(shuji::shanChu(1, QDate(2026, 1, 1)).chengGong);  // a gap below the top leaves the counter
+    QVERIFY(shuji::shanChu(1, QDate(2026, 1, 1)).wan());  // a gap below the top leaves the counter
     if (youJiShu)
         QCOMPARE(xuLie(QStringLiteral("shuJi")), 2LL);
-    QVERIFY(shuji::shanChu(2, QDate(2026, 1, 1)).chengGong);  // nothing left: the counter stays
+    QVERIFY(shuji::shanChu(2, QDate(2026, 1, 1)).wan());  // nothing left: the counter stays
     if (youJiShu)
         QCOMPARE(xuLie(QStringLiteral("shuJi")), 2LL);
     QCOMPARE(shuji::zuiDaId().zhi.isNull(), true);
 
     for (const char* ming : {"a", "b", "c"})
-        QVERIFY(yonghu::zengJia(QString::fromLatin1(ming), QStringLiteral("p"), LEI_XING_NORMAL).chengGong);
-    QVERIFY(yonghu::shanChu(4).chengGong);
+        QVERIFY(yonghu::zengJia(QString::fromLatin1(ming), QStringLiteral("p"), LEI_XING_NORMAL).wan());
+    QVERIFY(yonghu::shanChu(4).wan());
     QCOMPARE(xuLie(QStringLiteral("users")), 3LL);
-    QVERIFY(yonghu::zengJia(QStringLiteral("d"), QStringLiteral("p"), LEI_XING_NORMAL).chengGong);
+    QVERIFY(yonghu::zengJia(QStringLiteral("d"), QStringLiteral("p"), LEI_XING_NORMAL).wan());
     QCOMPARE(lieYi(yonghu::suoYou()), QStringList({"1", "2", "3", "4"}));
 }
 
@@ -262,35 +262,35 @@ void tst_store::failedStatementsCarryDriverText()
     KuJia k;
     // A read that fails is not "no rows".
     const store::ZhiJieGuo meiBiao = store::duZhi({QStringLiteral("SELECT id FROM meiYouZheZhangBiao"), {}});
-    QVERIFY(!meiBiao.chengGong);
+    QVERIFY(!meiBiao.wan());
     // PostgreSQL folds unquoted names to lower case in its text.
     QVERIFY(meiBiao.cuoWu.contains(QStringLiteral("meiYouZheZhangBiao"),
                                    pgceshi::kaiQi() ? Qt::CaseInsensitive : Qt::CaseSensitive));
     const store::ZhiJieGuo meiHang = shuji::idCunZai(42);
-    QVERIFY(meiHang.chengGong);
+    QVERIFY(meiHang.wan());
     QVERIFY(!meiHang.youHang);
     const store::HangJieGuo h = store::duHang({QStringLiteral("SELECT nope FROM shuJi"), {}}, 1);
-    QVERIFY(!h.chengGong);
+    QVERIFY(!h.wan());
     QVERIFY(!h.cuoWu.isEmpty());
 
     // A write the schema refuses (shuMing NOT NULL, duplicate primary key).
     shuji::ShuJi s;
     store::JieGuo w = store::xie({QStringLiteral("INSERT INTO shuJi (id, shuMing) VALUES (?, ?)"), {1, QVariant()}});
-    QVERIFY(!w.chengGong);
+    QVERIFY(!w.wan());
     QVERIFY2(w.cuoWu.contains(pgceshi::kaiQi() ? QStringLiteral("not-null") : QStringLiteral("NOT NULL")),
              qPrintable(w.cuoWu));
-    QVERIFY(!w.chongTu);
+    QVERIFY(w.jieJu != store::JieJu::BeiZhan);
     zengShu(1, QStringLiteral("一"));
     // A key another row holds: nothing written, told apart as another desk's row; the
     // driver's text stays for the record.
     const QString chaRu = QStringLiteral("INSERT INTO shuJi (id, shuMing) VALUES (?, ?)");
     w = store::xie({chaRu, {1, QStringLiteral("二")}});
-    QVERIFY(!w.chengGong);
-    QVERIFY(w.chongTu);
+    QVERIFY(!w.wan());
+    QCOMPARE(w.jieJu, store::JieJu::BeiZhan);
     QVERIFY(!w.cuoWu.isEmpty());
     w = store::shiWu({{chaRu, {2, QStringLiteral("二")}}, {chaRu, {1, QStringLiteral("三")}}});
-    QVERIFY(!w.chengGong);
-    QVERIFY(w.chongTu);
+    QVERIFY(!w.wan());
+    QCOMPARE(w.jieJu, store::JieJu::BeiZhan);
     QVERIFY(!shuji::idCunZai(2).youHang);
     QCOMPARE(lieYi(store::duHang(shuji::suoYouYuJu(), 11)), QStringList{"1"});
 }
@@ -313,20 +313,20 @@ void tst_store::addTakesItsIdInsideTheWrite()
     QFETCH(int, xianShi);
     QFETCH(int, xin);
     KuJia k;
-    QVERIFY2(k.jg.chengGong, qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
     for (int id : you)
         zengShu(id, QStringLiteral("书%1").arg(id));
     // An open loan of a book that was deleted under the id the new book gets: not the new
     // book's loan.
     QVERIFY(store::xie({QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, jieYueRen) VALUES (?, '旧书', '旧人')"),
                         {xin}})
-                .chengGong);
+                .wan());
     shuji::ShuJi s;
     s.shuMing = QStringLiteral("新书");
     s.zhuangTai = YI_JIE;
     s.jieYueReng = QStringLiteral("甲");
     const shuji::ZengJieGuo jg = shuji::zengJia(xianShi, s, QDate(2026, 1, 1));
-    QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
+    QVERIFY2(jg.wan(), qPrintable(jg.cuoWu));
     QCOMPARE(jg.id, store::Id(xin));
     QCOMPARE(shuji::duQu(xin).shu.shuMing, QStringLiteral("新书"));
     const store::HangJieGuo jiLu = store::duHang(
@@ -341,11 +341,11 @@ void tst_store::transactionIsAllOrNothing()
     zengShu(1, QStringLiteral("一"));
     const store::JieGuo jg = store::shiWu({{QStringLiteral("DELETE FROM shuJi WHERE id = ?"), {1}},
                                            {QStringLiteral("INSERT INTO meiYouZheZhangBiao VALUES (1)"), {}}});
-    QVERIFY(!jg.chengGong);
+    QVERIFY(!jg.wan());
     QVERIFY(!jg.cuoWu.isEmpty());
     QVERIFY(shuji::idCunZai(1).youHang);  // the first statement was rolled back
     // The connection is usable again afterwards, outside any transaction.
-    QVERIFY(shuji::shanChu(1, QDate(2026, 1, 1)).chengGong);
+    QVERIFY(shuji::shanChu(1, QDate(2026, 1, 1)).wan());
     QVERIFY(!shuji::idCunZai(1).youHang);
 }
 
@@ -356,30 +356,30 @@ void tst_store::writesOnlyFromTheStateSeen()
     zengShu(1, QStringLiteral("一"));
     // A return of a book on the shelf, a lend of a lent or missing book: nothing written.
     store::JieGuo jg = jiehuan::huanHui(1, d);
-    QVERIFY(!jg.chengGong);
-    QVERIFY(jg.chongTu);
+    QVERIFY(!jg.wan());
+    QCOMPARE(jg.jieJu, store::JieJu::BeiZhan);
     QCOMPARE(jg.cuoWu, QString());
-    QVERIFY(jiehuan::jieChu(1, QStringLiteral("甲"), d).chengGong);
+    QVERIFY(jiehuan::jieChu(1, QStringLiteral("甲"), d).wan());
     jg = jiehuan::jieChu(1, QStringLiteral("乙"), d);
-    QVERIFY(!jg.chengGong);
-    QVERIFY(jg.chongTu);
+    QVERIFY(!jg.wan());
+    QCOMPARE(jg.jieJu, store::JieJu::BeiZhan);
     QCOMPARE(shuji::duQu(1).shu.jieYueReng, QStringLiteral("甲"));
     QCOMPARE(store::duHang({QStringLiteral("SELECT jieYueRen FROM jieYueJiLu WHERE guiHuan = 0"), {}}, 1).hang,
              store::HangJi{QStringList{QStringLiteral("甲")}});
-    QVERIFY(jiehuan::jieChu(42, QStringLiteral("乙"), d).chongTu);
-    QVERIFY(jiehuan::huanHui(1, d).chengGong);
-    QVERIFY(jiehuan::huanHui(1, d).chongTu);
+    QCOMPARE(jiehuan::jieChu(42, QStringLiteral("乙"), d).jieJu, store::JieJu::BeiZhan);
+    QVERIFY(jiehuan::huanHui(1, d).wan());
+    QCOMPARE(jiehuan::huanHui(1, d).jieJu, store::JieJu::BeiZhan);
 
     // A title that is stored already is not added again; case and blanks count.
     shuji::ShuJi s;
     s.shuMing = QStringLiteral("一");
     s.zhuangTai = WEI_JIE;
     jg = shuji::zengJia(2, s, d);
-    QVERIFY(!jg.chengGong);
-    QVERIFY(jg.chongTu);
+    QVERIFY(!jg.wan());
+    QCOMPARE(jg.jieJu, store::JieJu::BeiZhan);
     QVERIFY(!shuji::idCunZai(2).youHang);
     s.shuMing = QStringLiteral("一 ");
-    QVERIFY(shuji::zengJia(2, s, d).chengGong);
+    QVERIFY(shuji::zengJia(2, s, d).wan());
     QCOMPARE(lieYi(store::duHang(shuji::suoYouYuJu(), 11)), QStringList({"1", "2"}));
 }
 
@@ -391,64 +391,66 @@ void tst_store::editsReportWhatTheyReplaced()
     zengShu(2, QStringLiteral("二"));
     // Another desk wrote between this desk's read and its write: the write still wins and
     // hands back what it replaced.
-    QVERIFY(store::xie({QStringLiteral("UPDATE shuJi SET zuoZhe = '乙', ISBN = '978' WHERE id = 1"), {}}).chengGong);
-    shuji::GaiJieGuo jg = shuji::gengXinLie(1, 2, QStringLiteral("丙"), d);
-    QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
-    QVERIFY(jg.youHang);
-    QCOMPARE(shuji::lieZhi(jg.jiu, 2), QStringLiteral("乙"));
+    QVERIFY(store::xie({QStringLiteral("UPDATE shuJi SET zuoZhe = '乙', ISBN = '978' WHERE id = 1"), {}}).wan());
+    shuji::GaiJieGuo jg = shuji::gengXinLie(1, QStringLiteral("zuoZhe"), QStringLiteral("丙"), d);
+    QVERIFY2(jg.wan(), qPrintable(jg.cuoWu));
+    QVERIFY(jg.jieJu != store::JieJu::HangMeiLe);
+    QCOMPARE(jg.jiu.zuoZhe, QStringLiteral("乙"));
     QCOMPARE(shuji::duQu(1).shu.zuoZhe, QStringLiteral("丙"));
     QCOMPARE(shuji::duQu(1).shu.ISBN, QStringLiteral("978"));  // a cell write leaves the rest alone
 
     // A title another book has: nothing written, both books as they were.
-    jg = shuji::gengXinLie(1, 1, QStringLiteral("二"), d);
-    QVERIFY(!jg.chengGong);
-    QVERIFY(jg.chongTu);
+    jg = shuji::gengXinLie(1, QStringLiteral("shuMing"), QStringLiteral("二"), d);
+    QVERIFY(!jg.wan());
+    QCOMPARE(jg.jieJu, store::JieJu::BeiZhan);
     shuji::ShuJi s = shuji::duQu(1).shu;
     s.shuMing = QStringLiteral("二");
     s.beiZhu = QStringLiteral("备注");
     jg = shuji::xiuGai(1, s, d);
-    QVERIFY(jg.chongTu);
+    QCOMPARE(jg.jieJu, store::JieJu::BeiZhan);
     QCOMPARE(lieYi(store::duHang({QStringLiteral("SELECT shuMing FROM shuJi ORDER BY id"), {}}, 1)),
              QStringList({"一", "二"}));
     QCOMPARE(shuji::duQu(1).shu.beiZhu, QString());
     // Keeping a title that an older file holds twice is no clash.
-    QVERIFY(store::xie({QStringLiteral("UPDATE shuJi SET shuMing = '一' WHERE id = 2"), {}}).chengGong);
+    QVERIFY(store::xie({QStringLiteral("UPDATE shuJi SET shuMing = '一' WHERE id = 2"), {}}).wan());
     s.shuMing = QStringLiteral("一");
     jg = shuji::xiuGai(1, s, d);
-    QVERIFY2(jg.chengGong, qPrintable(jg.cuoWu));
+    QVERIFY2(jg.wan(), qPrintable(jg.cuoWu));
     QCOMPARE(jg.jiu.zuoZhe, QStringLiteral("丙"));
     QCOMPARE(shuji::duQu(1).shu.beiZhu, QStringLiteral("备注"));
 
     // A book deleted meanwhile: refused without a driver text, no row made.
-    QVERIFY(shuji::shanChu(2, d).chengGong);
-    for (const shuji::GaiJieGuo& weiZhi : {shuji::gengXinLie(2, 3, QStringLiteral("x"), d), shuji::xiuGai(2, s, d)}) {
-        QVERIFY(!weiZhi.chengGong);
-        QVERIFY(!weiZhi.youHang);
-        QVERIFY(!weiZhi.chongTu);
+    QVERIFY(shuji::shanChu(2, d).wan());
+    for (const shuji::GaiJieGuo& weiZhi :
+         {shuji::gengXinLie(2, QStringLiteral("ISBN"), QStringLiteral("x"), d), shuji::xiuGai(2, s, d)}) {
+        QVERIFY(!weiZhi.wan());
+        QCOMPARE(weiZhi.jieJu, store::JieJu::HangMeiLe);
+        QVERIFY(weiZhi.jieJu != store::JieJu::BeiZhan);
         QCOMPARE(weiZhi.cuoWu, QString());
     }
     QVERIFY(!shuji::idCunZai(2).youHang);
 
     // Users: names are checked inside the write; a deleted user is refused.
-    QVERIFY(yonghu::zengJia(QStringLiteral("bob"), QStringLiteral("pw"), LEI_XING_NORMAL).chengGong);
+    QVERIFY(yonghu::zengJia(QStringLiteral("bob"), QStringLiteral("pw"), LEI_XING_NORMAL).wan());
     const store::JieGuo chong = yonghu::zengJia(QStringLiteral("bob"), QStringLiteral("pw2"), LEI_XING_ADMIN);
-    QVERIFY(!chong.chengGong);
-    QVERIFY(chong.chongTu);
+    QVERIFY(!chong.wan());
+    QCOMPARE(chong.jieJu, store::JieJu::BeiZhan);
     QCOMPARE(store::duZhi({QStringLiteral("SELECT count(*) FROM users WHERE \"user\" = 'bob'"), {}}).zhi.toInt(), 1);
     const store::Id bob =
         store::duZhi({QStringLiteral("SELECT id FROM users WHERE \"user\" = 'bob'"), {}}).zhi.toLongLong();
-    QVERIFY(yonghu::gengXinLie(bob, 1, QStringLiteral("admin")).chongTu);
-    QVERIFY(yonghu::xiuGai(bob, QStringLiteral("admin"), QStringLiteral("pw"), LEI_XING_NORMAL).chongTu);
-    QVERIFY(store::xie({QStringLiteral("UPDATE users SET leiXing = ? WHERE id = ?"), {LEI_XING_ADMIN, bob}}).chengGong);
+    QCOMPARE(yonghu::gengXinLie(bob, 1, QStringLiteral("admin")).jieJu, store::JieJu::BeiZhan);
+    QCOMPARE(yonghu::xiuGai(bob, QStringLiteral("admin"), QStringLiteral("pw"), LEI_XING_NORMAL).jieJu,
+             store::JieJu::BeiZhan);
+    QVERIFY(store::xie({QStringLiteral("UPDATE users SET leiXing = ? WHERE id = ?"), {LEI_XING_ADMIN, bob}}).wan());
     yonghu::GaiJieGuo yg = yonghu::gengXinLie(bob, 3, LEI_XING_NORMAL);
-    QVERIFY(yg.chengGong);
+    QVERIFY(yg.wan());
     QCOMPARE(yg.jiu.leiXing, LEI_XING_ADMIN);
     QCOMPARE(yg.jiu.ming, QStringLiteral("bob"));
-    QVERIFY(yonghu::shanChu(bob).chengGong);
+    QVERIFY(yonghu::shanChu(bob).wan());
     yg = yonghu::gengXinLie(bob, 1, QStringLiteral("carol"));
-    QVERIFY(!yg.chengGong);
-    QVERIFY(!yg.youHang);
-    QVERIFY(!yg.chongTu);
+    QVERIFY(!yg.wan());
+    QCOMPARE(yg.jieJu, store::JieJu::HangMeiLe);
+    QVERIFY(yg.jieJu != store::JieJu::BeiZhan);
     QCOMPARE(store::duZhi({QStringLiteral("SELECT count(*) FROM users"), {}}).zhi.toInt(), 1);
 }
 
@@ -456,17 +458,19 @@ void tst_store::columnWritesComeFromAFixedTable()
 {
     KuJia k;
     zengShu(1, QStringLiteral("一"));
-    for (int lie : {-1, 0, 11, 99}) {
+    // The id, a name in another case (SQLite would take it), text that would run as SQL.
+    for (const QString& lie : {QString(), QStringLiteral("id"), QStringLiteral("shuming"), QStringLiteral("beiZhu2"),
+                               QStringLiteral("shuMing = shuMing, beiZhu")}) {
         const store::JieGuo jg = shuji::gengXinLie(1, lie, QStringLiteral("x"), QDate(2026, 1, 1));
-        QVERIFY(!jg.chengGong);
+        QVERIFY(!jg.wan());
         QCOMPARE(jg.cuoWu, QStringLiteral("无效的列。"));
     }
-    QVERIFY(shuji::gengXinLie(1, 10, QStringLiteral("备注"), QDate(2026, 1, 1)).chengGong);
+    QVERIFY(shuji::gengXinLie(1, QStringLiteral("beiZhu"), QStringLiteral("备注"), QDate(2026, 1, 1)).wan());
     QCOMPARE(shuji::duQu(1).shu.beiZhu, QStringLiteral("备注"));
     for (int lie : {0, 4})
         QCOMPARE(yonghu::gengXinLie(1, lie, QStringLiteral("x")).cuoWu, QStringLiteral("无效的列。"));
     // A password cell is stored hashed.
-    QVERIFY(yonghu::gengXinLie(1, 2, QStringLiteral("neu")).chengGong);
+    QVERIFY(yonghu::gengXinLie(1, 2, QStringLiteral("neu")).wan());
     QVERIFY(yonghu::dengLu(QStringLiteral("admin"), QStringLiteral("neu")).tongGuo);
     QVERIFY(!yonghu::dengLu(QStringLiteral("admin"), QStringLiteral("tulip")).tongGuo);
 }
@@ -482,7 +486,7 @@ void tst_store::passwordRule()
     // A clear value from an older file is compared unchanged.
     QVERIFY(store::xie({QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES (?, ?, ?)"),
                         {QStringLiteral("old"), QStringLiteral("clear1"), LEI_XING_NORMAL}})
-                .chengGong);
+                .wan());
     const yonghu::DengLuJieGuo ok = yonghu::dengLu(QStringLiteral("old"), QStringLiteral("clear1"));
     QVERIFY(ok.tongGuo);
     QCOMPARE(ok.leiXing, LEI_XING_NORMAL);
