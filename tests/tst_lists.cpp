@@ -394,6 +394,8 @@ private slots:
     void failedImportWritesNothing();
     void importLineEndsAndEncodings_data();
     void importLineEndsAndEncodings();
+    void importReadsEachFieldByItsLabel_data();
+    void importReadsEachFieldByItsLabel();
     void importedListingEditsTheStoredBooks();
     void importOnlyForAdministrators();
     void printedListPages_data();
@@ -770,6 +772,54 @@ void tst_lists::importLineEndsAndEncodings()
                    + (h.wenTi.startsWith(QStringLiteral("第")) ? h.wenTi.left(h.wenTi.indexOf(QStringLiteral("（")))
                                                                : h.shu.shuMing);
     QCOMPARE(you, hang);
+}
+
+using ShuJiZhi = std::function<QString(const shuji::ShuJi&)>;
+Q_DECLARE_METATYPE(ShuJiZhi)
+
+void tst_lists::importReadsEachFieldByItsLabel_data()
+{
+    QTest::addColumn<QString>("biaoQian");
+    QTest::addColumn<int>("zuiChang");
+    QTest::addColumn<ShuJiZhi>("qu");
+    QTest::newRow("title") << "书名" << 100 << ShuJiZhi([](const shuji::ShuJi& s) { return s.shuMing; });
+    QTest::newRow("author") << "作者" << 100 << ShuJiZhi([](const shuji::ShuJi& s) { return s.zuoZhe; });
+    QTest::newRow("ISBN") << "ISBN" << 100 << ShuJiZhi([](const shuji::ShuJi& s) { return s.ISBN; });
+    QTest::newRow("pages") << "页数" << 100 << ShuJiZhi([](const shuji::ShuJi& s) { return s.yeShu; });
+    QTest::newRow("price") << "价格" << 100 << ShuJiZhi([](const shuji::ShuJi& s) { return s.jiaGe; });
+    QTest::newRow("publisher") << "出版社" << 100 << ShuJiZhi([](const shuji::ShuJi& s) { return s.chuBanShe; });
+    QTest::newRow("published") << "出版日期" << 100 << ShuJiZhi([](const shuji::ShuJi& s) { return s.chuBanRiQi; });
+    QTest::newRow("status") << "状态" << 100 << ShuJiZhi([](const shuji::ShuJi& s) { return s.zhuangTai; });
+    QTest::newRow("borrower") << "借阅人" << 100 << ShuJiZhi([](const shuji::ShuJi& s) { return s.jieYueReng; });
+    QTest::newRow("remark") << "备注" << 200 << ShuJiZhi([](const shuji::ShuJi& s) { return s.beiZhu; });
+}
+
+void tst_lists::importReadsEachFieldByItsLabel()
+{
+    QFETCH(QString, biaoQian);
+    QFETCH(int, zuiChang);
+    QFETCH(ShuJiZhi, qu);
+    // The field's column alone besides the title, after one the import ignores.
+    const bool shuMing = biaoQian == QStringLiteral("书名");
+    const bool zhuangTai = biaoQian == QStringLiteral("状态");
+    const QString zhi = zhuangTai ? QStringLiteral("已借") : QStringLiteral("某值");
+    const QString tou = QStringLiteral("ID,") + biaoQian + (shuMing ? QString() : QStringLiteral(",书名"));
+    auto hangWen = [&](const QString& z, const QString& t) {
+        return QStringLiteral("9,") + z + (shuMing ? QString() : QLatin1Char(',') + t);
+    };
+    const QString chang(zuiChang + 1, QLatin1Char('x'));
+    const QString man(zuiChang, QLatin1Char('y'));
+    const QString wen = tou + QLatin1Char('\n') + hangWen(zhi, QStringLiteral("甲")) + QLatin1Char('\n')
+                        + hangWen(chang, QStringLiteral("乙")) + QLatin1Char('\n') + hangWen(man, QStringLiteral("丙"))
+                        + QLatin1Char('\n');
+    const liebiaowenjian::DaoRuJieXi jx = liebiaowenjian::jieXi(wen.toUtf8(), {});
+    QCOMPARE(jx.cuoWu, QString());
+    QCOMPARE(jx.hang.size(), 3);
+    QCOMPARE(qu(jx.hang[0].shu), zhi);
+    QCOMPARE(jx.hang[0].wenTi, QString());
+    const QString guoChang = QStringLiteral("%1超过%2个字").arg(biaoQian).arg(zuiChang);
+    QVERIFY2(jx.hang[1].wenTi.split(QStringLiteral("；")).contains(guoChang), qPrintable(jx.hang[1].wenTi));
+    QVERIFY2(!jx.hang[2].wenTi.contains(QStringLiteral("超过")), qPrintable(jx.hang[2].wenTi));
 }
 
 void tst_lists::importedListingEditsTheStoredBooks()
