@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -283,23 +282,6 @@ QSqlDatabase lianJie()
     if (zaiFuWuQiXianChengShang())
         return fuWuQiLianJie();
     return QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
-}
-
-FuWuQi fuWuQiSheZhi()
-{
-    QSettings sheZhi(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff"));
-    sheZhi.beginGroup(QStringLiteral("database"));
-    FuWuQi f;
-    f.service = sheZhi.value(QStringLiteral("service")).toString().trimmed();
-    f.host = sheZhi.value(QStringLiteral("host")).toString().trimmed();
-    f.name = sheZhi.value(QStringLiteral("name")).toString().trimmed();
-    f.user = sheZhi.value(QStringLiteral("user")).toString().trimmed();
-    f.port = sheZhi.value(QStringLiteral("port")).toInt();
-    bool ok = false;
-    const int miao = sheZhi.value(QStringLiteral("timeout")).toString().trimmed().toInt(&ok);
-    if (ok && miao >= 1 && miao <= 3600)
-        f.chaoShiMiao = miao;
-    return f;
 }
 
 const peizhi::JieGuo& peiZhi()

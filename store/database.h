@@ -1,6 +1,8 @@
 #pragma once
 // The database file and the one way every store file talks to it: statements with bound
 // values, each returning its outcome with the driver's text.
+#include "fuwuqi.h"
+#include "jieguo.h"
 #include "peizhi.h"
 
 #include <QSqlDatabase>
@@ -21,26 +23,6 @@ bool jieXiId(const QString& wenBen, Id* id);
 
 using Hang = QStringList;  // one row of cell texts (NULL read as empty text)
 using HangJi = QVector<Hang>;
-
-// What a statement came to. A read is done or failed: its rows, or that it found none, are
-// data. A write that had to change a row and changed none wrote nothing, and says why.
-enum class JieJu {
-    Wan,        // done
-    HangMeiLe,  // the row it was to change is gone
-    // Another desk was first: the row is no longer as the write requires, or a key the write
-    // gives is held by another row (a duplicate key; cuoWu keeps the driver's text then, which
-    // is never shown to the user).
-    BeiZhan,
-    // The driver's text in cuoWu. A server that did not answer within the configured time (a
-    // lock held elsewhere, a slow statement) changed nothing, and cuoWu says so in words.
-    ShiBai,
-};
-
-struct JieGuo {
-    JieJu jieJu = JieJu::ShiBai;
-    QString cuoWu;
-    bool wan() const { return jieJu == JieJu::Wan; }
-};
 
 struct HangJieGuo : JieGuo {
     HangJi hang;
@@ -63,19 +45,6 @@ struct YuJu {
 // connection this is there (yongLianJie reaches it from anywhere).
 QSqlDatabase lianJie();
 
-// Where the catalogue lives: the SQLite file, unless the settings file's [database] section
-// names a PostgreSQL server (service, or host, port, name, user; never a password: libpq
-// reads ~/.pgpass, PGPASSFILE and pg_service.conf itself).
-struct FuWuQi {
-    QString service, host, name, user;
-    int port = 0;
-    static constexpr int MO_REN_CHAO_SHI_MIAO = 10;
-    // The key "timeout": how many seconds one statement may take, a wait for a lock
-    // included, before the server gives it up (1 to 3600; anything else is the default).
-    int chaoShiMiao = MO_REN_CHAO_SHI_MIAO;
-    bool you() const { return !service.isEmpty() || !host.isEmpty() || !name.isEmpty(); }
-};
-FuWuQi fuWuQiSheZhi();
 // Adds the connection `ming` with the driver the settings choose, pointed at the server
 // when one is set. The settings file is checked first (peiZhi()); while its database part
 // cannot be used as written, the connection refuses every statement with that report and

@@ -1,6 +1,6 @@
 #include "fuwuqixiancheng.h"
 
-#include "database.h"
+#include "fuwuqi.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -2,7 +2,7 @@
 // The server connection lives on a thread of its own. A statement that waits for a slow or
 // locked server then waits there, never inside the caller: a window keeps painting and its
 // clock keeps ticking. Store files only; the window sees sheDengDai() in database.h.
-#include "database.h"
+#include "jieguo.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
