@@ -465,6 +465,11 @@ void tst_shell::helpSets()
     if (function == 4)
         QVERIFY(t.contains(QStringLiteral("确定后导出。\n（会替代存在相同路径、文件名的文件）。\n\n"
                                           "13.数据库文件保存在<文档>目录下。\n\n14.点击导出表格按钮")));
+    // The import names the columns it reads.
+    if (function == 4)
+        QVERIFY(t.contains(
+            QStringLiteral("按第一行的列名（书名、作者、ISBN、页数、价格、出版社、出版日期、状态、借阅人、备注）"
+                           "对应，导入前预览每一行及其问题")));
 }
 
 void tst_shell::helpHidesConfiguredPassword()
