@@ -55,14 +55,15 @@ bool tianShu(const QString& shuMing)
                    {shuMing, WEI_JIE});
 }
 
-// Every row of the program's tables in a fixed order, one text per row.
+// Every row of the program's tables in a fixed order, one text per row: the catalogue, which a
+// backup holds; a server's schema version is the server's own and in no backup.
 const QStringList SUO_YOU_HANG{
     QStringLiteral("SELECT id, \"user\", password, leiXing FROM users ORDER BY id"),
     QStringLiteral("SELECT id, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai, jieYueReng,"
                    " beiZhu FROM shuJi ORDER BY id"),
     QStringLiteral("SELECT id, shuId, shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi, guiHuan, guiHuanRiQi,"
                    " shuYiShanChu FROM jieYueJiLu ORDER BY id"),
-    QStringLiteral("SELECT ming, zhi FROM sheZhi ORDER BY ming"),
+    QStringLiteral("SELECT ming, zhi FROM sheZhi WHERE ming <> 'moShiBanBen' ORDER BY ming"),
 };
 
 QString hangWenBen(const QString& biao, const QVariantList& hang)
