@@ -233,7 +233,9 @@ QString kaiShi(QSqlDatabase& db)
         return q.exec(QStringLiteral("BEGIN IMMEDIATE")) ? QString() : q.lastError().text();
     if (!db.transaction())
         return db.lastError().text();
-    if (!zhiXing(q, {QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {SUO}})) {
+    // An administrator's terminal gets the outcome, not a notice for every table that is there.
+    if (!zhiXing(q, {QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {SUO}})
+        || !q.exec(QStringLiteral("SET LOCAL client_min_messages = warning"))) {
         const QString cuoWu = q.lastError().text();
         q.finish();
         db.rollback();
@@ -269,12 +271,16 @@ bool meiQuanXian(const QSqlError& e)
 
 QString fuWuQiBuNengGai(int banBen, const QStringList& queShaoBiao, const QString& cuoWu)
 {
-    const QString xuYao = banBen < BAN_BEN
-                              ? QStringLiteral("服务器上的数据库是第%1版，本程序需要第%2版，要先升级。").arg(banBen).arg(BAN_BEN)
-                              : QStringLiteral("服务器上的数据库缺少表（%1），要先补上。").arg(queShaoBiao.join(QStringLiteral("、")));
+    QString xuYao;
+    if (queShaoBiao.contains(QStringLiteral("users")))
+        xuYao = QStringLiteral("服务器上的数据库还没有本程序的表，要先建好。");
+    else if (banBen < BAN_BEN)
+        xuYao = QStringLiteral("服务器上的数据库是第%1版，本程序需要第%2版，要先升级。").arg(banBen).arg(BAN_BEN);
+    else
+        xuYao = QStringLiteral("服务器上的数据库缺少表（%1），要先补上。").arg(queShaoBiao.join(QStringLiteral("、")));
     return xuYao
-           + QStringLiteral("这需要建表或改表的权限，当前的数据库用户没有：请服务器的管理员用数据库的所有者"
-                            "（或有这些权限的用户）启动一次本程序，之后各终端就能照常使用。（")
+           + QStringLiteral("这需要建表和改表的权限，当前的数据库用户没有。请服务器的管理员用数据库的所有者"
+                            "（或有这些权限的用户）启动一次本程序，再让这个用户得到新表的权限，各终端就能照常使用。（")
            + cuoWu + QStringLiteral("）");
 }
 
