@@ -16,14 +16,6 @@ JieGuo shiBai(const QString& cuoWu)
 
 }  // namespace
 
-QVector<YuJu> anQuanFuBenJianBiao()
-{
-    return {{QStringLiteral("CREATE TABLE IF NOT EXISTS anQuanFuBen (id BIGSERIAL PRIMARY KEY,"
-                            " shiJian TIMESTAMPTZ NOT NULL DEFAULT now(), zhongLei TEXT COLLATE \"C\" NOT NULL,"
-                            " caoZuoRen TEXT COLLATE \"C\", shuJu BYTEA NOT NULL)"),
-             {}}};
-}
-
 JieGuo cunAnQuanFuBen(const QString& wenJian, const QString& zhongLei, const QString& caoZuoRen)
 {
     QFile f(wenJian);

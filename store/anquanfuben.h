@@ -14,9 +14,6 @@ inline const QString CHONG_ZHI_QIAN = QStringLiteral("重置前");
 // The newest copies kept; an older one goes when a new one comes.
 constexpr int AN_QUAN_FU_BEN_SHU = 10;
 
-// Creates the table when it is missing (run when a desk connects to the server).
-QVector<YuJu> anQuanFuBenJianBiao();
-
 // Stores the bytes of the database file `wenJian` as a copy of kind `zhongLei`.
 JieGuo cunAnQuanFuBen(const QString& wenJian, const QString& zhongLei, const QString& caoZuoRen);
 

@@ -1,16 +1,14 @@
 #include "database.h"
 
-#include "anquanfuben.h"
-#include "cihui.h"
 #include "fuwuqixiancheng.h"
 #include "loans.h"
-#include "password.h"
+#include "qianyi.h"
 #include "shujiziduan.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
+#include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -34,6 +33,28 @@ int mangDengDaiHaoMiao = 5000;
 namespace {
 
 const QByteArray SQLITE_TOU("SQLite format 3\0", 16);
+
+// Set while the database open is not at this program's version (a newer program's, or one
+// whose due step failed): every statement is refused with this reason until the next open.
+std::mutex juJueSuo;
+std::atomic<bool> juJueZhong{false};
+QString juJueYuanYin;
+
+void sheJuJue(const QString& yuanYin)
+{
+    std::lock_guard<std::mutex> s(juJueSuo);
+    juJueYuanYin = yuanYin;
+    juJueZhong = !yuanYin.isEmpty();
+}
+
+// The reason every statement is refused now; empty while statements may run.
+QString juJue()
+{
+    if (!juJueZhong)
+        return QString();
+    std::lock_guard<std::mutex> s(juJueSuo);
+    return juJueYuanYin;
+}
 
 // The checks of a file reach every page, so a truncated or foreign file shows up at once.
 QString zhengTiCuoWu(QSqlDatabase& db)
@@ -382,6 +403,9 @@ QString lianJieXuanXiang(const QString& qiTa)
 
 JieGuo duHang(const YuJu& y, int lieShu, const std::function<void(const QString*)>& meiHang)
 {
+    const QString juJueLe = juJue();
+    if (!juJueLe.isEmpty())
+        return cuoWuJieGuo(juJueLe);
     if (!shiFuWuQi())
         return duHangZai(lianJie(), y, lieShu, meiHang, nullptr);
     // The rows come over in parts while the next are read: the caller's work per row is
@@ -461,6 +485,12 @@ HangJieGuo duHang(const YuJu& y, int lieShu)
 
 ZhiJieGuo duZhi(const YuJu& y)
 {
+    const QString juJueLe = juJue();
+    if (!juJueLe.isEmpty()) {
+        ZhiJieGuo jg;
+        jg.cuoWu = juJueLe;
+        return jg;
+    }
     if (!shiFuWuQi())
         return duZhiZai(lianJie(), y, nullptr);
     ZhiJieGuo jg;
@@ -470,6 +500,9 @@ ZhiJieGuo duZhi(const YuJu& y)
 
 JieGuo xie(const YuJu& y)
 {
+    const QString juJueLe = juJue();
+    if (!juJueLe.isEmpty())
+        return cuoWuJieGuo(juJueLe);
     if (shiFuWuQi())
         return shiWu({y});
     QSqlQuery q(lianJie());
@@ -482,6 +515,9 @@ JieGuo xie(const YuJu& y)
 
 JieGuo shiWu(const QVector<YuJu>& yuJu, HangJi* duDao)
 {
+    const QString juJueLe = juJue();
+    if (!juJueLe.isEmpty())
+        return cuoWuJieGuo(juJueLe);
     if (!shiFuWuQi())
         return shiWuZai(lianJie(), yuJu, duDao, nullptr);
     const int qian = duDao ? duDao->size() : 0;
@@ -543,123 +579,15 @@ QStringList wenJianMoShi()
             shuji::jianBiaoWenJian()};
 }
 
-namespace {
-
-// Text columns compare byte by byte, as SQLite compares them.
-const QString PG_YONG_HU =
-    QStringLiteral("CREATE TABLE IF NOT EXISTS users (id BIGSERIAL PRIMARY KEY, \"user\" TEXT COLLATE \"C\" NOT NULL,"
-                   " password TEXT COLLATE \"C\", leiXing TEXT COLLATE \"C\")");
-
-// Any number the program's desks agree on, so that only one of them creates the schema.
-const qlonglong JIAN_BIAO_SUO = 0x696e6b736b696666LL;
-
-}  // namespace
-
-QVector<YuJu> fuWuQiJianBiao()
+QStringList fuWuQiMoShi()
 {
-    QVector<YuJu> yuJu{{QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {JIAN_BIAO_SUO}}};
-    yuJu.append({PG_YONG_HU, {}});
-    yuJu.append({shuji::jianBiaoFuWuQi(), {}});
-    // The server keeps the safety copies of imports and resets, for every desk.
-    return yuJu + jieyue::jianBiao() + anQuanFuBenJianBiao();
+    // Text columns compare byte by byte, as SQLite compares them.
+    return {QStringLiteral("CREATE TABLE IF NOT EXISTS users (id BIGSERIAL PRIMARY KEY, \"user\" TEXT COLLATE \"C\" NOT NULL,"
+                           " password TEXT COLLATE \"C\", leiXing TEXT COLLATE \"C\")"),
+            shuji::jianBiaoFuWuQi()};
 }
 
 namespace {
-const QString GUAN_LI_YUAN = QStringLiteral("admin");
-
-// The built-in administrator, unless a row with id 1 is there (whatever its name and password).
-YuJu tianGuanLiYuan(const QString& haXi)
-{
-    return {QStringLiteral("INSERT INTO users (id, \"user\", password, leiXing) SELECT 1, ?, ?, ?"
-                           " WHERE NOT EXISTS (SELECT 1 FROM users WHERE id = 1)"),
-            {GUAN_LI_YUAN, haXi, LEI_XING_ADMIN}};
-}
-
-// The hash is only made when it is needed: it costs a noticeable moment.
-QString guanLiYuanHaXi(QString* cuoWu)
-{
-    const QString h = mima::haXi(mima::chuShiMiMa());
-    if (h.isEmpty())
-        *cuoWu = QStringLiteral("cannot hash the initial password");
-    return h;
-}
-
-XiuFuJieGuo xiuFuFuWuQi()
-{
-    XiuFuJieGuo jg;
-    const ZhiJieGuo you = duZhi({QStringLiteral("SELECT to_regclass('users') IS NOT NULL"), {}});
-    if (!you.wan()) {
-        jg.cuoWu = you.cuoWu;
-        return jg;
-    }
-    bool youGuanLiYuan = false;
-    if (you.zhi.toBool()) {
-        const ZhiJieGuo a = duZhi({QStringLiteral("SELECT 1 FROM users WHERE id = 1"), {}});
-        if (!a.wan()) {
-            jg.cuoWu = a.cuoWu;
-            return jg;
-        }
-        youGuanLiYuan = a.youHang;
-    }
-    QVector<YuJu> yuJu = fuWuQiJianBiao();
-    if (!youGuanLiYuan) {
-        const QString h = guanLiYuanHaXi(&jg.cuoWu);
-        if (h.isEmpty())
-            return jg;
-        // Another desk may have made it meanwhile: the administrator comes once. Accounts
-        // added later take the next id after the highest, which the sequence then follows.
-        yuJu.append(tianGuanLiYuan(h));
-        yuJu.append({QStringLiteral("SELECT setval(pg_get_serial_sequence('users', 'id'), GREATEST(MAX(id),"
-                                    " COALESCE(pg_sequence_last_value(pg_get_serial_sequence('users', 'id')::regclass),"
-                                    " 0))) FROM users"),
-                     {}});
-    }
-    static_cast<JieGuo&>(jg) = shiWu(yuJu);
-    jg.xinJian = jg.wan() && !you.zhi.toBool();
-    return jg;
-}
-
-XiuFuJieGuo xiuFuWenJian()
-{
-    XiuFuJieGuo jg;
-    const HangJieGuo biao =
-        duHang({QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'"), {}}, 1);
-    if (!biao.wan()) {
-        jg.cuoWu = biao.cuoWu;
-        return jg;
-    }
-    QSet<QString> you;
-    for (const Hang& h : biao.hang)
-        you.insert(h.first());
-    bool queShao = false;
-    for (const char* b : {"users", "shuji", "jieyuejilu", "shezhi"})
-        queShao = queShao || !you.contains(QLatin1String(b));
-    if (!queShao) {
-        const ZhiJieGuo a = duZhi({QStringLiteral("SELECT 1 FROM users WHERE id = 1"), {}});
-        if (!a.wan()) {
-            jg.cuoWu = a.cuoWu;
-            return jg;
-        }
-        queShao = !a.youHang;
-    }
-    if (!queShao) {
-        jg.jieJu = JieJu::Wan;
-        return jg;
-    }
-    const QString h = guanLiYuanHaXi(&jg.cuoWu);
-    if (h.isEmpty())
-        return jg;
-    // SQLite keeps the text of a CREATE TABLE without its IF NOT EXISTS: a table made here
-    // reads exactly as one of a first start.
-    QVector<YuJu> yuJu;
-    for (const QString& b : wenJianMoShi())
-        yuJu.append({QString(b).replace(0, 12, QStringLiteral("CREATE TABLE IF NOT EXISTS")), {}});
-    yuJu.insert(1, tianGuanLiYuan(h));
-    yuJu += jieyue::wenJianJianBiao();
-    static_cast<JieGuo&>(jg) = shiWu(yuJu);
-    jg.xinJian = jg.wan() && !you.contains(QStringLiteral("users"));
-    return jg;
-}
 
 // Every column the program reads, read once: a table that lacks one is no table of ours.
 QString lieCuoWu()
@@ -694,50 +622,41 @@ void siYou(const QString& luJing)
     }
 }
 
-DaKaiJieGuo zhunBeiHao(const XiuFuJieGuo& xiu)
+// The rest of an open once `kai` (qianyi::shengJi) has brought the database up.
+DaKaiJieGuo zhunBeiHao(const qianyi::KaiJieGuo& kai)
 {
     DaKaiJieGuo jg;
-    if (!xiu.wan()) {
-        jg.cuoWu = xiu.cuoWu;
+    if (!kai.wan()) {
+        jg.cuoWu = kai.cuoWu;
+        if (kai.juJue)
+            sheJuJue(kai.cuoWu);
         return jg;
     }
-    jg.xinJian = xiu.xinJian;
+    jg.xinJian = kai.xinJian;
     jg.cuoWu = lieCuoWu();
     if (!jg.cuoWu.isEmpty())
         return jg;
     jg.jieJu = JieJu::Wan;
-    jieyue::zhunBei();
+    // Best effort, as any write: a record out of line is closed at the next open instead.
+    jieyue::genShang();
     return jg;
-}
-
-// On the server connection's thread.
-DaKaiJieGuo daKaiFuWuQi()
-{
-    DaKaiJieGuo jg;
-    QSqlDatabase db = lianJie();
-    if (!db.isOpen() && !lianShang(db, &jg.cuoWu))
-        return jg;
-    return zhunBeiHao(xiuFu());
 }
 
 }  // namespace
 
-XiuFuJieGuo xiuFu()
-{
-    return shiFuWuQi() ? xiuFuFuWuQi() : xiuFuWenJian();
-}
-
 DaKaiJieGuo daKai()
 {
+    sheJuJue(QString());
     if (peiZhi().zuDuan()) {
         DaKaiJieGuo jg;
         jg.cuoWu = peiZhi().baoGao();
         return jg;
     }
     if (shiFuWuQi()) {
-        DaKaiJieGuo jg;
-        zaiFuWuQiXianCheng([&jg] { jg = daKaiFuWuQi(); });
-        return jg;
+        // A session the server ended is opened again, and the look at the schema made anew.
+        qianyi::KaiJieGuo kai;
+        fuWuQiDiaoYong(kai, [&kai](QSqlDatabase& db, ShiBai*) { kai = qianyi::shengJi(db); });
+        return zhunBeiHao(kai);
     }
     DaKaiJieGuo jg;
     const QString luJing = shuJuKuLuJing();
@@ -760,7 +679,11 @@ DaKaiJieGuo daKai()
             return jg;
         }
     }
-    return zhunBeiHao(xiuFu());
+    jg = zhunBeiHao(qianyi::shengJi(db));
+    // A file of a newer program stays as it is: nothing may reach it through this connection.
+    if (!juJue().isEmpty())
+        db.close();
+    return jg;
 }
 
 KeYongJieGuo jianChaShuJuKu()
@@ -769,6 +692,11 @@ KeYongJieGuo jianChaShuJuKu()
     if (peiZhi().zuDuan()) {
         jg.zhuangTai = KeYong::DaKaiShiBai;
         jg.cuoWu = peiZhi().baoGao();
+        return jg;
+    }
+    jg.cuoWu = juJue();
+    if (!jg.cuoWu.isEmpty()) {
+        jg.zhuangTai = KeYong::DaKaiShiBai;
         return jg;
     }
     if (shiFuWuQi()) {

@@ -130,27 +130,19 @@ struct DaKaiJieGuo : JieGuo {
     bool xinJian = false;  // no file existed, schema and initial row were written
 };
 
-// The statements that create users and shuJi in a new database file.
+// The statements that create users and shuJi in a new database file; every other table comes
+// from the steps of qianyi.h.
 QStringList wenJianMoShi();
-// The statements that create every table of the program on a server where it is missing,
-// behind the lock that lets one desk at a time create them.
-QVector<YuJu> fuWuQiJianBiao();
+// The same on a server, each when missing.
+QStringList fuWuQiMoShi();
 
 // Open-or-create: points the connection at the live file (created private to the user, an
-// existing one made so), opens it and repairs it (xiuFu). A file of no bytes is a new one.
-// Fails with the reason when the file cannot be opened, is damaged, cannot be repaired or
-// lacks a column the program reads.
+// existing one made so), opens it and brings it up to the program's schema (qianyi::shengJi).
+// A file of no bytes is a new one. Fails with the reason when the file cannot be opened, is
+// damaged, cannot be brought up or lacks a column the program reads. A database of a newer
+// program (or one whose due step failed) is left as it is, and until the next open every
+// statement and the ensure-open check are refused with the reason.
 DaKaiJieGuo daKai();
-
-// The first step of bringing an opened database up to what the program needs: every table
-// it uses and the built-in administrator (a row with id 1, never changed when present).
-// What is missing is made in one transaction, so a kill or a full disk leaves the database
-// as it was or whole; a database that lacks nothing is only read (the server runs its
-// table statements under its lock at every start). xinJian: users was made here.
-struct XiuFuJieGuo : JieGuo {
-    bool xinJian = false;
-};
-XiuFuJieGuo xiuFu();
 
 // Ensure-open check, before a listing or an add.
 enum class KeYong { Hao, MeiYouWenJian, DaKaiShiBai };

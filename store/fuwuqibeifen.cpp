@@ -3,12 +3,15 @@
 #include "fuwuqixiancheng.h"
 #include "kuaizhao.h"
 #include "loans.h"
+#include "qianyi.h"
 
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
+
+#include <optional>
 
 namespace store {
 
@@ -55,9 +58,17 @@ JieGuo hao()
     return jg;
 }
 
+// The rows of `b` that are the catalogue's: a server's schema version is its own, never a
+// file's, and goes neither into a backup nor out of the server by an import.
+QString tiaoJian(const Biao& b)
+{
+    return b.ming == QLatin1String("sheZhi") ? QStringLiteral(" WHERE ming <> '%1'").arg(qianyi::BAN_BEN_MING)
+                                              : QString();
+}
+
 QString xuanZe(const Biao& b, const QStringList& lie)
 {
-    return QStringLiteral("SELECT ") + lie.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + b.ming
+    return QStringLiteral("SELECT ") + lie.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + b.ming + tiaoJian(b)
            + (b.lie.first() == QLatin1String("id") ? QStringLiteral(" ORDER BY id") : QStringLiteral(" ORDER BY ming"));
 }
 
@@ -141,9 +152,11 @@ JieGuo daoChuZai(QSqlDatabase& fu, const QString& mu)
         if (!w.db().open())
             return shiBai(w.db().lastError().text());
         QSqlQuery x(w.db());
+        // A file of this program's version, as a desk at the same version writes them.
         QStringList jian = wenJianMoShi();
-        for (const YuJu& y : jieyue::wenJianJianBiao())
+        for (const YuJu& y : qianyi::buZhouBiao(false))
             jian << y.sql;
+        jian << qianyi::sheBanBen(qianyi::BAN_BEN, false).sql;
         if (!w.db().transaction())
             return shiBai(w.db().lastError().text());
         for (const QString& s : jian) {
@@ -226,7 +239,7 @@ JieGuo fuWuQiDaoRu(const QString& yuan)
 {
     if (!shiFuWuQi())
         return shiBai(QStringLiteral("not connected to a server"));
-    QVector<YuJu> yuJu;
+    int banBen = 0;
     {
         WenJian w(yuan, true);
         if (!w.db().open())
@@ -234,13 +247,43 @@ JieGuo fuWuQiDaoRu(const QString& yuan)
         const QString moShi = moShiCuoWu(w.db());
         if (!moShi.isEmpty())
             return shiBai(moShi);
+        QString cuoWu;
+        banBen = qianyi::duBanBen(w.db(), &cuoWu);
+        if (banBen < 0)
+            return shiBai(cuoWu);
+        if (banBen > qianyi::BAN_BEN)
+            return shiBai(qianyi::taiXin(banBen));
+    }
+    // A file of an older program is read from a copy of it brought up to this program's schema.
+    QString lu = yuan;
+    std::optional<LinShiWenJian> lin;
+    if (banBen < qianyi::BAN_BEN) {
+        lin.emplace(QFileInfo(yuan).absolutePath());
+        if (!lin->kai())
+            return shiBai(lin->wenJian().errorString());
+        const JieGuo k = kuaiZhao(yuan, lin->lu());
+        if (!k.wan())
+            return k;
+        WenJian w(lin->lu(), false);
+        if (!w.db().open())
+            return shiBai(w.db().lastError().text());
+        const QString cuoWu = qianyi::wenJianShengJi(w.db());
+        if (!cuoWu.isEmpty())
+            return shiBai(cuoWu);
+        lu = lin->lu();
+    }
+    QVector<YuJu> yuJu;
+    {
+        WenJian w(lu, true);
+        if (!w.db().open())
+            return shiBai(w.db().lastError().text());
         QSqlQuery d(w.db());
         d.setForwardOnly(true);
         // Children first, so that nothing points at a removed row meanwhile.
         for (int i = biaoJi().size() - 1; i >= 0; --i)
-            yuJu.append({QStringLiteral("DELETE FROM ") + biaoJi().at(i).ming, {}});
+            yuJu.append({QStringLiteral("DELETE FROM ") + biaoJi().at(i).ming + tiaoJian(biaoJi().at(i)), {}});
         for (const Biao& b : biaoJi()) {
-            // A file of a program that kept no loan records has only the two tables.
+            // A file that lost its loan tables gets its records from its books below.
             if (!youBiao(w.db(), b.ming))
                 continue;
             if (!d.exec(xuanZe(b)))
@@ -271,11 +314,8 @@ JieGuo fuWuQiDaoRu(const QString& yuan)
                          {b.toLower(), zhi, zhi}});
         }
     }
-    const JieGuo jg = shiWu(yuJu);
-    if (!jg.wan())
-        return jg;
-    // Books lent in a file without records get theirs, as when such a file is opened.
-    return jieyue::zhunBei();
+    // Books lent in the file without their records get them, as when such a file goes live.
+    return shiWu(yuJu + jieyue::duiQi(true));
 }
 
 namespace {
@@ -362,7 +402,12 @@ QString fuZhi(QSqlDatabase& fu, QSqlQuery& q, QSqlQuery& x, QSqlDatabase& wenJia
     // The administrator's terminal gets the outcome, not a notice for every table that is there.
     if (!q.exec(QStringLiteral("SET LOCAL client_min_messages = warning")))
         return q.lastError().text();
-    for (const YuJu& y : fuWuQiJianBiao()) {
+    // The schema as this program has it, made or brought up behind the desks' lock.
+    QVector<YuJu> moShi;
+    const QString shengJi = qianyi::fuWuQiShengJiYuJu(fu, &moShi);
+    if (!shengJi.isEmpty())
+        return shengJi;
+    for (const YuJu& y : moShi) {
         if (!zhiXing(q, y))
             return q.lastError().text();
     }
@@ -375,7 +420,7 @@ QString fuZhi(QSqlDatabase& fu, QSqlQuery& q, QSqlQuery& x, QSqlDatabase& wenJia
     QString feiKong;
     bool zhiGuanLiYuan = false;
     for (const Biao& b : biaoJi()) {
-        if (!q.exec(QStringLiteral("SELECT count(*) FROM ") + b.ming) || !q.next())
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM ") + b.ming + tiaoJian(b)) || !q.next())
             return q.lastError().text();
         const qlonglong n = q.value(0).toLongLong();
         if (n == 0)
@@ -502,8 +547,22 @@ FuZhiJieGuo fuZhiDaoFuWuQi(const QString& wenJian)
         jg.cuoWu = QStringLiteral("not a database file of this program: ") + wenJian;
         return jg;
     }
-    // A consistent copy of the file as SQLite reads it, even while a program writes it, with
-    // what opening it would bring in line: the server gets exactly that.
+    {
+        // Before anything is written anywhere: a file of a newer program is not understood.
+        WenJian w(wenJian, true);
+        QString cuoWu;
+        const int banBen = w.db().open() ? qianyi::duBanBen(w.db(), &cuoWu) : -1;
+        if (banBen > qianyi::BAN_BEN) {
+            jg.cuoWu = QStringLiteral("%1 comes from a newer version of the program (schema version %2; this program"
+                                      " knows up to %3)")
+                           .arg(wenJian)
+                           .arg(banBen)
+                           .arg(qianyi::BAN_BEN);
+            return jg;
+        }
+    }
+    // A consistent copy of the file as SQLite reads it, even while a program writes it, brought
+    // up to this program's schema with its loan records in line: the server gets exactly that.
     LinShiWenJian lin(QFileInfo(wenJian).absolutePath());
     if (!lin.kai()) {
         jg.cuoWu = lin.wenJian().errorString();
@@ -513,30 +572,18 @@ FuZhiJieGuo fuZhiDaoFuWuQi(const QString& wenJian)
     if (!jg.wan())
         return jg;
     jg.jieJu = JieJu::ShiBai;
-    QString cuoWu;
     {
         WenJian w(lin.lu(), false);
-        if (!w.db().open() || !w.db().transaction()) {
+        if (!w.db().open()) {
             jg.cuoWu = w.db().lastError().text();
             return jg;
         }
         // The bytes that are copied are the bytes that are checked.
-        cuoWu = moShiCuoWu(w.db());
-        QSqlQuery q(w.db());
-        for (const YuJu& y : jieyue::wenJianZhunBei()) {
-            if (!cuoWu.isEmpty())
-                break;
-            if (!zhiXing(q, y))
-                cuoWu = q.lastError().text();
-        }
-        q = QSqlQuery();
-        if (cuoWu.isEmpty() && !w.db().commit())
-            cuoWu = w.db().lastError().text();
-        if (!cuoWu.isEmpty()) {
-            w.db().rollback();
-            jg.cuoWu = cuoWu;
+        jg.cuoWu = moShiCuoWu(w.db());
+        if (jg.cuoWu.isEmpty())
+            jg.cuoWu = qianyi::zhunBeiWaiLai(w.db());
+        if (!jg.cuoWu.isEmpty())
             return jg;
-        }
     }
     // The server's side runs where the server connection lives; the file gets a connection there.
     zaiFuWuQiXianCheng([&] { fuZhiZai(lin.lu(), &jg); });

@@ -1,6 +1,7 @@
 #include "kuaizhao.h"
 
 #include "password.h"
+#include "qianyi.h"
 
 #include <QDir>
 #include <QFile>
@@ -254,8 +255,16 @@ QString zhunBeiShangXian(const QString& lu)
         if (!m.kai(&cuoWu))
             return cuoWu;
         cuoWu = moShiCuoWu(m.db());
+        // A file of a newer program is refused before this copy of it is changed at all.
+        if (cuoWu.isEmpty()) {
+            const int banBen = qianyi::duBanBen(m.db(), &cuoWu);
+            if (banBen > qianyi::BAN_BEN)
+                cuoWu = qianyi::taiXin(banBen);
+        }
         if (cuoWu.isEmpty())
             cuoWu = zhuanHuiGun(m.db());
+        if (cuoWu.isEmpty())
+            cuoWu = qianyi::zhunBeiWaiLai(m.db());
     }
     shanChuBanSheng(lu);
     return cuoWu;

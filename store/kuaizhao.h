@@ -53,8 +53,10 @@ JieGuo wenJianDaoChu(const QString& yuan, const QString& mu);
 // a damaged page). A file that is merely locked or missing is not damaged.
 bool sunHuai(const QString& lu);
 
-// Checks a copy that is about to go live (see moShiCuoWu) and puts it in
-// rollback-journal mode. Empty when it may go live, else the reason.
+// Checks a copy that is about to go live (see moShiCuoWu; a file of a newer program is
+// refused), puts it in rollback-journal mode, brings it up to this program's schema and its
+// loan records in line with its books (qianyi::zhunBeiWaiLai). Empty when it may go live, else
+// the reason.
 QString zhunBeiShangXian(const QString& lu);
 
 // The clear passwords (any stored value that is no hash, NULL read as the empty text) of the

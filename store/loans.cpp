@@ -41,54 +41,9 @@ QString guanBiRi()
     return QStringLiteral("CASE WHEN ") + shiRiQi + QStringLiteral(" AND jieChuRiQi > ? THEN jieChuRiQi ELSE ? END");
 }
 
-// A file may come from a program that kept no records: every write makes sure the tables
-// are there. A server gets them when the program connects.
-QVector<YuJu> biaoZai()
-{
-    return store::shiFuWuQi() ? QVector<YuJu>() : jianBiao();
-}
-
 }  // namespace
 
-QVector<YuJu> jianBiao()
-{
-    if (store::shiFuWuQi())
-        return {
-            {QStringLiteral("CREATE TABLE IF NOT EXISTS jieYueJiLu (id BIGSERIAL PRIMARY KEY,"
-                            " shuId BIGINT NOT NULL, shuMing TEXT COLLATE \"C\", ISBN TEXT COLLATE \"C\","
-                            " jieYueRen TEXT COLLATE \"C\", jieChuRiQi TEXT COLLATE \"C\","
-                            " yingHuanRiQi TEXT COLLATE \"C\", guiHuan INTEGER NOT NULL DEFAULT 0,"
-                            " guiHuanRiQi TEXT COLLATE \"C\", shuYiShanChu INTEGER NOT NULL DEFAULT 0)"),
-             {}},
-            {QStringLiteral("CREATE INDEX IF NOT EXISTS jieYueJiLu_shu ON jieYueJiLu (shuId, guiHuan)"), {}},
-            {QStringLiteral("CREATE INDEX IF NOT EXISTS jieYueJiLu_yingHuan ON jieYueJiLu (guiHuan, yingHuanRiQi)"),
-             {}},
-            {QStringLiteral("CREATE TABLE IF NOT EXISTS sheZhi (ming TEXT COLLATE \"C\" PRIMARY KEY,"
-                            " zhi TEXT COLLATE \"C\")"),
-             {}},
-        };
-    return wenJianJianBiao();
-}
-
-QVector<YuJu> wenJianJianBiao()
-{
-    return {
-        {QStringLiteral("CREATE TABLE IF NOT EXISTS jieYueJiLu (id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                        " shuId INTEGER NOT NULL, shuMing TEXT, ISBN TEXT, jieYueRen TEXT, jieChuRiQi TEXT,"
-                        " yingHuanRiQi TEXT, guiHuan INTEGER NOT NULL DEFAULT 0, guiHuanRiQi TEXT,"
-                        " shuYiShanChu INTEGER NOT NULL DEFAULT 0)"),
-         {}},
-        {QStringLiteral("CREATE INDEX IF NOT EXISTS jieYueJiLu_shu ON jieYueJiLu (shuId, guiHuan)"), {}},
-        {QStringLiteral("CREATE INDEX IF NOT EXISTS jieYueJiLu_yingHuan ON jieYueJiLu (guiHuan, yingHuanRiQi)"), {}},
-        {QStringLiteral("CREATE TABLE IF NOT EXISTS sheZhi (ming TEXT PRIMARY KEY, zhi TEXT)"), {}},
-    };
-}
-
-namespace {
-
-// What opening a database brings in line: records for lent books without one, closed for
-// books no longer lent, renamed where the borrower changed.
-QVector<YuJu> buQi(bool fuWuQi)
+QVector<YuJu> duiQi(bool fuWuQi)
 {
     return {
         // Lent before records were kept: since when and until when is unknown.
@@ -110,16 +65,19 @@ QVector<YuJu> buQi(bool fuWuQi)
     };
 }
 
-}  // namespace
-
-store::JieGuo zhunBei()
+store::JieGuo genShang()
 {
-    return store::shiWu(biaoZai() + buQi(store::shiFuWuQi()));
-}
-
-QVector<YuJu> wenJianZhunBei()
-{
-    return wenJianJianBiao() + buQi(false);
+    const bool fuWuQi = store::shiFuWuQi();
+    const QString tong = fuWuQi ? QStringLiteral("IS NOT DISTINCT FROM") : QStringLiteral("IS");
+    const store::ZhiJieGuo z = store::duZhi(
+        {QStringLiteral("SELECT 1 FROM jieYueJiLu j WHERE guiHuan = 0 AND NOT EXISTS (SELECT 1 FROM shuJi s"
+                        " WHERE s.id = j.shuId AND s.zhuangTai = ? AND s.jieYueReng ")
+             + tong + QStringLiteral(" j.jieYueRen) LIMIT 1"),
+         {YI_JIE}});
+    if (!z.wan() || !z.youHang)
+        return z;
+    // The statements of duiQi that close and rename; the first one reads every book.
+    return store::shiWu(duiQi(fuWuQi).mid(1));
 }
 
 int jieQi()
@@ -149,8 +107,7 @@ QVector<YuJu> tongBu(Id shuId, const QDate& jinTian)
 {
     const QString jin = riQi(jinTian);
     const QString yingHuan = riQi(jinTian.addDays(jieQi()));
-    return biaoZai()
-           + QVector<YuJu>{
+    return QVector<YuJu>{
                {QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1, guiHuanRiQi = ") + guanBiRi()
                     + QStringLiteral(" WHERE shuId = ? AND guiHuan = 0"
                                      " AND NOT EXISTS (SELECT 1 FROM shuJi WHERE id = ? AND zhuangTai = ?)"),
@@ -169,8 +126,7 @@ QVector<YuJu> tongBu(Id shuId, const QDate& jinTian)
 
 QVector<YuJu> kaiQiXinShu(const QString& shuMing, const QDate& jinTian)
 {
-    return biaoZai()
-           + QVector<YuJu>{
+    return QVector<YuJu>{
                {QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi)"
                                " SELECT id, shuMing, ISBN, jieYueReng, ?, ? FROM shuJi s WHERE shuMing = ?"
                                " AND zhuangTai = ?"
@@ -180,8 +136,7 @@ QVector<YuJu> kaiQiXinShu(const QString& shuMing, const QDate& jinTian)
 
 QVector<YuJu> kaiQiQueShao(const QDate& jinTian)
 {
-    return biaoZai()
-           + QVector<YuJu>{
+    return QVector<YuJu>{
                {QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi)"
                                " SELECT id, shuMing, ISBN, jieYueReng, ?, ? FROM shuJi s WHERE zhuangTai = ?"
                                " AND NOT EXISTS (SELECT 1 FROM jieYueJiLu j WHERE j.shuId = s.id AND j.guiHuan = 0)"),
@@ -195,8 +150,7 @@ QVector<YuJu> shanChuShu(Id shuId, const QDate& jinTian)
 
 QVector<YuJu> shanChuShu(const QString& shuId, const QVariantList& bangDing, const QDate& jinTian)
 {
-    return biaoZai()
-           + QVector<YuJu>{{QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1, guiHuanRiQi = ") + guanBiRi()
+    return QVector<YuJu>{{QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1, guiHuanRiQi = ") + guanBiRi()
                                 + QStringLiteral(", shuYiShanChu = 1 WHERE shuId = ") + shuId
                                 + QStringLiteral(" AND guiHuan = 0"),
                             QVariantList{riQi(jinTian), riQi(jinTian)} + bangDing}};
@@ -204,7 +158,7 @@ QVector<YuJu> shanChuShu(const QString& shuId, const QVariantList& bangDing, con
 
 QVector<YuJu> qingKong()
 {
-    return biaoZai() + QVector<YuJu>{{QStringLiteral("DELETE FROM jieYueJiLu"), {}}};
+    return QVector<YuJu>{{QStringLiteral("DELETE FROM jieYueJiLu"), {}}};
 }
 
 QVector<YuJu> duKaiQi(Id shuId)
@@ -212,14 +166,13 @@ QVector<YuJu> duKaiQi(Id shuId)
     YuJu du{QStringLiteral("SELECT id, jieYueRen FROM jieYueJiLu WHERE shuId = ? AND guiHuan = 0 ORDER BY id DESC"),
             {shuId}};
     du.duLie = 2;
-    return biaoZai() + QVector<YuJu>{du};
+    return QVector<YuJu>{du};
 }
 
 QVector<YuJu> chongKai(Id jiLuId, Id shuId)
 {
     // A later record means the book was lent again since: that history is not rewritten.
-    return biaoZai()
-           + QVector<YuJu>{{QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 0, guiHuanRiQi = NULL"
+    return QVector<YuJu>{{QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 0, guiHuanRiQi = NULL"
                                            " WHERE id = ? AND shuId = ? AND guiHuan = 1 AND shuYiShanChu = 0"
                                            " AND NOT EXISTS (SELECT 1 FROM jieYueJiLu j WHERE j.shuId = ?"
                                            " AND (j.id > ? OR j.guiHuan = 0))"),
@@ -229,8 +182,7 @@ QVector<YuJu> chongKai(Id jiLuId, Id shuId)
 
 QVector<YuJu> cheXiaoKaiQi(Id jiLuId, Id shuId)
 {
-    return biaoZai()
-           + QVector<YuJu>{{QStringLiteral("DELETE FROM jieYueJiLu WHERE id = ? AND shuId = ? AND guiHuan = 0"),
+    return QVector<YuJu>{{QStringLiteral("DELETE FROM jieYueJiLu WHERE id = ? AND shuId = ? AND guiHuan = 0"),
                             {jiLuId, shuId},
                             true}};
 }

@@ -16,16 +16,17 @@ constexpr int MO_REN_JIE_QI = 30;  // days, until the library sets its own
 constexpr int ZUI_DUAN_JIE_QI = 1;
 constexpr int ZUI_CHANG_JIE_QI = 365;
 
-// Creates the loan and settings tables when missing, gives every lent book without an
-// open record one with an unknown lending date and no due date, and closes open records
-// of books no longer lent (written by a program that keeps no records). Run at every open.
-store::JieGuo zhunBei();
-// The statements that create the loan tables when they are missing.
-QVector<YuJu> jianBiao();
-// The same for a database file, whatever the program is connected to.
-QVector<YuJu> wenJianJianBiao();
-// What zhunBei runs, for a database file, whatever the program is connected to.
-QVector<YuJu> wenJianZhunBei();
+// Statements that bring the records in line with the books, whatever wrote them: every lent
+// book without an open record gets one with an unknown lending date and no due date, open
+// records of books no longer lent are closed, and their borrowers follow the books. Run where
+// a database comes from elsewhere (an import, a copy to a server) or lost its records, never
+// at an ordinary start: it reads every book.
+QVector<YuJu> duiQi(bool fuWuQi);
+// Run at every open: open records of books that are no longer lent, or lent to someone else
+// (what a program that keeps no records leaves when it writes the file), are closed and
+// renamed as duiQi does. Reads only the open records, through their index, and writes only
+// when one is out of line.
+store::JieGuo genShang();
 
 // The loan period stored in the database (so it travels with backups).
 int jieQi();
@@ -54,8 +55,6 @@ QVector<YuJu> chongKai(Id jiLuId, Id shuId);
 // An undone lend: the open record `jiLuId` of book `shuId` goes, as if never opened (the
 // statement must change a row).
 QVector<YuJu> cheXiaoKaiQi(Id jiLuId, Id shuId);
-// Each of these statement lists starts by creating the tables when missing, so a write
-// never fails on a file whose tables could not be made when it was opened.
 
 // Lists in the columns of lieBiaoTou(), as texts.
 enum class LieBiao { DangQian, YuQi, LiShi };

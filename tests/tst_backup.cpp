@@ -7,6 +7,7 @@
 #include "fuwuqibeifen.h"
 #include "mainwindow.h"
 #include "password.h"
+#include "qianyi.h"
 #include "quanju.h"
 #include "wenjianduihua.h"
 
@@ -55,14 +56,15 @@ bool tianShu(const QString& shuMing)
                    {shuMing, WEI_JIE});
 }
 
-// Every row of the program's tables in a fixed order, one text per row.
+// Every row of the program's tables in a fixed order, one text per row: the catalogue, which a
+// backup holds; a server's schema version is the server's own and in no backup.
 const QStringList SUO_YOU_HANG{
     QStringLiteral("SELECT id, \"user\", password, leiXing FROM users ORDER BY id"),
     QStringLiteral("SELECT id, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai, jieYueReng,"
                    " beiZhu FROM shuJi ORDER BY id"),
     QStringLiteral("SELECT id, shuId, shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi, guiHuan, guiHuanRiQi,"
                    " shuYiShanChu FROM jieYueJiLu ORDER BY id"),
-    QStringLiteral("SELECT ming, zhi FROM sheZhi ORDER BY ming"),
+    QStringLiteral("SELECT ming, zhi FROM sheZhi WHERE ming <> 'moShiBanBen' ORDER BY ming"),
 };
 
 QString hangWenBen(const QString& biao, const QVariantList& hang)
@@ -311,6 +313,7 @@ private slots:
     void serverImportNeedsAdministrator();
     void serverSafetyCopyOnServerRestores();
     void importHashesClearPasswords();
+    void olderBackupIsBroughtUp();
 };
 
 void tst_backup::roundTripThroughRealDialogs()
@@ -626,6 +629,7 @@ void tst_backup::badImportLeavesLiveFile_data()
     QTest::newRow("FIFO") << "fifo";
     QTest::newRow("mode 000") << "mode000";
     QTest::newRow("vanishes after it was chosen") << "vanish";
+    QTest::newRow("a database of a newer program") << "newer";
 }
 
 void tst_backup::badImportLeavesLiveFile()
@@ -677,6 +681,9 @@ void tst_backup::badImportLeavesLiveFile()
     } else if (zhong == QLatin1String("vanish")) {
         QVERIFY(QFile::copy(yuanKu, lu));
         xuanHou = [](const QString& x) { QFile::remove(x); };
+    } else if (zhong == QLatin1String("newer")) {
+        QVERIFY(QFile::copy(yuanKu, lu));
+        QVERIFY(jianKu(lu, {QStringLiteral("PRAGMA user_version = %1").arg(qianyi::BAN_BEN + 1)}));
     }
 
     const QStringList huoQian = huoShuJu();
@@ -942,6 +949,47 @@ void tst_backup::importHashesClearPasswords()
                  ming);
     dengLu(*w, QStringLiteral("bob"), QStringLiteral("bobpw"));
     QCOMPARE(dangQianLeiXing, QStringLiteral("normal"));
+}
+
+void tst_backup::olderBackupIsBroughtUp()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = xinChuangKou();
+    // A backup of the first program: two tables, a lent book without a loan record, no version.
+    const QString lu = jia.lu() + QStringLiteral("/jiu.dat");
+    QVERIFY(jianKu(lu, {QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT,user VARCHAR(10) NOT"
+                                       " NULL,password VARCHAR(10),leiXing VARCHAR(10))"),
+                        QStringLiteral("CREATE TABLE shuJi (id INTEGER PRIMARY KEY AUTOINCREMENT,shuMing VARCHAR(100)"
+                                       " NOT NULL,zuoZhe VARCHAR(100),ISBN VARCHAR(100),yeShu VARCHAR(100),jiaGe"
+                                       " VARCHAR(100),chuBanShe VARCHAR(100),chuBanRiQi VARCHAR(100),zhuangTai"
+                                       " VARCHAR(100),jieYueReng VARCHAR(100),beiZhu VARCHAR(200))"),
+                        QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('admin', 'tulip', 'admin')"),
+                        QStringLiteral("INSERT INTO shuJi (id, shuMing, zhuangTai, jieYueReng) VALUES"
+                                       " (1, '旧书', '已借', '老王'), (2, '新书', '未借', '')")}));
+    const QByteArray jiu = haXi(lu);
+    tishi.qingKong();
+    daAn << lu;
+    tishi.daFu(QStringLiteral("确定"));
+    const auto guanLi = guanLiYuan();
+    w->qpb_DaoRuShuJuKu->click();
+    QVERIFY(!guanLi || guanLi->daFuLe);
+    QCOMPARE(tishi.wenBen().mid(1),
+             (QStringList{QStringLiteral("导入数据库文件成功。"), QStringLiteral("打开数据库成功。")}));
+    // In place at this program's version, its lent book with its record; the chosen file as it was.
+    QCOMPARE(zhi(fuWuQi() ? QStringLiteral("SELECT zhi FROM sheZhi WHERE ming = 'moShiBanBen'")
+                          : QStringLiteral("PRAGMA user_version"))
+                 .toString(),
+             QString::number(qianyi::BAN_BEN));
+    QStringList jiLu;
+    for (const QVariantList& h : hang(QStringLiteral("SELECT shuId, jieYueRen, guiHuan FROM jieYueJiLu")))
+        jiLu << QStringLiteral("%1|%2|%3").arg(h.value(0).toString(), h.value(1).toString(), h.value(2).toString());
+    QCOMPARE(jiLu, QStringList{"1|老王|0"});
+    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM shuJi")).toInt(), 2);
+    QCOMPARE(haXi(lu), jiu);
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    QCOMPARE(w->yiDengLu, 1);
 }
 
 QTEST_MAIN(tst_backup)

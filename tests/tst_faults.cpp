@@ -13,6 +13,7 @@
 #include "kuaizhao.h"
 #include "mainwindow.h"
 #include "password.h"
+#include "qianyi.h"
 #include "quanju.h"
 #include "shujigongnenglan.h"
 #include "wenjianduihua.h"
@@ -424,6 +425,7 @@ private slots:
     void firstStartKilledAtEachStatement();
     void firstStartOnAFullDisk_data();
     void firstStartOnAFullDisk();
+    void upgradeKilledAtEachStatement();
     void importAfterCrash_data();
     void importAfterCrash();
     void walImportKeepsLaterWrites();
@@ -557,6 +559,59 @@ void tst_faults::firstStartOnAFullDisk()
     QCOMPARE(diYiCiNeiRong(jia.shuJuKu()), QStringLiteral("whole"));
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"), false);
     QCOMPARE(w->yiDengLu, 1);
+}
+
+void tst_faults::upgradeKilledAtEachStatement()
+{
+    // A file of the first program: its two tables, the administrator with the clear password
+    // such a file holds, a lent book that has no loan record yet.
+    const QStringList jiu{YONG_HU_BIAO, SHU_JI_BIAO,
+                          QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('admin', 'tulip', 'admin')"),
+                          QStringLiteral("INSERT INTO shuJi (id, shuMing, zhuangTai, jieYueReng)"
+                                         " VALUES (1, '旧书', '已借', '老王')")};
+    const auto banBen = [](const QString& lu) {
+        return wenJianHang(lu, QStringLiteral("PRAGMA user_version")).value(0).value(0).toString();
+    };
+    const auto jiLu = [](const QString& lu) {
+        QStringList r;
+        for (const QVariantList& h : wenJianHang(lu, QStringLiteral("SELECT shuId || '|' || jieYueRen FROM jieYueJiLu")))
+            r << h.value(0).toString();
+        return r;
+    };
+    // Kill points from the first statement of the start until the upgrade has committed.
+    int n = 1;
+    int jiuDe = 0;
+    for (; n < 200; ++n) {
+        JiaYuan jia;
+        QVERIFY(jianKu(jia.shuJuKu(), jiu));
+        const DiYiCiJieGuo zi = yunXingDiYiCi(QStringLiteral("kill"), n);
+        QVERIFY2(zi.shaSi, qPrintable(zi.tiShi.join(QLatin1Char('\n'))));
+        // The old version as it was, or the new one whole, whatever statement the kill hit.
+        const QString nei = diYiCiNeiRong(jia.shuJuKu());
+        const QString ban = banBen(jia.shuJuKu());
+        const QString dian = QStringLiteral("killed at statement %1: %2, version %3").arg(n).arg(nei, ban);
+        if (ban == QLatin1String("0")) {
+            QVERIFY2(nei == QLatin1String("shuJi,users with admin"), qPrintable(dian));
+            ++jiuDe;
+        } else {
+            QVERIFY2(ban == QLatin1String("1") && nei == QLatin1String("whole"), qPrintable(dian));
+            QCOMPARE(jiLu(jia.shuJuKu()), QStringList{"1|老王"});
+        }
+        QCOMPARE(shuMing(jia.shuJuKu()), QStringList{"旧书"});
+        // The next start brings it up, and the library works.
+        TiShi tishi;
+        auto w = xinChuangKou();
+        QCOMPARE(miaoShu(tishi), QStringList{"xinXi:提示:打开数据库成功。"});
+        QCOMPARE(banBen(jia.shuJuKu()), QStringLiteral("1"));
+        QCOMPARE(diYiCiNeiRong(jia.shuJuKu()), QStringLiteral("whole"));
+        QCOMPARE(jiLu(jia.shuJuKu()), QStringList{"1|老王"});
+        dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"), false);
+        QVERIFY2(w->yiDengLu == 1, qPrintable(dian));
+        if (ban != QLatin1String("0"))
+            break;
+    }
+    // Reading the file and every statement of the step were kill points.
+    QVERIFY2(jiuDe > 5 && n < 200, qPrintable(QStringLiteral("%1 kills left the old version").arg(jiuDe)));
 }
 
 void tst_faults::importAfterCrash_data()
@@ -887,6 +942,7 @@ void tst_faults::foreignFileAtStart_data()
     QTest::newRow("garbage") << "garbage" << false;
     QTest::newRow("truncated copy") << "truncated" << false;
     QTest::newRow("zero length") << "empty" << true;
+    QTest::newRow("a database of a newer program") << "newer" << false;
 }
 
 void tst_faults::foreignFileAtStart()
@@ -911,6 +967,14 @@ void tst_faults::foreignFileAtStart()
         QVERIFY(f.open(QIODevice::ReadOnly));
         nei = f.readAll();
         nei.truncate(nei.size() / 2);
+    } else if (zhong == QLatin1String("newer")) {
+        const QString xin = jia.lu() + QStringLiteral("/xin.dat");
+        QVERIFY(jianKu(xin, {YONG_HU_BIAO, SHU_JI_BIAO,
+                             QStringLiteral("INSERT INTO users (user, password, leiXing) VALUES ('admin', 'x', 'admin')"),
+                             QStringLiteral("PRAGMA user_version = %1").arg(qianyi::BAN_BEN + 1)}));
+        QFile f(xin);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        nei = f.readAll();
     }
     {
         QFile f(jia.shuJuKu());
@@ -926,6 +990,10 @@ void tst_faults::foreignFileAtStart()
         QVERIFY2(tishi.jiLu.first().wenBen.startsWith(QStringLiteral("打开数据库错误。error：")),
                  qPrintable(tishi.jiLu.first().wenBen));
         QVERIFY(tishi.jiLu.first().wenBen.size() > QStringLiteral("打开数据库错误。error：").size());
+        // Said in words, with both versions.
+        if (zhong == QLatin1String("newer"))
+            QVERIFY2(tishi.jiLu.first().wenBen.contains(QStringLiteral("第%1版").arg(qianyi::BAN_BEN + 1)),
+                     qPrintable(tishi.jiLu.first().wenBen));
     }
     if (nei.isEmpty()) {
         // No byte to lose: what a first start killed before its commit leaves is a new database.

@@ -678,10 +678,11 @@ void tst_loanrecords::normalUserOnlyLooks()
 {
     Chang c;
     c.chuangJian();
-    shu(QStringLiteral("一"), QStringLiteral("I1"), QStringLiteral("已借"), QStringLiteral("张三"));
+    jieChuShu(QStringLiteral("一"), QStringLiteral("I1"), QStringLiteral("张三"), QStringLiteral("2026-12-01"),
+              QStringLiteral("2026-12-31"));
     QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES ('lu', 'pw', 'normal')")));
     c.w.reset();
-    c.chuangJian();  // the open step gives the lent book its record
+    c.chuangJian();
     c.daKai(QStringLiteral("lu"), QStringLiteral("pw"));
     QVERIFY(c.p);
     QVERIFY(!c.p->qsb_JiLu_JieQi->isEnabled());

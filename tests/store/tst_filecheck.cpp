@@ -10,6 +10,7 @@
 #include "kujia.h"
 #include "loans.h"
 #include "password.h"
+#include "qianyi.h"
 #include "users.h"
 
 #include <QFile>
@@ -49,7 +50,7 @@ QString puWenJian(const QString& lu, const QStringList& yuJu)
 QStringList chengXuJieYueBiao()
 {
     QStringList r;
-    for (const store::YuJu& y : jieyue::wenJianJianBiao())
+    for (const store::YuJu& y : qianyi::buZhouBiao(false))
         r << y.sql;
     return r;
 }

@@ -11,6 +11,7 @@
 #include "kujia.h"
 #include "loans.h"
 #include "password.h"
+#include "qianyi.h"
 #include "users.h"
 
 #include <QSqlQuery>
@@ -69,7 +70,7 @@ QString puWenJian(const QString& lu, const QStringList& yuJu)
 QStringList chengXuJieYueBiao()
 {
     QStringList r;
-    for (const store::YuJu& y : jieyue::wenJianJianBiao())
+    for (const store::YuJu& y : qianyi::buZhouBiao(false))
         r << y.sql;
     return r;
 }
@@ -109,6 +110,12 @@ QString pgZhiXing(const QStringList& sql)
     return pgceshi::zhiXing(pgceshi::kuMing(), sql);
 }
 
+// The server's schema version as its settings row holds it.
+QString banBen()
+{
+    return store::duZhi({QStringLiteral("SELECT zhi FROM sheZhi WHERE ming = 'moShiBanBen'"), {}}).zhi.toString();
+}
+
 }  // namespace
 
 class tst_serverfiles : public QObject
@@ -129,6 +136,8 @@ private slots:
     void failedCopyLeavesTheServerAsItWas();
     void valuesThatAreNoTextAreCopiedAsTheirText_data();
     void valuesThatAreNoTextAreCopiedAsTheirText();
+    void newerProgramIsNotCopied_data();
+    void newerProgramIsNotCopied();
 };
 
 void tst_serverfiles::snapshotIsAFileOfTheProgram()
@@ -266,6 +275,9 @@ void tst_serverfiles::copyMakesTheRecordsOpeningMakes()
     QCOMPARE(jg.shuLiang, shuLiang);
     QCOMPARE(fuWuQiHang(QStringLiteral("jieYueJiLu"), 10), jiLu);
     QCOMPARE(jieyue::lieChu(jieyue::LieBiao::DangQian, D0).hang.size(), 2);
+    // The file of an earlier program came up to this program's schema on its way.
+    QCOMPARE(banBen(), QString::number(qianyi::BAN_BEN));
+    QCOMPARE(wenJian(lu, {QStringLiteral("PRAGMA user_version")}), QStringList{"0"});
     const QStringList hou = fuWuQiZhuangTai();
 
     // Once more: the server holds exactly this copy, says so and is left as it is.
@@ -389,6 +401,53 @@ void tst_serverfiles::valuesThatAreNoTextAreCopiedAsTheirText()
     const store::FuZhiJieGuo jg = store::fuZhiDaoFuWuQi(lu);
     QVERIFY2(jg.wan(), qPrintable(jg.cuoWu));
     QCOMPARE(store::duZhi({QStringLiteral("SELECT %1 FROM shuJi WHERE id = 1").arg(lie), {}}).zhi.toString(), wenBen);
+}
+
+void tst_serverfiles::newerProgramIsNotCopied_data()
+{
+    QTest::addColumn<bool>("kaiGuo");          // a desk started on the server before
+    QTest::addColumn<QStringList>("fuWuQi");   // on the server before the copy
+    QTest::addColumn<int>("wenJianBanBen");    // the file's version
+    QTest::addColumn<QString>("yuanYin");
+    const int xin = qianyi::BAN_BEN + 1;
+    QTest::newRow("a file of a newer program, a server without tables")
+        << false << QStringList() << xin
+        << QStringLiteral("comes from a newer version of the program (schema version %1; this program knows up to %2)")
+               .arg(xin)
+               .arg(qianyi::BAN_BEN);
+    QTest::newRow("a file of a newer program, a server a desk started")
+        << true << QStringList() << xin << QStringLiteral("schema version %1").arg(xin);
+    QTest::newRow("a server of a newer program")
+        << true << QStringList{QStringLiteral("UPDATE sheZhi SET zhi = '%1' WHERE ming = 'moShiBanBen'").arg(xin)}
+        << qianyi::BAN_BEN << QStringLiteral("第%1版").arg(xin);
+}
+
+void tst_serverfiles::newerProgramIsNotCopied()
+{
+    QFETCH(bool, kaiGuo);
+    QFETCH(QStringList, fuWuQi);
+    QFETCH(int, wenJianBanBen);
+    QFETCH(QString, yuanYin);
+    KuJia k(kaiGuo);
+    QVERIFY2(k.zhunBeiCuoWu.isEmpty(), qPrintable(k.zhunBeiCuoWu));
+    QVERIFY2(!kaiGuo || k.jg.wan(), qPrintable(k.jg.cuoWu));
+    QCOMPARE(pgZhiXing(fuWuQi), QString());
+    QTemporaryDir muLu;
+    const QString lu = muLu.filePath(QStringLiteral("ku.dat"));
+    QCOMPARE(puWenJian(lu, chengXuJieYueBiao()
+                               << QStringLiteral("INSERT INTO shuJi (id, shuMing, zhuangTai, jieYueReng)"
+                                                 " VALUES (1, '一', '已借', '张三')")
+                               << QStringLiteral("PRAGMA user_version = %1").arg(wenJianBanBen)),
+             QString());
+    QVERIFY(store::lianJie().isOpen() || store::lianJie().open());
+    const QStringList qian = fuWuQiZhuangTai();
+    const QStringList wenJianQian = wenJian(lu, {QStringLiteral("SELECT count(*) FROM jieYueJiLu")});
+
+    const store::FuZhiJieGuo jg = store::fuZhiDaoFuWuQi(lu);
+    QVERIFY(!jg.wan());
+    QVERIFY2(jg.cuoWu.contains(yuanYin), qPrintable(jg.cuoWu));
+    QCOMPARE(fuWuQiZhuangTai(), qian);
+    QCOMPARE(wenJian(lu, {QStringLiteral("SELECT count(*) FROM jieYueJiLu")}), wenJianQian);
 }
 
 QTEST_GUILESS_MAIN(tst_serverfiles)
