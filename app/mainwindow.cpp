@@ -3,6 +3,7 @@
 #include "buju.h"
 #include "chongzhianniu.h"
 #include "database.h"
+#include "gongneng.h"
 #include "kuaizhao.h"
 #include "password.h"
 #include "quanju.h"
@@ -55,7 +56,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QCoreApplication::translate("MainWindow", "墨舟-ink-skiff"));
     setWindowIcon(QIcon(QStringLiteral(":/res/书籍/书籍-无边框.png")));
 
-    dangQianGongNeng = 0;
+    dangQianGongNeng = gongneng::DengLu;
 
     qtm_ShiJian = new QTimer(this);
     qtm_ShiJian->start(1000);
@@ -102,18 +103,23 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     qw_AnNiuHang->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     qhbl_AnNiuHang = new QHBoxLayout(qw_AnNiuHang);
     qhbl_AnNiuHang->setContentsMargins(5, 0, 5, 0);
-    const QString tiShi[5] = {QStringLiteral("【用户】功能"), QStringLiteral("【书籍】功能"),
-                              QStringLiteral("【借还】功能"), QStringLiteral("【备份】功能"),
-                              QStringLiteral("【借阅记录】功能")};
-    QPushButton** anNiu[5] = {&qpb_YongHu, &qpb_ShuJi, &qpb_JieHuan, &qpb_BeiFeng, &qpb_JieYueJiLu};
-    for (int i = 0; i < 5; ++i) {
+    anNiu_.fill(nullptr, gongneng::biao().size());
+    for (const gongneng::GongNeng& g : gongneng::biao()) {
+        if (g.zu.isEmpty())
+            continue;
         auto* b = new QPushButton(qw_AnNiuHang);
         b->setFixedSize(30, 30);
-        b->setToolTip(tiShi[i]);
+        b->setToolTip(g.tiShi);
         b->setFocusPolicy(Qt::NoFocus);
         b->hide();
         qhbl_AnNiuHang->addWidget(b, 1, Qt::AlignLeft | Qt::AlignBottom);
-        *anNiu[i] = b;
+        anNiu_[g.hao] = b;
+        if (g.anNiu)
+            this->*g.anNiu = b;
+        if (g.cao)
+            connect(b, &QPushButton::clicked, this, g.cao);
+        else
+            connect(b, &QPushButton::clicked, this, [this, hao = g.hao] { xuanZeGongNeng(hao); });
     }
     qpb_YinCangXianShi = new QPushButton(qw_AnNiuHang);
     qpb_YinCangXianShi->setFixedSize(60, 20);
@@ -125,11 +131,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     qpb_YinCangXianShi->setFocusPolicy(Qt::NoFocus);
     qhbl_AnNiuHang->addWidget(qpb_YinCangXianShi, 9999, Qt::AlignRight | Qt::AlignBottom);
 
-    // The five function-bar boxes share one cell; exactly one is visible.
+    // The function bar has a box for each function; they share one cell, exactly one is visible.
     qw_GongNengLan = new QWidget;
     auto* gongNengLanGe = new QGridLayout(qw_GongNengLan);
     gongNengLanGe->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < GONG_NENG_LAN_SHU; ++i) {
+    qgb_GongNengLan.fill(nullptr, gongneng::biao().size());
+    for (int i = 0; i < qgb_GongNengLan.size(); ++i) {
         auto* box = new QGroupBox(qw_GongNengLan);
         box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         box->setMinimumSize(780, 200);
@@ -213,13 +220,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(qpb_ChongZhi, &chongZhiAnNiu::Send, this, &MainWindow::shuangJiChongZhiAnNiu);
     connect(qpb_BangZhu, &QPushButton::clicked, this, &MainWindow::bangZhuAnNiuTiShi);
     connect(qtm_DengLuHou, &QTimer::timeout, this, &MainWindow::dengLuHou);
-    connect(qpb_YongHu, &QPushButton::clicked, this, &MainWindow::qpb_YongHu_onclick);
-    connect(qpb_ShuJi, &QPushButton::clicked, this, &MainWindow::qpb_ShuJi_onclick);
     connect(qtv_BiaoGe, &QTableView::doubleClicked, this, &MainWindow::qtv_ShuangJi);
     connect(qsim_BiaoGe, &QStandardItemModel::itemChanged, this, &MainWindow::qsim_YongHu_XiuGaiWanShuJu);
-    connect(qpb_JieHuan, &QPushButton::clicked, this, &MainWindow::qpb_JieHuan_onclick);
-    connect(qpb_BeiFeng, &QPushButton::clicked, this, &MainWindow::qpb_BeiFeng_onclick);
-    connect(qpb_JieYueJiLu, &QPushButton::clicked, this, &MainWindow::qpb_JieYueJiLu_onclick);
     connect(shuJiTongZhi::zhiYou(), &shuJiTongZhi::bianLe, this, &MainWindow::shuJiBianLe);
 }
 
@@ -232,8 +234,7 @@ MainWindow::~MainWindow()
     // The shared model and the view globals outlive this window.
     disconnect(qsim_BiaoGe, nullptr, this, nullptr);
     qtv_BiaoGe = nullptr;
-    for (auto& box : qgb_GongNengLan)
-        box = nullptr;
+    qgb_GongNengLan.clear();
     qlb_GongNengLanBiaoTi = nullptr;
     qvbl_GongNengLan = nullptr;
     qw_YongHuAnNiu = nullptr;

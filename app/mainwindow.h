@@ -17,6 +17,10 @@ class QTimer;
 class QWidget;
 class chongZhiAnNiu;
 class yonghugongnenglanzuo;
+namespace gongneng {
+struct GongNeng;
+const QVector<GongNeng>& biao();
+}  // namespace gongneng
 
 class MainWindow : public QMainWindow
 {
@@ -33,7 +37,6 @@ public:
 
     // State (read by the panels and the tests).
     int gongNengLanXianShi = 1;
-    const int gongNengLanShu = 5;
     int dengLuHouBuShu = 0;
     int yiDengLu = 0;
     QString dengLuMing;  // the logged-in user's name
@@ -69,8 +72,8 @@ public:
     QTimer* qtm_ShiJian = nullptr;
     QTimer* qtm_DengLuHou = nullptr;
     QLabel* qlb_YuQi = nullptr;  // overdue loans, after login
-    // The five boxes sit in one scroll area, so a box that cannot have the room its
-    // panel needs scrolls as a whole instead of squeezing the controls.
+    // The function bar's boxes, one per function, sit in one scroll area, so a box that
+    // cannot have the room its panel needs scrolls as a whole instead of squeezing the controls.
     QScrollArea* qsa_GongNengLan = nullptr;
     QWidget* qw_GongNengLan = nullptr;
 
@@ -114,7 +117,13 @@ private slots:
     void shuJiBianLe();
 
 private:
+    // The rows of the functions name the builders and slots below.
+    friend const QVector<gongneng::GongNeng>& gongneng::biao();
+
     void chongJianGongNengLan();
+    // The content of the bar for the login and for the users function.
+    QWidget* jianDengLu(QGroupBox* box);
+    QWidget* jianYongHu(QGroupBox* box);
     void daKaiShuJuKu();
     // The two sources of an import: a chosen file (`caoZuoRen` names the administrator on a
     // server) and, on a server, the dialog that asks for an administrator first.
@@ -124,13 +133,18 @@ private:
     // the status bar and never stops what follows.
     void ziDongBeiFen(bool meiRi);
 
-    // Shared by the four choosing slots and the reset.
+    // Shared by the choosing slots and the reset.
     void xuanZeGongNeng(int k);
     void anNiuQuanYangShi();
+    // Box `k` of the function bar enabled and shown, every other one disabled and hidden.
+    void xianShiGongNengLan(int k);
     // Shared by the four user-form switch slots.
     void xianShiYongHuZiBiaoDan(int n);
     // The function buttons in their order on the button row.
     QVector<QPushButton*> gongNengAnNiu() const;
+    // The button of function `hao`, null for a function without one.
+    QPushButton* anNiuHao(int hao) const;
+    QVector<QPushButton*> anNiu_;  // by function, null where a function has no button
     // After login and after every change of books or loans: how many loans are overdue, in
     // the status bar (nothing when none).
     void tiShiYuQi();
@@ -144,5 +158,5 @@ private:
 // The status bar's words while a call waits for the server.
 extern const QString DENG_DAI_FU_WU_QI;
 
-// The full three-state style sheet of a function button group ("用户", "书籍", "借还", "备份").
+// The full three-state style sheet of a function button's picture group ("用户", "书籍" ...).
 QString gongNengAnNiuYangShi(const QString& zu);

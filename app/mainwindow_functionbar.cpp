@@ -1,10 +1,9 @@
 // Choosing a function, rebuilding the function bar, hiding and showing it.
 #include "mainwindow.h"
 
-#include "beifenggongnenglan.h"
+#include "biaoge.h"
 #include "buju.h"
-#include "jiehuangongnenglan.h"
-#include "jieyuejilugongnenglan.h"
+#include "gongneng.h"
 #include "quanju.h"
 #include "shujigongnenglan.h"
 #include "yonghugongnenglanzuo.h"
@@ -28,9 +27,6 @@
 #include <QWindow>
 
 namespace {
-
-const QString ZU[5] = {QStringLiteral("用户"), QStringLiteral("书籍"), QStringLiteral("借还"), QStringLiteral("备份"),
-                       QStringLiteral("记录")};
 
 QFrame* fenGeXian(QWidget* parent, QFrame::Shape xingZhuang)
 {
@@ -60,59 +56,73 @@ void shanChu(T*& p)
 
 void MainWindow::anNiuQuanYangShi()
 {
-    const QVector<QPushButton*> anNiu = gongNengAnNiu();
-    for (int i = 0; i < anNiu.size(); ++i)
-        anNiu[i]->setStyleSheet(gongNengAnNiuYangShi(ZU[i]));
+    for (const gongneng::GongNeng& g : gongneng::biao())
+        if (QPushButton* b = anNiuHao(g.hao))
+            b->setStyleSheet(gongNengAnNiuYangShi(g.zu));
 }
 
 void MainWindow::xuanZeGongNeng(int k)
 {
-    const QVector<QPushButton*> anNiu = gongNengAnNiu();
-    for (int i = 0; i < anNiu.size(); ++i) {
-        if (i == k - 1)
-            anNiu[i]->setStyleSheet(QStringLiteral("QPushButton{border-image: url(:/res/%1/%1-按下.png)}").arg(ZU[i]));
-        else
-            anNiu[i]->setStyleSheet(gongNengAnNiuYangShi(ZU[i]));
+    const gongneng::GongNeng* xuan = gongneng::zhao(k);
+    if (!xuan)
+        return;
+    for (const gongneng::GongNeng& g : gongneng::biao()) {
+        if (QPushButton* b = anNiuHao(g.hao))
+            b->setStyleSheet(g.hao == k
+                                 ? QStringLiteral("QPushButton{border-image: url(:/res/%1/%1-按下.png)}").arg(g.zu)
+                                 : gongNengAnNiuYangShi(g.zu));
     }
-    static const QString biaoTi[6] = {
-        QString(), QStringLiteral("用户"),    QStringLiteral("书籍"), QStringLiteral("书籍"),
-        QString(), QStringLiteral("借阅记录")};
-    qlb_BiaoGeBiaoTi->setText(biaoTi[k]);
+    qlb_BiaoGeBiaoTi->setText(xuan->biaoGeBiaoTi);
     dangQianGongNeng = k;
-    for (int i = 0; i < GONG_NENG_LAN_SHU; ++i) {
+    xianShiGongNengLan(k);
+    chongJianGongNengLan();
+    for (const gongneng::GongNeng& g : gongneng::biao())
+        if (QPushButton* b = anNiuHao(g.hao))
+            b->setEnabled(g.hao != k && gongneng::keKaiQi(g, dangQianLeiXing));
+    liebiao::qingKong();
+}
+
+void MainWindow::xianShiGongNengLan(int k)
+{
+    for (int i = 0; i < qgb_GongNengLan.size(); ++i) {
         qgb_GongNengLan[i]->setEnabled(i == k);
         qgb_GongNengLan[i]->setVisible(i == k);
     }
-    chongJianGongNengLan();
-    for (int i = 0; i < anNiu.size(); ++i)
-        anNiu[i]->setEnabled(i != k - 1);
-    qsim_BiaoGe->clear();
 }
 
 void MainWindow::qpb_YongHu_onclick()
 {
-    xuanZeGongNeng(1);
+    xuanZeGongNeng(gongneng::YongHu);
 }
 void MainWindow::qpb_ShuJi_onclick()
 {
-    xuanZeGongNeng(2);
+    xuanZeGongNeng(gongneng::ShuJi);
 }
 void MainWindow::qpb_JieHuan_onclick()
 {
-    xuanZeGongNeng(3);
+    xuanZeGongNeng(gongneng::JieHuan);
 }
 void MainWindow::qpb_BeiFeng_onclick()
 {
-    xuanZeGongNeng(4);
+    xuanZeGongNeng(gongneng::BeiFeng);
 }
 void MainWindow::qpb_JieYueJiLu_onclick()
 {
-    xuanZeGongNeng(5);
+    xuanZeGongNeng(gongneng::JieYueJiLu);
 }
 
 QVector<QPushButton*> MainWindow::gongNengAnNiu() const
 {
-    return {qpb_YongHu, qpb_ShuJi, qpb_JieHuan, qpb_BeiFeng, qpb_JieYueJiLu};
+    QVector<QPushButton*> anNiu;
+    for (QPushButton* b : anNiu_)
+        if (b)
+            anNiu << b;
+    return anNiu;
+}
+
+QPushButton* MainWindow::anNiuHao(int hao) const
+{
+    return anNiu_.value(hao);
 }
 
 void MainWindow::chongJianGongNengLan()
@@ -136,155 +146,136 @@ void MainWindow::chongJianGongNengLan()
     shanChu(qvbl_GongNengLan);
     shanChu(qlb_GongNengLanBiaoTi);
 
-    const int k = dangQianGongNeng;
-    if (k < 0 || k >= GONG_NENG_LAN_SHU)
+    const gongneng::GongNeng* g = gongneng::zhao(dangQianGongNeng);
+    if (!g)
         return;
-    QGroupBox* box = qgb_GongNengLan[k];
+    QGroupBox* box = qgb_GongNengLan[g->hao];
 
     qlb_GongNengLanBiaoTi = new QLabel(box);
     qlb_GongNengLanBiaoTi->setFont(daZiTi());
-    QWidget* neiRong = nullptr;
-    int biaoTiLaShen = 250;
-    int neiRongLaShen = 750;
-
-    if (k == 0) {
-        qlb_GongNengLanBiaoTi->setText(QStringLiteral("请登录"));
-        biaoTiLaShen = 382;
-        neiRongLaShen = 618;
-
-        qw_DengLu = new QWidget(box);
-        qw_DengLu->setMinimumSize(780, 130);
-        qw_DengLu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        qgl_NeiBu = new QGridLayout(qw_DengLu);
-        qgl_NeiBu->setRowStretch(0, 1);
-        qgl_NeiBu->setColumnStretch(0, 191);
-        qgl_NeiBu->setColumnStretch(1, 618);
-        qgl_NeiBu->setColumnStretch(2, 191);
-        qgl_NeiBu->setSpacing(0);
-
-        qgb_DengLu = new QGroupBox(qw_DengLu);
-        qgb_DengLu->setStyleSheet(QStringLiteral("QGroupBox{border:2px solid gray;border-radius:10px}"));
-        qgb_DengLu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        auto* g = new QGridLayout(qgb_DengLu);
-        for (int r = 0; r < 3; ++r)
-            g->setRowStretch(r, 1);
-        g->setColumnStretch(0, 618);
-        g->setColumnStretch(1, 2);
-        g->setColumnStretch(2, 380);
-
-        auto* yongHuHang = new QWidget(qgb_DengLu);
-        auto* h1 = new QHBoxLayout(yongHuHang);
-        h1->addWidget(new QLabel(QStringLiteral("用户名："), yongHuHang));
-        qle_YongHuMing = new QLineEdit(yongHuHang);
-        qle_YongHuMing->setPlaceholderText(QStringLiteral("请输入用户名"));
-        qle_YongHuMing->setMaxLength(10);
-        qle_YongHuMing->setAttribute(Qt::WA_InputMethodEnabled, false);
-        h1->addWidget(qle_YongHuMing);
-
-        auto* miMaHang = new QWidget(qgb_DengLu);
-        auto* h2 = new QHBoxLayout(miMaHang);
-        h2->addItem(new QSpacerItem(14, 0, QSizePolicy::Fixed, QSizePolicy::Expanding));
-        h2->addWidget(new QLabel(QStringLiteral("密码："), miMaHang));
-        qle_MiMa = new QLineEdit(miMaHang);
-        qle_MiMa->setPlaceholderText(QStringLiteral("请输入密码"));
-        qle_MiMa->setMaxLength(10);
-        qle_MiMa->setEchoMode(QLineEdit::Password);
-        qle_MiMa->setAttribute(Qt::WA_InputMethodEnabled, false);
-        h2->addWidget(qle_MiMa);
-
-        qf_FenGeXian1 = fenGeXian(qgb_DengLu, QFrame::HLine);
-        qf_FenGeXian2 = fenGeXian(qgb_DengLu, QFrame::VLine);
-
-        qpb_DengLu = new QPushButton(QStringLiteral("登录"), qgb_DengLu);
-        qpb_DengLu->setFont(daZiTi());
-        qpb_DengLu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        connect(qpb_DengLu, &QPushButton::clicked, this, &MainWindow::qpb_DengLu_onclick);
-
-        g->addWidget(yongHuHang, 0, 0);
-        g->addWidget(qf_FenGeXian1, 1, 0);
-        g->addWidget(miMaHang, 2, 0);
-        g->addWidget(qf_FenGeXian2, 0, 1, 3, 1);
-        g->addWidget(qpb_DengLu, 0, 2, 3, 1);
-        qgl_NeiBu->addWidget(qgb_DengLu, 0, 1);
-        neiRong = qw_DengLu;
-        // From the table straight into the form, then on to the status bar.
-        buju::anShunXu({qtv_BiaoGe, qle_YongHuMing, qle_MiMa, qpb_DengLu, qpb_DaoRuShuJuKu});
-    } else if (k == 1) {
-        qlb_GongNengLanBiaoTi->setText(QStringLiteral("【用户】功能"));
-        qgb_GongNengMianBan = new QGroupBox(box);
-        qgb_GongNengMianBan->setMinimumSize(740, 130);
-        qgb_GongNengMianBan->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        qgb_GongNengMianBan->setStyleSheet(QStringLiteral("QGroupBox{border:2px solid gray;border-radius:10px}"));
-        qgl_NeiBu = new QGridLayout(qgb_GongNengMianBan);
-        qgl_NeiBu->setRowStretch(0, 1);
-        qgl_NeiBu->setColumnStretch(0, 700);
-        qgl_NeiBu->setColumnStretch(1, 2);
-        qgl_NeiBu->setColumnStretch(2, 288);
-        qgl_NeiBu->setSpacing(0);
-        qf_FenGeXian2 = fenGeXian(qgb_GongNengMianBan, QFrame::VLine);
-        qgl_NeiBu->addWidget(qf_FenGeXian2, 0, 1);
-
-        qw_YongHuAnNiu = new QWidget(qgb_GongNengMianBan);
-        auto* g = new QGridLayout(qw_YongHuAnNiu);
-        g->setRowStretch(0, 2);
-        g->setRowStretch(1, 1);
-        g->setRowStretch(2, 1);
-        g->setColumnStretch(0, 1);
-        g->setColumnStretch(1, 1);
-        g->setSpacing(2);
-        qgl_NeiBu->addWidget(qw_YongHuAnNiu, 0, 2);
-
-        qpb_LieChuSuoYouYongHu = new QPushButton(QStringLiteral("列出所有用户"), qw_YongHuAnNiu);
-        qpb_LieChuSuoYouYongHu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        connect(qpb_LieChuSuoYouYongHu, &QPushButton::clicked, this, &MainWindow::qpb_LieChuSuoYouYongHu_onclick);
-        qpb_Cha = new QPushButton(QStringLiteral("查询用户"), qw_YongHuAnNiu);
-        connect(qpb_Cha, &QPushButton::clicked, this, &MainWindow::qpb_Cha_onclick);
-        if (dangQianLeiXing == LEI_XING_ADMIN) {
-            qpb_Zeng = new QPushButton(QStringLiteral("增加用户"), qw_YongHuAnNiu);
-            qpb_Shan = new QPushButton(QStringLiteral("删除用户"), qw_YongHuAnNiu);
-            qpb_Gai = new QPushButton(QStringLiteral("修改用户"), qw_YongHuAnNiu);
-            connect(qpb_Zeng, &QPushButton::clicked, this, &MainWindow::qpb_Zeng_onclick);
-            connect(qpb_Shan, &QPushButton::clicked, this, &MainWindow::qpb_Shan_onclick);
-            connect(qpb_Gai, &QPushButton::clicked, this, &MainWindow::qpb_Gai_onclick);
-            g->addWidget(qpb_LieChuSuoYouYongHu, 0, 0, 1, 2);
-            g->addWidget(qpb_Zeng, 1, 0);
-            g->addWidget(qpb_Shan, 1, 1);
-            g->addWidget(qpb_Gai, 2, 0);
-            g->addWidget(qpb_Cha, 2, 1);
-        } else if (dangQianLeiXing == LEI_XING_NORMAL) {
-            g->addWidget(qpb_LieChuSuoYouYongHu, 0, 0, 1, 2);
-            g->addWidget(qpb_Cha, 2, 0, 1, 2);
-        } else {
-            // Unknown type: the buttons exist but are placed nowhere.
-            qpb_LieChuSuoYouYongHu->hide();
-            qpb_Cha->hide();
-        }
-        neiRong = qgb_GongNengMianBan;
-    } else {
-        static const QString biaoTi[6] = {QString(),
-                                          QString(),
-                                          QStringLiteral("【书籍】功能"),
-                                          QStringLiteral("【借还】功能"),
-                                          QStringLiteral("【备份】功能"),
-                                          QStringLiteral("【借阅记录】功能")};
-        qlb_GongNengLanBiaoTi->setText(biaoTi[k]);
-        if (k == 2)
-            qgb_GongNengMianBan = new shuJiGongNengLan(box);
-        else if (k == 3)
-            qgb_GongNengMianBan = new JieHuanGongNengLan(box);
-        else if (k == 5)
-            qgb_GongNengMianBan = new jieYueJiLuGongNengLan(box);
-        else
-            qgb_GongNengMianBan = new BeiFengGongNengLan(box);
-        neiRong = qgb_GongNengMianBan;
-    }
+    qlb_GongNengLanBiaoTi->setText(g->lanBiaoTi);
+    QWidget* neiRong = g->jian(*this, box);
 
     qvbl_GongNengLan = new QVBoxLayout;
     qvbl_GongNengLan->setSpacing(0);
-    qvbl_GongNengLan->addWidget(qlb_GongNengLanBiaoTi, biaoTiLaShen, Qt::AlignHCenter | Qt::AlignTop);
-    qvbl_GongNengLan->addWidget(neiRong, neiRongLaShen);
+    qvbl_GongNengLan->addWidget(qlb_GongNengLanBiaoTi, g->biaoTiLaShen, Qt::AlignHCenter | Qt::AlignTop);
+    qvbl_GongNengLan->addWidget(neiRong, 1000 - g->biaoTiLaShen);
     box->setLayout(qvbl_GongNengLan);
     buju::zhengLi(neiRong);
+}
+
+QWidget* MainWindow::jianDengLu(QGroupBox* box)
+{
+    qw_DengLu = new QWidget(box);
+    qw_DengLu->setMinimumSize(780, 130);
+    qw_DengLu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    qgl_NeiBu = new QGridLayout(qw_DengLu);
+    qgl_NeiBu->setRowStretch(0, 1);
+    qgl_NeiBu->setColumnStretch(0, 191);
+    qgl_NeiBu->setColumnStretch(1, 618);
+    qgl_NeiBu->setColumnStretch(2, 191);
+    qgl_NeiBu->setSpacing(0);
+
+    qgb_DengLu = new QGroupBox(qw_DengLu);
+    qgb_DengLu->setStyleSheet(QStringLiteral("QGroupBox{border:2px solid gray;border-radius:10px}"));
+    qgb_DengLu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* g = new QGridLayout(qgb_DengLu);
+    for (int r = 0; r < 3; ++r)
+        g->setRowStretch(r, 1);
+    g->setColumnStretch(0, 618);
+    g->setColumnStretch(1, 2);
+    g->setColumnStretch(2, 380);
+
+    auto* yongHuHang = new QWidget(qgb_DengLu);
+    auto* h1 = new QHBoxLayout(yongHuHang);
+    h1->addWidget(new QLabel(QStringLiteral("用户名："), yongHuHang));
+    qle_YongHuMing = new QLineEdit(yongHuHang);
+    qle_YongHuMing->setPlaceholderText(QStringLiteral("请输入用户名"));
+    qle_YongHuMing->setMaxLength(10);
+    qle_YongHuMing->setAttribute(Qt::WA_InputMethodEnabled, false);
+    h1->addWidget(qle_YongHuMing);
+
+    auto* miMaHang = new QWidget(qgb_DengLu);
+    auto* h2 = new QHBoxLayout(miMaHang);
+    h2->addItem(new QSpacerItem(14, 0, QSizePolicy::Fixed, QSizePolicy::Expanding));
+    h2->addWidget(new QLabel(QStringLiteral("密码："), miMaHang));
+    qle_MiMa = new QLineEdit(miMaHang);
+    qle_MiMa->setPlaceholderText(QStringLiteral("请输入密码"));
+    qle_MiMa->setMaxLength(10);
+    qle_MiMa->setEchoMode(QLineEdit::Password);
+    qle_MiMa->setAttribute(Qt::WA_InputMethodEnabled, false);
+    h2->addWidget(qle_MiMa);
+
+    qf_FenGeXian1 = fenGeXian(qgb_DengLu, QFrame::HLine);
+    qf_FenGeXian2 = fenGeXian(qgb_DengLu, QFrame::VLine);
+
+    qpb_DengLu = new QPushButton(QStringLiteral("登录"), qgb_DengLu);
+    qpb_DengLu->setFont(daZiTi());
+    qpb_DengLu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    connect(qpb_DengLu, &QPushButton::clicked, this, &MainWindow::qpb_DengLu_onclick);
+
+    g->addWidget(yongHuHang, 0, 0);
+    g->addWidget(qf_FenGeXian1, 1, 0);
+    g->addWidget(miMaHang, 2, 0);
+    g->addWidget(qf_FenGeXian2, 0, 1, 3, 1);
+    g->addWidget(qpb_DengLu, 0, 2, 3, 1);
+    qgl_NeiBu->addWidget(qgb_DengLu, 0, 1);
+    // From the table straight into the form, then on to the status bar.
+    buju::anShunXu({qtv_BiaoGe, qle_YongHuMing, qle_MiMa, qpb_DengLu, qpb_DaoRuShuJuKu});
+    return qw_DengLu;
+}
+
+QWidget* MainWindow::jianYongHu(QGroupBox* box)
+{
+    qgb_GongNengMianBan = new QGroupBox(box);
+    qgb_GongNengMianBan->setMinimumSize(740, 130);
+    qgb_GongNengMianBan->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    qgb_GongNengMianBan->setStyleSheet(QStringLiteral("QGroupBox{border:2px solid gray;border-radius:10px}"));
+    qgl_NeiBu = new QGridLayout(qgb_GongNengMianBan);
+    qgl_NeiBu->setRowStretch(0, 1);
+    qgl_NeiBu->setColumnStretch(0, 700);
+    qgl_NeiBu->setColumnStretch(1, 2);
+    qgl_NeiBu->setColumnStretch(2, 288);
+    qgl_NeiBu->setSpacing(0);
+    qf_FenGeXian2 = fenGeXian(qgb_GongNengMianBan, QFrame::VLine);
+    qgl_NeiBu->addWidget(qf_FenGeXian2, 0, 1);
+
+    qw_YongHuAnNiu = new QWidget(qgb_GongNengMianBan);
+    auto* g = new QGridLayout(qw_YongHuAnNiu);
+    g->setRowStretch(0, 2);
+    g->setRowStretch(1, 1);
+    g->setRowStretch(2, 1);
+    g->setColumnStretch(0, 1);
+    g->setColumnStretch(1, 1);
+    g->setSpacing(2);
+    qgl_NeiBu->addWidget(qw_YongHuAnNiu, 0, 2);
+
+    qpb_LieChuSuoYouYongHu = new QPushButton(QStringLiteral("列出所有用户"), qw_YongHuAnNiu);
+    qpb_LieChuSuoYouYongHu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    connect(qpb_LieChuSuoYouYongHu, &QPushButton::clicked, this, &MainWindow::qpb_LieChuSuoYouYongHu_onclick);
+    qpb_Cha = new QPushButton(QStringLiteral("查询用户"), qw_YongHuAnNiu);
+    connect(qpb_Cha, &QPushButton::clicked, this, &MainWindow::qpb_Cha_onclick);
+    if (dangQianLeiXing == LEI_XING_ADMIN) {
+        qpb_Zeng = new QPushButton(QStringLiteral("增加用户"), qw_YongHuAnNiu);
+        qpb_Shan = new QPushButton(QStringLiteral("删除用户"), qw_YongHuAnNiu);
+        qpb_Gai = new QPushButton(QStringLiteral("修改用户"), qw_YongHuAnNiu);
+        connect(qpb_Zeng, &QPushButton::clicked, this, &MainWindow::qpb_Zeng_onclick);
+        connect(qpb_Shan, &QPushButton::clicked, this, &MainWindow::qpb_Shan_onclick);
+        connect(qpb_Gai, &QPushButton::clicked, this, &MainWindow::qpb_Gai_onclick);
+        g->addWidget(qpb_LieChuSuoYouYongHu, 0, 0, 1, 2);
+        g->addWidget(qpb_Zeng, 1, 0);
+        g->addWidget(qpb_Shan, 1, 1);
+        g->addWidget(qpb_Gai, 2, 0);
+        g->addWidget(qpb_Cha, 2, 1);
+    } else if (dangQianLeiXing == LEI_XING_NORMAL) {
+        g->addWidget(qpb_LieChuSuoYouYongHu, 0, 0, 1, 2);
+        g->addWidget(qpb_Cha, 2, 0, 1, 2);
+    } else {
+        // Unknown type: the buttons exist but are placed nowhere.
+        qpb_LieChuSuoYouYongHu->hide();
+        qpb_Cha->hide();
+    }
+    return qgb_GongNengMianBan;
 }
 
 void MainWindow::qpb_onclick()
@@ -323,18 +314,16 @@ void MainWindow::qpb_onclick()
         qgl_ZhongYang->setRowStretch(2, 10 * (h - 60) / 23);
         gongNengLanXianShi = 1;
     }
-    if (dangQianGongNeng >= 0 && dangQianGongNeng < GONG_NENG_LAN_SHU)
+    if (gongneng::zhao(dangQianGongNeng))
         buju::gongNengLanChiCun(qgb_GongNengLan[dangQianGongNeng]);
     // Nudge the pointer so the toggle under it repaints its hover picture.
     const QPoint p = QCursor::pos();
     QCursor::setPos(p + QPoint(1, 0));
     QCursor::setPos(p);
     const bool xianShi = gongNengLanXianShi == 1 && yiDengLu == 1;
-    qpb_YongHu->setVisible(xianShi);
-    qpb_ShuJi->setVisible(xianShi);
-    qpb_JieHuan->setVisible(xianShi);
-    qpb_BeiFeng->setVisible(xianShi);
-    qpb_JieYueJiLu->setVisible(xianShi);
+    for (const gongneng::GongNeng& g : gongneng::biao())
+        if (QPushButton* b = anNiuHao(g.hao))
+            b->setVisible(xianShi && gongneng::keKaiQi(g, dangQianLeiXing));
 }
 
 // ---- the opening size ---------------------------------------------------------------
@@ -342,7 +331,7 @@ void MainWindow::qpb_onclick()
 QSize MainWindow::xuYaoChiCun()
 {
     const int k = dangQianGongNeng;
-    if (k < 0 || k >= GONG_NENG_LAN_SHU || !qvbl_GongNengLan || qvbl_GongNengLan->count() < 2)
+    if (!gongneng::zhao(k) || !qvbl_GongNengLan || qvbl_GongNengLan->count() < 2)
         return minimumSize();
     QWidget* neiRong = qvbl_GongNengLan->itemAt(1)->widget();
     // A form inside the books panel scrolls in its own area: ask for room for all of it.
@@ -395,31 +384,19 @@ QSize MainWindow::kaiChuangChiCun()
     const int ziGongNeng = yongHuZiGongNeng;
     dangQianLeiXing = LEI_XING_ADMIN;
     QSize chiCun = minimumSize().expandedTo(xuYaoChiCun());
-    for (int k = 1; k < GONG_NENG_LAN_SHU; ++k) {
-        dangQianGongNeng = k;
-        for (int i = 0; i < GONG_NENG_LAN_SHU; ++i) {
-            qgb_GongNengLan[i]->setEnabled(i == k);
-            qgb_GongNengLan[i]->setVisible(i == k);
-        }
+    const auto liang = [&] { chiCun = chiCun.expandedTo(xuYaoChiCun()); };
+    for (const gongneng::GongNeng& g : gongneng::biao()) {
+        if (g.hao == gongneng::DengLu)
+            continue;  // built and measured already
+        dangQianGongNeng = g.hao;
+        xianShiGongNengLan(g.hao);
         chongJianGongNengLan();
-        chiCun = chiCun.expandedTo(xuYaoChiCun());
-        if (k == 1) {
-            for (int n = 0; n < 4; ++n) {
-                xianShiYongHuZiBiaoDan(n);
-                chiCun = chiCun.expandedTo(xuYaoChiCun());
-            }
-        } else if (auto* p = qobject_cast<shuJiGongNengLan*>(qgb_GongNengMianBan)) {
-            for (QPushButton* b : {p->qpb_ShuJi_Zeng, p->qpb_ShuJi_Shan, p->qpb_ShuJi_Gai, p->qpb_ShuJi_Cha}) {
-                b->click();
-                chiCun = chiCun.expandedTo(xuYaoChiCun());
-            }
-        }
+        liang();
+        if (g.ceLiang)
+            g.ceLiang(*this, liang);
     }
-    dangQianGongNeng = 0;
-    for (int i = 0; i < GONG_NENG_LAN_SHU; ++i) {
-        qgb_GongNengLan[i]->setEnabled(i == 0);
-        qgb_GongNengLan[i]->setVisible(i == 0);
-    }
+    dangQianGongNeng = gongneng::DengLu;
+    xianShiGongNengLan(gongneng::DengLu);
     chongJianGongNengLan();
     dangQianLeiXing = leiXing;
     yongHuZiGongNeng = ziGongNeng;

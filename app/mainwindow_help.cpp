@@ -1,6 +1,8 @@
 // The help text of the current state and function.
 #include "mainwindow.h"
 
+#include "bangzhu.h"
+#include "gongneng.h"
 #include "password.h"
 #include "quanju.h"
 #include "shujiziduan.h"
@@ -44,81 +46,93 @@ QString dengLuHang()
 
 }  // namespace
 
+namespace bangzhu {
+
+QString dengLu(bool yiDengLu)
+{
+    if (!yiDengLu)
+        return dengLuHang()
+               + QStringLiteral(
+                   "8.点击左下角导入数据库按钮可以导入以前备份的dat数据库文件（覆盖当前数据库文件，谨慎操作）。\n\n"
+                   "9.右下角显示当前时间与当前登录的用户及用户类型。\n\n"
+                   "10.普通用户没有增、删、改权限。\n\n"
+                   "11.数据库文件保存在<文档>目录下。\n\n"
+                   "12.每次重置前的数据库保存为<文档>目录下的“墨舟-ink-skiff-数据库文件-重置前.dat”，"
+                   "导入该文件可以撤销重置。\n\n");
+    return QStringLiteral("7.右下角显示当前时间与当前登录的用户及用户类型。\n\n"
+                          "8.普通用户没有增、删、改权限。\n\n"
+                          "9.数据库文件保存在<文档>目录下。\n\n");
+}
+
+QString yongHu(bool)
+{
+    return T7
+           + QStringLiteral("8.超级管理员admin用户名和用户类型无法修改，ID列无法修改，用户名无法为空或重复，"
+                            "用户类型只能为admin或normal，修改后的值只能是键盘上能输入的字符。\n\n"
+                            "9.查询用户为模糊查询，只要有符合查询条件的记录都会显示在表格上。\n\n")
+           + S10 + S11 + QStringLiteral("12.增加新用户的ID为数据库里用户表里ID最大值。\n\n") + S13;
+}
+
+QString shuJi(bool)
+{
+    return T7 + B8 + B9 + S10 + S11 + QStringLiteral("12.增加新书籍记录的ID为数据库里书籍表里ID最大值。\n\n") + S13;
+}
+
+QString jieHuan(bool)
+{
+    return T7 + B8 + B9 + S10 + S11
+           + QStringLiteral(
+               "12."
+               "如何借书：先左边图书馆查询栏里模糊查询书籍，未借且符合条件的书籍记录会显示在左边的图书馆书籍表格里，\n"
+               "点击要借出的书籍以及填好正确的借阅人，点击  >>>>借>>>>  按钮，按提示操作即可。\n\n"
+               "13."
+               "如何还书：先右边借阅人查询栏里模糊查询书籍，已借且符合条件的书籍记录会显示在右边的借阅人书籍表格里，\n"
+               "点击要借出的书籍再点击  <<<<还<<<<  按钮，按提示操作即可。\n\n"
+               "14."
+               "最右边的列出所有按钮和书籍功能里的列出所有书籍按钮一样，查询按钮和书籍功能里的查询书籍按钮一样。\n\n"
+               "15.普通用户无法借、还图书。\n\n"
+               "16.数据库文件保存在<文档>目录下。\n\n");
+}
+
+QString beiFeng(bool)
+{
+    return T7 + B8 + B9 + S10 + S11
+           + QStringLiteral(
+               "12.如何备份：点击功能栏中间备份数据库按钮，选择路径并且填好文件名（不能为当前使用的数据库），"
+               "确定后导出。\n（会替代存在相同路径、文件名的文件）。\n\n")
+           + S13
+           + QStringLiteral(
+               "14.点击导出表格按钮可以把表格当前显示的内容导出为xlsx或csv文件（不含密码列）。\n\n"
+               "15.管理员点击导入书籍按钮可以从csv文件（UTF-8或GB18030编码）导入书籍，按第一行的列名（")
+           + shuji::biaoTou().mid(1).join(QStringLiteral("、"))
+           + QStringLiteral(
+               "）对应，导入前预览每一行及其问题，有问题的行跳过。\n\n"
+               "16.点击打印表格按钮可以预览并打印表格当前显示的内容（可打印为PDF文件）。\n\n"
+               "17.点击打印标签按钮可以为表格中列出的书籍打印条码标签（A4标签纸3×8个，可选择起始位置）。\n\n");
+}
+
+QString jieYueJiLu(bool)
+{
+    return QStringLiteral(
+               "7.点击当前借出按钮列出所有未还的书籍，点击逾期清单按钮列出超过应还日期的书籍"
+               "（逾期最久的在前，逾期的行显示为红色）。\n\n"
+               "8.借阅历史为模糊查询（书名、ISBN、借阅人），查询栏为空时列出全部借阅记录，在查询栏按回车即可查询。\n\n"
+               "9.借期（天）为借出时计算应还日期的天数（1到365天），修改后立即保存，只对此后借出的书籍有效。\n\n"
+               "10.扫码借还：在扫码借还栏扫描书籍条码（或输入书籍ID、ISBN）后按回车；已借的书籍立即还回，"
+               "未借的书籍再输入借阅人按回车即借出（按Esc不借出）。连续扫描的条码按扫描顺序逐个办理，"
+               "出错时以红色显示，不弹出对话框。下方列表记录本次运行中的每一笔操作，"
+               "点击撤销上一笔或在扫码栏按Ctrl+Z可撤销最近一次还回或借出。\n\n"
+               "11.借阅记录表格只能查看，不能修改；普通用户只能查看借阅记录。\n\n"
+               "12.右下角显示当前时间与当前登录的用户及用户类型，有逾期未还的书籍时还显示逾期的数量。\n\n")
+           + S13;
+}
+
+}  // namespace bangzhu
+
 void MainWindow::bangZhuAnNiuTiShi()
 {
-    QString t;
-    switch (dangQianGongNeng) {
-    case 0:
-        t = biaoTou(banBen, QString()) + C1_6;
-        if (yiDengLu == 0) {
-            t += dengLuHang()
-                 + QStringLiteral(
-                     "8.点击左下角导入数据库按钮可以导入以前备份的dat数据库文件（覆盖当前数据库文件，谨慎操作）。\n\n"
-                     "9.右下角显示当前时间与当前登录的用户及用户类型。\n\n"
-                     "10.普通用户没有增、删、改权限。\n\n"
-                     "11.数据库文件保存在<文档>目录下。\n\n"
-                     "12.每次重置前的数据库保存为<文档>目录下的“墨舟-ink-skiff-数据库文件-重置前.dat”，"
-                     "导入该文件可以撤销重置。\n\n");
-        } else {
-            t += QStringLiteral("7.右下角显示当前时间与当前登录的用户及用户类型。\n\n"
-                                "8.普通用户没有增、删、改权限。\n\n"
-                                "9.数据库文件保存在<文档>目录下。\n\n");
-        }
-        break;
-    case 1:
-        t = biaoTou(banBen, QStringLiteral("此界面为用户功能界面。")) + C1_6 + T7
-            + QStringLiteral("8.超级管理员admin用户名和用户类型无法修改，ID列无法修改，用户名无法为空或重复，"
-                             "用户类型只能为admin或normal，修改后的值只能是键盘上能输入的字符。\n\n"
-                             "9.查询用户为模糊查询，只要有符合查询条件的记录都会显示在表格上。\n\n")
-            + S10 + S11 + QStringLiteral("12.增加新用户的ID为数据库里用户表里ID最大值。\n\n") + S13;
-        break;
-    case 2:
-        t = biaoTou(banBen, QStringLiteral("此界面为书籍功能界面。")) + C1_6 + T7 + B8 + B9 + S10 + S11
-            + QStringLiteral("12.增加新书籍记录的ID为数据库里书籍表里ID最大值。\n\n") + S13;
-        break;
-    case 3:
-        t = biaoTou(banBen, QStringLiteral("此界面为借还功能界面。")) + C1_6 + T7 + B8 + B9 + S10 + S11
-            + QStringLiteral(
-                "12."
-                "如何借书：先左边图书馆查询栏里模糊查询书籍，未借且符合条件的书籍记录会显示在左边的图书馆书籍表格里，\n"
-                "点击要借出的书籍以及填好正确的借阅人，点击  >>>>借>>>>  按钮，按提示操作即可。\n\n"
-                "13."
-                "如何还书：先右边借阅人查询栏里模糊查询书籍，已借且符合条件的书籍记录会显示在右边的借阅人书籍表格里，\n"
-                "点击要借出的书籍再点击  <<<<还<<<<  按钮，按提示操作即可。\n\n"
-                "14."
-                "最右边的列出所有按钮和书籍功能里的列出所有书籍按钮一样，查询按钮和书籍功能里的查询书籍按钮一样。\n\n"
-                "15.普通用户无法借、还图书。\n\n"
-                "16.数据库文件保存在<文档>目录下。\n\n");
-        break;
-    case 5:
-        t = biaoTou(banBen, QStringLiteral("此界面为借阅记录功能界面。")) + C1_6
-            + QStringLiteral(
-                "7.点击当前借出按钮列出所有未还的书籍，点击逾期清单按钮列出超过应还日期的书籍"
-                "（逾期最久的在前，逾期的行显示为红色）。\n\n"
-                "8.借阅历史为模糊查询（书名、ISBN、借阅人），查询栏为空时列出全部借阅记录，在查询栏按回车即可查询。\n\n"
-                "9.借期（天）为借出时计算应还日期的天数（1到365天），修改后立即保存，只对此后借出的书籍有效。\n\n"
-                "10.扫码借还：在扫码借还栏扫描书籍条码（或输入书籍ID、ISBN）后按回车；已借的书籍立即还回，"
-                "未借的书籍再输入借阅人按回车即借出（按Esc不借出）。连续扫描的条码按扫描顺序逐个办理，"
-                "出错时以红色显示，不弹出对话框。下方列表记录本次运行中的每一笔操作，"
-                "点击撤销上一笔或在扫码栏按Ctrl+Z可撤销最近一次还回或借出。\n\n"
-                "11.借阅记录表格只能查看，不能修改；普通用户只能查看借阅记录。\n\n"
-                "12.右下角显示当前时间与当前登录的用户及用户类型，有逾期未还的书籍时还显示逾期的数量。\n\n")
-            + S13;
-        break;
-    default:
-        t = biaoTou(banBen, QStringLiteral("此界面为备份功能界面。")) + C1_6 + T7 + B8 + B9 + S10 + S11
-            + QStringLiteral(
-                "12.如何备份：点击功能栏中间备份数据库按钮，选择路径并且填好文件名（不能为当前使用的数据库），"
-                "确定后导出。\n（会替代存在相同路径、文件名的文件）。\n\n")
-            + S13
-            + QStringLiteral("14.点击导出表格按钮可以把表格当前显示的内容导出为xlsx或csv文件（不含密码列）。\n\n"
-                             "15.管理员点击导入书籍按钮可以从csv文件（UTF-8或GB18030编码）导入书籍，按第一行的列名（")
-            + shuji::biaoTou().mid(1).join(QStringLiteral("、"))
-            + QStringLiteral(
-                "）对应，导入前预览每一行及其问题，有问题的行跳过。\n\n"
-                "16.点击打印表格按钮可以预览并打印表格当前显示的内容（可打印为PDF文件）。\n\n"
-                "17.点击打印标签按钮可以为表格中列出的书籍打印条码标签（A4标签纸3×8个，可选择起始位置）。\n\n");
-        break;
-    }
-    tishi::xinXi(this, tishi::TI_SHI, t);
+    const gongneng::GongNeng* g = gongneng::zhao(dangQianGongNeng);
+    if (!g)
+        g = gongneng::zhao(gongneng::DengLu);
+    tishi::xinXi(this, tishi::TI_SHI, biaoTou(banBen, g->bangZhuJieMian) + C1_6 + g->bangZhu(yiDengLu == 1));
 }

@@ -1,6 +1,7 @@
-// Login against users and the fade-in of the four function buttons.
+// Login against users and the fade-in of the function buttons.
 #include "mainwindow.h"
 
+#include "gongneng.h"
 #include "loans.h"
 #include "password.h"
 #include "quanju.h"
@@ -50,11 +51,9 @@ void MainWindow::qpb_DengLu_onclick()
     qlb_ShiJian->show();
     qle_YongHuMing->clear();
     qle_MiMa->clear();
-    qpb_YongHu->setEnabled(true);
-    qpb_ShuJi->setEnabled(true);
-    qpb_JieHuan->setEnabled(true);
-    qpb_BeiFeng->setEnabled(true);
-    qpb_JieYueJiLu->setEnabled(true);
+    for (const gongneng::GongNeng& g : gongneng::biao())
+        if (QPushButton* b = anNiuHao(g.hao))
+            b->setEnabled(gongneng::keKaiQi(g, dangQianLeiXing));
     qtm_DengLuHou->start(100);
     dengLuHouBuShu = 0;
     qpb_DaoRuShuJuKu->setEnabled(false);
@@ -87,29 +86,33 @@ void MainWindow::tiShiYuQi()
 
 void MainWindow::dengLuHou()
 {
-    // Each button appears 200 ms after the one before it and fades in over 400 ms.
-    const QVector<QPushButton*> anNiu = gongNengAnNiu();
-    static const QString zu[5] = {QStringLiteral("用户"), QStringLiteral("书籍"), QStringLiteral("借还"),
-                                  QStringLiteral("备份"), QStringLiteral("记录")};
+    // Each button appears 200 ms after the one before it and fades in over 400 ms; a function
+    // this user may not choose keeps its place in the sequence but is never shown.
+    QVector<const gongneng::GongNeng*> you;
+    for (const gongneng::GongNeng& g : gongneng::biao())
+        if (anNiuHao(g.hao))
+            you << &g;
+    const int zuiHou = 2 * (you.size() - 1) + 4;  // the last button's last frame
     const int buShu = dengLuHouBuShu;
-    if (buShu == 2000) {
+    if (buShu == qMax(2000, (zuiHou + 1) * 100)) {
         qtm_DengLuHou->stop();
-    } else if (buShu >= 0 && buShu <= 1200 && buShu % 100 == 0) {
+    } else if (buShu >= 0 && buShu <= zuiHou * 100 && buShu % 100 == 0) {
         const int zhen = buShu / 100;
-        for (int i = 0; i < anNiu.size(); ++i) {
+        for (int i = 0; i < you.size(); ++i) {
             const int j = zhen - 2 * i;  // this button's own frame: 0..4
-            if (j < 0 || j > 4)
+            const gongneng::GongNeng& g = *you[i];
+            if (j < 0 || j > 4 || !gongneng::keKaiQi(g, dangQianLeiXing))
                 continue;
-            QPushButton* b = anNiu[i];
+            QPushButton* b = anNiuHao(g.hao);
             if (j == 0)
                 b->setVisible(true);
             if (j < 4) {
                 b->setStyleSheet(QStringLiteral("QPushButton{border-image: url(:/res/%1/%1-禁用%2.png)}")
-                                     .arg(zu[i])
+                                     .arg(g.zu)
                                      .arg((j + 1) * 20));
             } else {
                 b->setEnabled(true);
-                b->setStyleSheet(gongNengAnNiuYangShi(zu[i]));
+                b->setStyleSheet(gongNengAnNiuYangShi(g.zu));
             }
         }
     }

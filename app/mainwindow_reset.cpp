@@ -2,10 +2,12 @@
 #include "mainwindow.h"
 
 #include "anquanfuben.h"
+#include "biaoge.h"
 #include "cihui.h"
 #include "daochu.h"
 #include "database.h"
 #include "filecopy.h"
+#include "gongneng.h"
 #include "guanliyuanduihua.h"
 #include "kuaizhao.h"
 #include "loans.h"
@@ -13,10 +15,8 @@
 #include "tishi.h"
 
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -50,10 +50,7 @@ void MainWindow::shuangJiChongZhiAnNiu(QString)
     // A fade-in still running would reveal the buttons of the logged-out window.
     qtm_DengLuHou->stop();
     gongNengLanXianShi = 0;
-    for (int i = 0; i < GONG_NENG_LAN_SHU; ++i) {
-        qgb_GongNengLan[i]->setEnabled(i == 0);
-        qgb_GongNengLan[i]->setVisible(i == 0);
-    }
+    xianShiGongNengLan(gongneng::DengLu);
     qpb_DaoRuShuJuKu->setEnabled(true);
 
     // Importing this copy undoes the reset; without it nothing is deleted. With no live file
@@ -89,14 +86,14 @@ void MainWindow::shuangJiChongZhiAnNiu(QString)
         b->setDown(false);
     }
     anNiuQuanYangShi();
-    qsim_BiaoGe->clear();
+    liebiao::qingKong();
     qpb_onclick();
     if (jg.wan())
         tishi::xinXi(this, tishi::TI_SHI,
                      qingKongShuJi ? QStringLiteral("重置成功") : QStringLiteral("重置成功（保留书籍记录）"));
     else
         tishi::cuoWu(this, QStringLiteral("重置失败。error：") + jg.cuoWu);
-    dangQianGongNeng = 0;
+    dangQianGongNeng = gongneng::DengLu;
     daKaiShuJuKu();
     chongJianGongNengLan();
     yiDengLu = 0;

@@ -4,6 +4,7 @@
 #include "biaoge.h"
 #include "books.h"
 #include "buju.h"
+#include "gongneng.h"
 #include "password.h"
 #include "quanju.h"
 #include "shizhong.h"
@@ -68,9 +69,10 @@ void MainWindow::qtv_ShuangJi(QModelIndex index)
 {
     // Only a listing of the stored books or users is the stored table. Any other list (loan
     // records, whatever else a panel shows there) is read-only: an edit in it would show a
-    // value that is written nowhere.
+    // value that is written nowhere. Some functions list stored tables only to be looked at.
     const liebiao::ZhongLei zhongLei = liebiao::zhongLei();
-    if (!index.isValid() || zhongLei == liebiao::ZhongLei::QiTa)
+    const gongneng::GongNeng* gongNeng = gongneng::zhao(dangQianGongNeng);
+    if (!index.isValid() || !liebiao::jiLu().cunChu() || !gongNeng || !gongNeng->keBianJi)
         return;
     const int r = index.row();
     const int c = index.column();

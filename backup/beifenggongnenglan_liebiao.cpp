@@ -38,13 +38,11 @@ QString zhuoMian()
     return QDir::homePath() + QStringLiteral("/Desktop/");
 }
 
-QString biaoTiMing(const BiaoGeNeiRong& n)
+// The name an exported file is offered under: a loan list by what it is; the books and users
+// lists keep the name their files have always had.
+QString wenJianMing(const BiaoGeNeiRong& n)
 {
-    if (n.biaoTou == liebiao::shuJiBiaoTou())
-        return QStringLiteral("墨舟 书籍列表");
-    if (n.biaoTou.contains(QStringLiteral("用户")) && n.biaoTou.contains(QStringLiteral("用户类型")))
-        return QStringLiteral("墨舟 用户列表");
-    return QStringLiteral("墨舟 表格");
+    return n.jiLu.zhongLei == liebiao::ZhongLei::JieYue ? n.jiLu.mingCheng() : QStringLiteral("表格");
 }
 
 const QString KONG_BIAO = QStringLiteral("表格中没有记录：请先在其他功能中列出或查询记录。");
@@ -62,7 +60,7 @@ void BeiFengGongNengLan::gengXinNeiRong()
     const BiaoGeNeiRong n = neiRong();
     qlb_BeiFeng_NeiRong->setText(
         n.biaoTou.isEmpty() ? QStringLiteral("表格中没有记录：请先在其他功能中列出或查询记录。")
-                            : QStringLiteral("表格内容：%1，共%2行").arg(biaoTiMing(n).mid(3)).arg(n.hang.size()));
+                            : QStringLiteral("表格内容：%1，共%2行").arg(n.jiLu.mingCheng()).arg(n.hang.size()));
 }
 
 void BeiFengGongNengLan::jianLieBiaoAnNiu()
@@ -111,7 +109,7 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoChuBiaoGe_Onclick()
         return;
     }
     const QString moRen = zhuoMian() + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh_mm_ss"))
-                          + QStringLiteral("_表格.xlsx");
+                          + QLatin1Char('_') + wenJianMing(n) + QStringLiteral(".xlsx");
     const QString xuanZe = beifen::baoCunDuiHua(this, QStringLiteral("导出表格"), moRen,
                                                 QStringLiteral("Excel工作簿 (*.xlsx);;CSV文件 (*.csv)"), {});
     if (xuanZe.isEmpty())
@@ -198,10 +196,10 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoGe_Onclick()
         return;
     }
     QPrinter p(QPrinter::HighResolution);
-    p.setDocName(biaoTiMing(n));
+    const QString mingZi = biaoTi(n);
+    p.setDocName(mingZi);
     sheZhiFangXiang(&p, n);
-    const QString biaoTi = biaoTiMing(n);
-    beifen::yuLanDaYin(this, &p, [&](QPrinter* q) { huaBiaoGe(q, biaoTi, n); });
+    beifen::yuLanDaYin(this, &p, [&](QPrinter* q) { huaBiaoGe(q, mingZi, n); });
 }
 
 void BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoQian_Onclick()

@@ -19,13 +19,17 @@ BiaoGeNeiRong duQuBiaoGe()
 {
     BiaoGeNeiRong n;
     QStandardItemModel* m = qsim_BiaoGe;
+    const liebiao::JiLu& jl = liebiao::jiLu();
+    n.jiLu = jl;
+    n.jiLu.lie.clear();
     QVector<int> lie;
     for (int c = 0; c < m->columnCount(); ++c) {
-        const QString t = m->headerData(c, Qt::Horizontal).toString();
-        if (t == QStringLiteral("密码"))
+        const QString ming = jl.lie.value(c);
+        if (jl.zhongLei == liebiao::ZhongLei::YongHu && ming == QStringLiteral("password"))
             continue;
         lie << c;
-        n.biaoTou << t;
+        n.biaoTou << m->headerData(c, Qt::Horizontal).toString();
+        n.jiLu.lie << ming;
     }
     n.shuZi.fill(false, lie.size());
     QVector<bool> youZhi(lie.size(), false);
@@ -50,15 +54,20 @@ BiaoGeNeiRong duQuBiaoGe()
     return n;
 }
 
+QString biaoTi(const BiaoGeNeiRong& n)
+{
+    return QStringLiteral("墨舟 ") + n.jiLu.mingCheng();
+}
+
 bool shuJiHang(const BiaoGeNeiRong& n, QStringList* id, QStringList* shuMing)
 {
-    if (n.biaoTou != liebiao::shuJiBiaoTou())
+    const int idLie = n.jiLu.lieHao(QStringLiteral("id"));
+    const int mingLie = n.jiLu.lieHao(QStringLiteral("shuMing"));
+    if (n.jiLu.zhongLei != liebiao::ZhongLei::ShuJi || idLie < 0 || mingLie < 0)
         return false;
-    const int idLie = shuji::lieBiaoLie().indexOf(QStringLiteral("id"));
-    const int shuMingLie = shuji::lieBiaoLie().indexOf(QStringLiteral("shuMing"));
     for (const QStringList& h : n.hang) {
         *id << h.at(idLie);
-        *shuMing << h.at(shuMingLie);
+        *shuMing << h.at(mingLie);
     }
     return true;
 }

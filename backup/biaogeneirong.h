@@ -1,5 +1,7 @@
 #pragma once
 // What the central table shows, as plain texts, for export, printing and labels.
+#include "biaoge.h"
+
 #include <QStringList>
 #include <QVector>
 
@@ -9,18 +11,23 @@ struct BiaoGeNeiRong {
     QStringList biaoTou;
     QVector<QStringList> hang;
     QVector<bool> shuZi;  // per column: every filled cell is a number
+    // What the table listed; its columns are those kept here.
+    liebiao::JiLu jiLu;
 };
 
-// Header labels and cell texts of qsim_BiaoGe; a "密码" column (only a mask) is left out.
+// Header labels and cell texts of qsim_BiaoGe with the record of what it lists; the password
+// column (only a mask) is left out.
 BiaoGeNeiRong duQuBiaoGe();
+
+// The title a printout or an export of `n` carries: "墨舟 书籍列表", "墨舟 逾期清单" ...
+QString biaoTi(const BiaoGeNeiRong& n);
 
 // A decimal number a spreadsheet keeps exactly as written: no sign but "-", no leading
 // zero, no exponent, at most nine digits before the point. Longer digit runs (ISBNs,
 // phone numbers) stay text so that they are not shown in exponent form or rounded.
 bool shiShuZi(const QString& t);
 
-// Id and title of every row when the table lists books (its header is the book
-// header); false otherwise.
+// Id and title of every row when the table lists the stored books; false otherwise.
 bool shuJiHang(const BiaoGeNeiRong& n, QStringList* id, QStringList* shuMing);
 
 }  // namespace liebiaowenjian

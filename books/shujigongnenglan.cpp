@@ -103,7 +103,7 @@ shuJiGongNengLan::shuJiGongNengLan(QWidget* parent) : QGroupBox(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setStyleSheet(QStringLiteral("QGroupBox{border:2px solid gray;border-radius:10px}"));
 
-    if (qlb_GongNengLanBiaoTi && dangQianGongNeng >= 0 && dangQianGongNeng < GONG_NENG_LAN_SHU) {
+    if (qlb_GongNengLanBiaoTi && dangQianGongNeng >= 0 && dangQianGongNeng < qgb_GongNengLan.size()) {
         QGroupBox* box = qgb_GongNengLan[dangQianGongNeng];
         if (box && qlb_GongNengLanBiaoTi->parentWidget() != box)
             qlb_GongNengLanBiaoTi->setParent(box);

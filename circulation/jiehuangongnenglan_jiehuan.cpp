@@ -16,34 +16,30 @@
 
 namespace {
 
-// The row whose column 0 holds this id, -1 when none does.
-int hangYouId(const QStandardItemModel* m, int id)
+// The row whose column `lie` holds this id, -1 when none does.
+int hangYouId(const QStandardItemModel* m, int id, int lie = 0)
 {
     const QString z = QString::number(id);
     for (int r = 0; r < m->rowCount(); ++r) {
-        const QStandardItem* x = m->item(r, 0);
+        const QStandardItem* x = m->item(r, lie);
         if (x && x->text() == z)
             return r;
     }
     return -1;
 }
 
-// When the central table lists books and holds this one, show its new state and borrower.
+// When the central table lists the stored books and holds this one, show its new state and borrower.
 void gengXinZhongYang(int id, const QString& zhuangTai, const QString& jieYueRen)
 {
-    const QStringList& biaoTou = liebiao::shuJiBiaoTou();
-    if (qsim_BiaoGe->columnCount() != biaoTou.size())
+    const liebiao::JiLu& jl = liebiao::jiLu();
+    const int lieId = jl.lieHao(QStringLiteral("id"));
+    const int lieZhuangTai = jl.lieHao(QStringLiteral("zhuangTai"));
+    const int lieJieYueRen = jl.lieHao(QStringLiteral("jieYueReng"));
+    if (jl.zhongLei != liebiao::ZhongLei::ShuJi || lieId < 0 || lieZhuangTai < 0 || lieJieYueRen < 0)
         return;
-    for (int c = 0; c < biaoTou.size(); ++c) {
-        const QStandardItem* t = qsim_BiaoGe->horizontalHeaderItem(c);
-        if (!t || t->text() != biaoTou[c])
-            return;
-    }
-    const int hang = hangYouId(qsim_BiaoGe, id);
+    const int hang = hangYouId(qsim_BiaoGe, id, lieId);
     if (hang < 0)
         return;
-    const int lieZhuangTai = shuji::lieBiaoLie().indexOf(QStringLiteral("zhuangTai"));
-    const int lieJieYueRen = shuji::lieBiaoLie().indexOf(QStringLiteral("jieYueReng"));
     // A fill, not an edit: the table-edit handler must not see these writes.
     zhengZaiTianChong = 1;
     for (const auto& [lie, zhi] : {std::pair<int, QString>{lieZhuangTai, zhuangTai}, {lieJieYueRen, jieYueRen}}) {

@@ -145,10 +145,57 @@ private:
     QVector<Lie> lie_;
 };
 
-// What the central table was last filled with, and under which header: a table emptied or
-// refilled by other means no longer shows that header and so no longer counts as that listing.
-ZhongLei jiLuZhongLei = ZhongLei::QiTa;
-QStringList jiLuBiaoTou;
+// The central model. A fill leaves its record here; emptying the model, or changing its header
+// or its columns by any other means, drops the record, so it never outlives what it describes.
+class ZhongYangMoXing final : public QStandardItemModel
+{
+public:
+    ZhongYangMoXing()
+    {
+        connect(this, &QAbstractItemModel::modelReset, this, &ZhongYangMoXing::diuQi);
+        connect(this, &QAbstractItemModel::columnsInserted, this, &ZhongYangMoXing::diuQi);
+        connect(this, &QAbstractItemModel::columnsRemoved, this, &ZhongYangMoXing::diuQi);
+        connect(this, &QAbstractItemModel::columnsMoved, this, &ZhongYangMoXing::diuQi);
+        connect(this, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o) {
+            if (o == Qt::Horizontal)
+                diuQi();
+        });
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& i) const override
+    {
+        const Qt::ItemFlags f = QStandardItemModel::flags(i);
+        return jiLu_.cunChu() ? f : f & ~Qt::ItemIsEditable;
+    }
+
+    // Between the two, whatever a fill does to the model is the fill's own.
+    void kaiShi()
+    {
+        tianChong_ = true;
+        jiLu_ = JiLu();
+    }
+    void jieShu(const JiLu& jl)
+    {
+        jiLu_ = jl;
+        tianChong_ = false;
+    }
+
+    JiLu jiLu_;
+
+private:
+    void diuQi()
+    {
+        if (!tianChong_)
+            jiLu_ = JiLu();
+    }
+
+    bool tianChong_ = false;
+};
+
+ZhongYangMoXing* zhongYang()
+{
+    return dynamic_cast<ZhongYangMoXing*>(qsim_BiaoGe);
+}
 
 // Setting a model on a table view leaves the replaced selection models of the view and
 // of its two headers alive and still following the model, so every listing would add
@@ -174,13 +221,14 @@ void qingLiXuanZe(QTableView* v)
 class TianChongQi
 {
 public:
-    TianChongQi(QStandardItemModel* m, const QStringList& biaoTou, bool fangHu, ZhongLei z = ZhongLei::QiTa)
-        : m_(m), fangHu_(fangHu), lieShu_(biaoTou.size()), quChong_(lieShu_), zhongLei_(z), biaoTou_(biaoTou)
+    TianChongQi(QStandardItemModel* m, const QStringList& biaoTou, bool fangHu, const JiLu& jl = JiLu())
+        : m_(m), fangHu_(fangHu), lieShu_(biaoTou.size()), quChong_(lieShu_), jiLu_(jl)
     {
         if (fangHu_)
             zhengZaiTianChong = 1;
-        if (m_ == qsim_BiaoGe)
-            jiLuZhongLei = ZhongLei::QiTa;  // half a listing is none
+        zhongYang_ = m_ == qsim_BiaoGe ? zhongYang() : nullptr;
+        if (zhongYang_)
+            zhongYang_->kaiShi();  // half a listing is none
         v_ = (m_ == qsim_BiaoGe && qtv_BiaoGe && qtv_BiaoGe->model() == m_) ? qtv_BiaoGe : nullptr;
         if (v_) {
             v_->setModel(nullptr);
@@ -208,10 +256,8 @@ public:
             v_->setModel(m_);
             qingLiXuanZe(v_);
         }
-        if (m_ == qsim_BiaoGe) {
-            jiLuZhongLei = zhongLei_;
-            jiLuBiaoTou = biaoTou_;
-        }
+        if (zhongYang_)
+            zhongYang_->jieShu(jiLu_);
         if (fangHu_)
             zhengZaiTianChong = -1;
     }
@@ -249,8 +295,8 @@ private:
     bool fangHu_;
     int lieShu_;
     QuChong quChong_;
-    ZhongLei zhongLei_;
-    QStringList biaoTou_;
+    JiLu jiLu_;
+    ZhongYangMoXing* zhongYang_ = nullptr;
     QTableView* v_ = nullptr;
     int jiuHangShu_ = 0;
     int r_ = 0;
@@ -259,19 +305,51 @@ private:
 
 }  // namespace
 
-ZhongLei zhongLei()
+QString JiLu::mingCheng() const
 {
-    if (jiLuZhongLei == ZhongLei::QiTa || qsim_BiaoGe->columnCount() != jiLuBiaoTou.size())
-        return ZhongLei::QiTa;
-    for (int c = 0; c < jiLuBiaoTou.size(); ++c)
-        if (qsim_BiaoGe->headerData(c, Qt::Horizontal).toString() != jiLuBiaoTou.at(c))
-            return ZhongLei::QiTa;
-    return jiLuZhongLei;
+    switch (zhongLei) {
+    case ZhongLei::ShuJi:
+        return QStringLiteral("书籍列表");
+    case ZhongLei::YongHu:
+        return QStringLiteral("用户列表");
+    case ZhongLei::JieYue:
+        switch (jieYue) {
+        case jieyue::LieBiao::DangQian:
+            return QStringLiteral("当前借出");
+        case jieyue::LieBiao::YuQi:
+            return QStringLiteral("逾期清单");
+        case jieyue::LieBiao::LiShi:
+            return QStringLiteral("借阅历史");
+        }
+        break;
+    case ZhongLei::Wu:
+    case ZhongLei::YuLan:
+    case ZhongLei::TongJi:
+        break;
+    }
+    return QStringLiteral("表格");
 }
 
-void tianChong(QStandardItemModel* m, const QStringList& biaoTou, const HangJi& hang, bool fangHu, ZhongLei z)
+const JiLu& jiLu()
 {
-    TianChongQi t(m, biaoTou, fangHu, z);
+    static const JiLu wu;
+    const ZhongYangMoXing* m = zhongYang();
+    return m ? m->jiLu_ : wu;
+}
+
+ZhongLei zhongLei()
+{
+    return jiLu().zhongLei;
+}
+
+QStandardItemModel* xinZhongYangMoXing()
+{
+    return new ZhongYangMoXing;
+}
+
+void tianChong(QStandardItemModel* m, const QStringList& biaoTou, const HangJi& hang, bool fangHu, const JiLu& jl)
+{
+    TianChongQi t(m, biaoTou, fangHu, jl);
     QVector<QString> wenBen;
     for (const Hang& h : hang) {
         wenBen = QVector<QString>(h.begin(), h.end());
@@ -303,9 +381,42 @@ const QStringList& shuJiBiaoTou()
 
 QString lieMing(int lie)
 {
-    // A book listing is filled with exactly the columns of its statement.
-    return zhongLei() == ZhongLei::ShuJi ? shuji::lieBiaoLie().value(lie) : QString();
+    const JiLu& jl = jiLu();
+    return jl.zhongLei == ZhongLei::ShuJi ? jl.lie.value(lie) : QString();
 }
+
+const QStringList& shuJiLie()
+{
+    return shuji::lieBiaoLie();
+}
+
+QStringList yongHuLie(bool guanLiYuan)
+{
+    if (guanLiYuan)
+        return {QStringLiteral("id"), QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("leiXing")};
+    return {QStringLiteral("id"), QStringLiteral("user"), QStringLiteral("leiXing")};
+}
+
+const QStringList& jieYueLie()
+{
+    static const QStringList t = {QStringLiteral("shuMing"),      QStringLiteral("ISBN"),
+                                  QStringLiteral("jieYueRen"),    QStringLiteral("jieChuRiQi"),
+                                  QStringLiteral("yingHuanRiQi"), QStringLiteral("guiHuanRiQi"),
+                                  QStringLiteral("yuQiTianShu")};
+    return t;
+}
+
+namespace {
+
+JiLu shuJiJiLu()
+{
+    JiLu jl;
+    jl.zhongLei = ZhongLei::ShuJi;
+    jl.lie = shuJiLie();
+    return jl;
+}
+
+}  // namespace
 
 bool jianChaShuJuKu(QWidget* zhuRen)
 {
@@ -330,7 +441,7 @@ bool lieChuSuoYouShuJi(QWidget* zhuRen, bool jianCha)
     // A statement that fails lists no rows under the header, and says why.
     store::JieGuo jg;
     {
-        TianChongQi t(qsim_BiaoGe, shuJiBiaoTou(), true, ZhongLei::ShuJi);
+        TianChongQi t(qsim_BiaoGe, shuJiBiaoTou(), true, shuJiJiLu());
         const int lieShu = shuji::lieBiaoLie().size();
         jg = store::duHang(shuji::suoYouYuJu(), lieShu, [&](const QString* h) { t.hang(h, lieShu); });
     }
@@ -353,7 +464,7 @@ void moHuChaXunShuJi(QWidget* zhuRen, const QString& t)
     const int lieShu = shuji::lieBiaoLie().size();
     const store::JieGuo jg = store::duHang(shuji::moHuChaXunYuJu(t), lieShu, [&](const QString* h) {
         if (!tc)
-            tc = std::make_unique<TianChongQi>(qsim_BiaoGe, shuJiBiaoTou(), true, ZhongLei::ShuJi);
+            tc = std::make_unique<TianChongQi>(qsim_BiaoGe, shuJiBiaoTou(), true, shuJiJiLu());
         tc->hang(h, lieShu);
     });
     if (!jg.wan() && !tc) {
@@ -379,7 +490,10 @@ void tianChongYongHu(const HangJi& hangJi, bool guanLiYuan)
             h.insert(2, mima::YAN_MA);  // the stored password is never read for display
     }
     biaoTou << QStringLiteral("用户类型");
-    tianChong(qsim_BiaoGe, biaoTou, hang, true, ZhongLei::YongHu);
+    JiLu jl;
+    jl.zhongLei = ZhongLei::YongHu;
+    jl.lie = yongHuLie(guanLiYuan);
+    tianChong(qsim_BiaoGe, biaoTou, hang, true, jl);
 }
 
 void tianChongSuoYouYongHu()
@@ -392,34 +506,16 @@ void tianChongSuoYouYongHu()
 
 namespace {
 
-// The loan list last put into the central table, to list it again after a write.
-struct JieYueLieBiao {
-    jieyue::LieBiao lb = jieyue::LieBiao::DangQian;
-    QString t;
-};
-JieYueLieBiao zuiHouJieYue;
-
-// The central table shows a loan list: its header is the loan list's. Any other listing,
-// and every emptying of the table, replaces or removes that header.
-bool xianShiJieYue()
-{
-    const QStringList& biaoTou = jieyue::lieBiaoTou();
-    if (qsim_BiaoGe->columnCount() != biaoTou.size())
-        return false;
-    for (int c = 0; c < biaoTou.size(); ++c) {
-        const QStandardItem* x = qsim_BiaoGe->horizontalHeaderItem(c);
-        if (!x || x->text() != biaoTou[c])
-            return false;
-    }
-    return true;
-}
-
 store::JieGuo tianChongJieYue(jieyue::LieBiao lb, const QString& t, bool* youHang)
 {
     const QStringList& biaoTou = jieyue::lieBiaoTou();
     const int lieShu = biaoTou.size();
-    zuiHouJieYue = {lb, t};
-    TianChongQi tc(qsim_BiaoGe, biaoTou, true);
+    JiLu jl;
+    jl.zhongLei = ZhongLei::JieYue;
+    jl.jieYue = lb;
+    jl.souSuo = t;
+    jl.lie = jieYueLie();
+    TianChongQi tc(qsim_BiaoGe, biaoTou, true, jl);
     return jieyue::lieChu(lb, shizhong::jinTian(), t, [&](const QString* h) {
         *youHang = true;
         tc.hang(h, lieShu, !h[jieyue::YU_QI_LIE].isEmpty());
@@ -430,13 +526,14 @@ store::JieGuo tianChongJieYue(jieyue::LieBiao lb, const QString& t, bool* youHan
 
 store::JieGuo shuaXinJieYue()
 {
-    if (!xianShiJieYue()) {
+    if (jiLu().zhongLei != ZhongLei::JieYue) {
         store::JieGuo jg;
         jg.jieJu = store::JieJu::Wan;
         return jg;
     }
+    const JiLu jl = jiLu();  // the fill replaces the record it reads
     bool youHang = false;
-    const store::JieGuo jg = tianChongJieYue(zuiHouJieYue.lb, zuiHouJieYue.t, &youHang);
+    const store::JieGuo jg = tianChongJieYue(jl.jieYue, jl.souSuo, &youHang);
     zhengLiShiTu(false);
     return jg;
 }

@@ -14,24 +14,48 @@ namespace liebiao {
 using store::Hang;
 using store::HangJi;
 
-// What the central table lists. Only a listing of stored books or users is the stored table
-// itself; any other list (loan records, an emptied table ...) is read-only.
-enum class ZhongLei { QiTa, ShuJi, YongHu };
+// What the central table lists: stored books or users (the stored tables themselves), a loan
+// list, a preview of what is not stored yet, statistics, or nothing.
+enum class ZhongLei { Wu, ShuJi, YongHu, JieYue, YuLan, TongJi };
 
-// What the last fill of the central table listed; QiTa once the table no longer holds it
-// (emptied or refilled by other means).
+// The record every fill of the central table leaves. Whatever works on the listing (cell
+// edits, exports, print titles, labels, the refresh after a write) asks it, not the header
+// texts or the chosen function.
+struct JiLu {
+    ZhongLei zhongLei = ZhongLei::Wu;
+    jieyue::LieBiao jieYue = jieyue::LieBiao::DangQian;  // which loan list
+    QString souSuo;                                      // the loan history's search text
+    // The columns by name: the store's column names for a stored table, fixed keys otherwise.
+    QStringList lie;
+
+    // Only a stored table may be edited in place; every other list is read-only.
+    bool cunChu() const { return zhongLei == ZhongLei::ShuJi || zhongLei == ZhongLei::YongHu; }
+    // The column named `ming`, -1 when the listing has none.
+    int lieHao(const QString& ming) const { return lie.indexOf(ming); }
+    // What the listing is called in print and export titles ("书籍列表", "逾期清单" ...).
+    QString mingCheng() const;
+};
+
+// The record of the central table; nothing (Wu) once the table was emptied, or its header or
+// columns were changed by anything but a fill.
+const JiLu& jiLu();
 ZhongLei zhongLei();
 
+// The central model: it keeps the record and offers no cell for editing unless it lists a
+// stored table.
+QStandardItemModel* xinZhongYangMoXing();
+
 // Replaces header, rows and columns of `m` by the given rows. Cheap for large listings:
-// rows are built before insertion. `fangHu` raises zhengZaiTianChong around the fill.
+// rows are built before insertion. `fangHu` raises zhengZaiTianChong around the fill. A fill
+// of the central model leaves `jl` as its record.
 void tianChong(QStandardItemModel* m, const QStringList& biaoTou, const HangJi& hang, bool fangHu,
-               ZhongLei z = ZhongLei::QiTa);
+               const JiLu& jl = JiLu());
 
 // Re-attaches qsim_BiaoGe to the central view and dresses it as after every listing; the
 // view takes the focus unless `jiaoDian` is false.
 void zhengLiShiTu(bool jiaoDian = true);
 
-// Empties the central model entirely (rows, columns and header labels).
+// Empties the central model entirely (rows, columns and header labels); it lists nothing.
 void qingKong();
 
 // Ensure-open check with its prompts, owned by `zhuRen`.
@@ -57,10 +81,15 @@ bool lieChuJieYue(QWidget* zhuRen, jieyue::LieBiao lb, const QString& t = QStrin
 // anything stays as an empty list under its header.
 store::JieGuo shuaXinJieYue();
 
-// The header of a book listing (shuji::biaoTou()).
+// The book header labels in listing order, and the store's names of those columns.
 const QStringList& shuJiBiaoTou();
+const QStringList& shuJiLie();
 // The stored column that column `lie` of the central table lists: a book's column name
 // ("id", "shuMing" ...) while it lists stored books, else empty.
 QString lieMing(int lie);
+// The names of the users listing's columns, with the password column when `guanLiYuan`.
+QStringList yongHuLie(bool guanLiYuan);
+// Fixed keys of a loan list's columns (in the order of jieyue::lieBiaoTou()).
+const QStringList& jieYueLie();
 
 }  // namespace liebiao

@@ -1,10 +1,12 @@
 #include "quanju.h"
 
+#include "biaoge.h"
+
 #include <QStandardItemModel>
 
 // Definition order is the order of static initialisation.
 QString dangQianLeiXing;
-QStandardItemModel* qsim_BiaoGe = new QStandardItemModel;
+QStandardItemModel* qsim_BiaoGe = liebiao::xinZhongYangMoXing();
 QSqlDatabase shuJuKu;
 
 static void zhuCeZiYuan()
@@ -28,7 +30,7 @@ int yongHuZiGongNeng = -1;
 int zhengZaiTianChong = -1;
 
 QTableView* qtv_BiaoGe = nullptr;
-QGroupBox* qgb_GongNengLan[GONG_NENG_LAN_SHU] = {};
+QVector<QGroupBox*> qgb_GongNengLan;
 QLabel* qlb_GongNengLanBiaoTi = nullptr;
 QVBoxLayout* qvbl_GongNengLan = nullptr;
 QWidget* qw_YongHuAnNiu = nullptr;

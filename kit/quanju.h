@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVector>
 
 class QStandardItemModel;
 class QTableView;
@@ -16,13 +17,12 @@ extern QString dangQianLeiXing;          // user type of the last login; the onl
 extern QStandardItemModel* qsim_BiaoGe;  // model of the central table
 extern QSqlDatabase shuJuKu;             // the one connection (default connection name)
 
-extern int dangQianGongNeng;   // 0 login/none, 1 users, 2 books, 3 lending, 4 backup, 5 loan records
+extern int dangQianGongNeng;   // the chosen function by its number in the window's table, 0 (login) for none
 extern int yongHuZiGongNeng;   // which user form the next yonghugongnenglanzuo builds
 extern int zhengZaiTianChong;  // 1 while the program itself writes cells of qsim_BiaoGe
 
 extern QTableView* qtv_BiaoGe;
-constexpr int GONG_NENG_LAN_SHU = 6;  // 5: loan records
-extern QGroupBox* qgb_GongNengLan[GONG_NENG_LAN_SHU];
+extern QVector<QGroupBox*> qgb_GongNengLan;  // the function bar's boxes, one per function
 extern QLabel* qlb_GongNengLanBiaoTi;
 extern QVBoxLayout* qvbl_GongNengLan;
 extern QWidget* qw_YongHuAnNiu;

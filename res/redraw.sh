@@ -36,9 +36,11 @@ fade() {
   convert "$1" -channel A -evaluate multiply "$(awk "BEGIN{print $2/100}")" +channel -strip "PNG32:$3"
 }
 
-declare -A SHAPE=([用户]=users [书籍]=books [借还]=lending [备份]=backup [记录]=records)
-for g in 用户 书籍 借还 备份 记录; do
-  src="src/${SHAPE[$g]}.svg"
+# The function buttons' pictures: one entry per button, its picture group and its shape in src/.
+BUTTONS=(用户:users 书籍:books 借还:lending 备份:backup 记录:records)
+for b in "${BUTTONS[@]}"; do
+  g=${b%%:*}
+  src="src/${b#*:}.svg"
   mkdir -p "$g"
   tint "$src" "ink=$GRAY_LIGHT" | render 600 600 "$g/$g-禁用.png"
   tint "$src" "ink=$GRAY_DARK"  | render 600 600 "$g/$g-悬停.png"
@@ -81,7 +83,8 @@ cp src/app.svg icons/hicolor/scalable/apps/ink-skiff.svg
 {
   echo '<RCC>'
   echo '  <qresource prefix="/res">'
-  for g in 用户 书籍 借还 备份 记录; do
+  for b in "${BUTTONS[@]}"; do
+    g=${b%%:*}
     for s in 禁用 悬停 按下; do echo "    <file>$g/$g-$s.png</file>"; done
     echo "    <file>$g/$g.png</file>"
     for p in 20 40 60 80; do echo "    <file>$g/$g-禁用$p.png</file>"; done

@@ -1,5 +1,6 @@
 // The lending-and-return panel: its two side searches, the recorded choice, lending,
 // returning, the refusals and the rights of each user type.
+#include "biaoge.h"
 #include "ceshi.h"
 #include "database.h"
 #include "jiehuangongnenglan.h"
@@ -152,6 +153,7 @@ private slots:
     void borrowerCompletion();
     void centralListingFollowsLendAndReturn_data();
     void centralListingFollowsLendAndReturn();
+    void listThatIsNotTheStoredBooksStaysAsItIs();
 };
 
 void tst_circulation::panelLayoutAndTables()
@@ -735,9 +737,6 @@ void tst_circulation::borrowerCompletion()
     QCOMPARE(bu->completionCount(), 1);
 }
 
-QTEST_MAIN(tst_circulation)
-#include "tst_circulation.moc"
-
 void tst_circulation::centralListingFollowsLendAndReturn_data()
 {
     QTest::addColumn<bool>("shuJiLieBiao");  // the central table lists books (else users)
@@ -823,3 +822,40 @@ void tst_circulation::centralListingFollowsLendAndReturn()
     QCOMPARE(zhuangTai(), QStringList({QString::number(a) + QStringLiteral("|未借|"),
                                        QString::number(b) + QStringLiteral("|未借|")}));
 }
+
+// A list under the books' header that is not the listing of the stored books (what an import
+// would add, say) is no book: lending one of its ids leaves it as it was.
+void tst_circulation::listThatIsNotTheStoredBooksStaysAsItIs()
+{
+    Chang c;
+    c.chuangJian();
+    const int a = shu(QStringLiteral("三体"), QStringLiteral("978-1"), WEI);
+    c.daKai();
+    JieHuanGongNengLan* p = c.p;
+    const store::Hang hang = {QString::number(a),
+                              QStringLiteral("三体"),
+                              QString(),
+                              QStringLiteral("978-1"),
+                              QString(),
+                              QString(),
+                              QString(),
+                              QString(),
+                              WEI,
+                              QString(),
+                              QString()};
+    liebiao::tianChong(qsim_BiaoGe, liebiao::shuJiBiaoTou(), {hang}, true);
+    souSuo(p, true, QStringLiteral("978"));
+    dianJi(p->qtv_JieHuan_TuShuGuan, 0);
+    p->qle_JieHuan_JieYueReng->setText(QStringLiteral("老周"));
+    c.tishi.daFu(QStringLiteral("确定"));
+    p->qpb_JieHuan_TuShuGuan_Jie->click();
+    QCOMPARE(c.tishi.wenBen().last(), QStringLiteral("借出书籍成功。"));
+    QCOMPARE(zhuangTai(), QStringList({QString::number(a) + QStringLiteral("|已借|老周")}));
+    QCOMPARE(biaoTou(qsim_BiaoGe), liebiao::shuJiBiaoTou());
+    QCOMPARE(qsim_BiaoGe->rowCount(), 1);
+    for (int k = 0; k < hang.size(); ++k)
+        QCOMPARE(qsim_BiaoGe->item(0, k)->text(), hang[k]);
+}
+
+QTEST_MAIN(tst_circulation)
+#include "tst_circulation.moc"

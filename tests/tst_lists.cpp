@@ -50,8 +50,10 @@ const QString BIAO_QIAN = QStringLiteral("打印标签");
 // Stand-ins for the file dialogs and the print preview.
 QStringList daAn;
 QString pdfLu;
-QString jiaBaoCun(QWidget*, const QString&, const QString&, const QString&, QFileDialog::Options)
+QString moRenLu;  // the name the last save dialog offered
+QString jiaBaoCun(QWidget*, const QString&, const QString& moRen, const QString&, QFileDialog::Options)
 {
+    moRenLu = moRen;
     return daAn.isEmpty() ? QString() : daAn.takeFirst();
 }
 QString jiaDaKai(QWidget*, const QString&, const QString&, const QString&)
@@ -400,6 +402,8 @@ private slots:
     void importOnlyForAdministrators();
     void printedListPages_data();
     void printedListPages();
+    void loanListsCarryTheirTitle_data();
+    void loanListsCarryTheirTitle();
     void labelBarcodesScanToIds();
     void realPreviewShowsPages();
     void outputsNeverReplaceDatabaseFiles_data();
@@ -938,6 +942,69 @@ void tst_lists::printedListPages()
         for (int i = 0; i < hangShu; ++i)
             QCOMPARE(kanJian[i], QStringLiteral("测试书籍%1").arg(i + 1, 4, 10, QLatin1Char('0')));
     }
+}
+
+void tst_lists::loanListsCarryTheirTitle_data()
+{
+    QTest::addColumn<QString>("button");  // on the loan records panel
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("current loans") << "当前借出"
+                                   << "当前借出" << 2;
+    QTest::newRow("overdue") << "逾期清单"
+                             << "逾期清单" << 1;
+    QTest::newRow("history") << "借阅历史"
+                             << "借阅历史" << 3;
+}
+
+// A loan list listed under the loan records, then taken to the backup panel (which empties the
+// table and works on what was listed): its content line, the export's offered name and the
+// printed title all name the list, not "表格".
+void tst_lists::loanListsCarryTheirTitle()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, title);
+    QFETCH(int, rows);
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = dengLuHou();
+    const QString jin = QDate::currentDate().toString(Qt::ISODate);
+    const QString jiu = QDate::currentDate().addDays(-40).toString(Qt::ISODate);
+    const QString yingHuan = QDate::currentDate().addDays(-10).toString(Qt::ISODate);
+    const QString jiLu = QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen, jieChuRiQi,"
+                                        " yingHuanRiQi, guiHuan, guiHuanRiQi) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    QVERIFY(tianShu({1, "逾期的书", "", "", "", "", "", "", "已借", "张三", ""}));
+    QVERIFY(tianShu({2, "新借的书", "", "", "", "", "", "", "已借", "李四", ""}));
+    QVERIFY(zhiXing(jiLu, {1, "逾期的书", "", "张三", jiu, yingHuan, 0, QVariant()}));
+    QVERIFY(zhiXing(jiLu, {2, "新借的书", "", "李四", jin, jin, 0, QVariant()}));
+    QVERIFY(zhiXing(jiLu, {2, "新借的书", "", "王五", jiu, yingHuan, 1, jiu}));
+    w->qpb_JieYueJiLu->click();
+    QAbstractButton* lieChu = anNiu(w->qgb_GongNengMianBan, button);
+    QVERIFY(lieChu);
+    lieChu->click();
+    QCOMPARE(qsim_BiaoGe->rowCount(), rows);
+
+    beiFengAnNiu(*w, DAO_CHU);
+    QCOMPARE(qsim_BiaoGe->columnCount(), 0);
+    auto* ban = qobject_cast<BeiFengGongNengLan*>(w->qgb_GongNengMianBan);
+    QVERIFY(ban);
+    QCOMPARE(ban->qlb_BeiFeng_NeiRong->text(), QStringLiteral("表格内容：%1，共%2行").arg(title).arg(rows));
+
+    const QString lu = jia.lu() + QStringLiteral("/list.csv");
+    daAn = QStringList{lu};
+    tishi.qingKong();
+    anNiu(ban, DAO_CHU)->click();
+    QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("导出成功：【") + lu + QStringLiteral("】"));
+    QVERIFY2(moRenLu.endsWith(QLatin1Char('_') + title + QStringLiteral(".xlsx")), qPrintable(moRenLu));
+    QCOMPARE(duWenJian(lu).count("\r\n"), rows + 1);
+
+    pdfLu = jia.lu() + QStringLiteral("/list.pdf");
+    anNiu(ban, DA_YIN)->click();
+    QVERIFY2(pdfYeShu(pdfLu) == 1, qPrintable(pdfLu));
+    const QString ye = pdfYe(pdfLu, 1);
+    QVERIFY2(ye.contains(QStringLiteral("墨舟 ") + title), qPrintable(ye.left(200)));
+    QVERIFY(!ye.contains(QStringLiteral("墨舟 表格")));
 }
 
 void tst_lists::labelBarcodesScanToIds()

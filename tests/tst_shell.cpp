@@ -81,6 +81,8 @@ private slots:
     void userBarLayouts_data();
     void userBarLayouts();
     void switchingFunctions();
+    void functionRows_data();
+    void functionRows();
     void hideAndShowBar();
     void helpSets_data();
     void helpSets();
@@ -357,6 +359,102 @@ void tst_shell::switchingFunctions()
     // Back on users: a fresh bar with all buttons enabled and no form.
     QVERIFY(w->qpb_Zeng->isEnabled() && w->qpb_Cha->isEnabled());
     QVERIFY(!w->dangQianZiBiaoDan);
+}
+
+void tst_shell::functionRows_data()
+{
+    QTest::addColumn<int>("place");  // on the button row, from the left
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QString>("group");    // of the button's pictures
+    QTest::addColumn<QString>("title");    // of the function bar
+    QTest::addColumn<QString>("caption");  // above the central table
+    QTest::addColumn<QString>("screen");   // the help's sentence after its header
+    QTest::newRow("users") << 0 << "【用户】功能"
+                           << "用户"
+                           << "【用户】功能"
+                           << "用户"
+                           << "此界面为用户功能界面。";
+    QTest::newRow("books") << 1 << "【书籍】功能"
+                           << "书籍"
+                           << "【书籍】功能"
+                           << "书籍"
+                           << "此界面为书籍功能界面。";
+    QTest::newRow("lending") << 2 << "【借还】功能"
+                             << "借还"
+                             << "【借还】功能"
+                             << "书籍"
+                             << "此界面为借还功能界面。";
+    QTest::newRow("backup") << 3 << "【备份】功能"
+                            << "备份"
+                            << "【备份】功能"
+                            << ""
+                            << "此界面为备份功能界面。";
+    QTest::newRow("loan records") << 4 << "【借阅记录】功能"
+                                  << "记录"
+                                  << "【借阅记录】功能"
+                                  << "借阅记录"
+                                  << "此界面为借阅记录功能界面。";
+}
+
+// Each function as its button, its fade-in, its bar, its caption and its help show it.
+void tst_shell::functionRows()
+{
+    QFETCH(int, place);
+    QFETCH(QString, tip);
+    QFETCH(QString, group);
+    QFETCH(QString, title);
+    QFETCH(QString, caption);
+    QFETCH(QString, screen);
+    JiaYuan jia;
+    TiShi tishi;
+    auto w = xianShiChuangKou();
+    QList<QPushButton*> row;
+    for (int i = 0; i < w->qhbl_AnNiuHang->count(); ++i)
+        if (auto* b = qobject_cast<QPushButton*>(w->qhbl_AnNiuHang->itemAt(i)->widget()))
+            if (b != w->qpb_YinCangXianShi)
+                row << b;
+    QCOMPARE(row.size(), 5);
+    QPushButton* b = row[place];
+    QCOMPARE(b->toolTip(), tip);
+    QVERIFY(!b->isVisible());
+
+    w->qle_YongHuMing->setText(QStringLiteral("admin"));
+    w->qle_MiMa->setText(QStringLiteral("tulip"));
+    anNiu(w.get(), QStringLiteral("登录"))->click();
+    w->qtm_DengLuHou->stop();  // drive the steps by hand
+    QVERIFY(b->isEnabled());
+    // Shown 200 ms after the button before it, faded in over four steps.
+    for (int step = 0; step <= 2 * place + 4; ++step) {
+        QMetaObject::invokeMethod(w.get(), "dengLuHou");
+        const int frame = step - 2 * place;
+        QCOMPARE(b->isVisible(), frame >= 0);
+        if (frame >= 0 && frame < 4)
+            QCOMPARE(b->styleSheet(), QStringLiteral("QPushButton{border-image: url(:/res/%1/%1-禁用%2.png)}")
+                                          .arg(group)
+                                          .arg((frame + 1) * 20));
+    }
+    QCOMPARE(b->styleSheet(), gongNengAnNiuYangShi(group));
+    QVERIFY(b->isEnabled());
+
+    b->click();
+    QCOMPARE(b->styleSheet(), QStringLiteral("QPushButton{border-image: url(:/res/%1/%1-按下.png)}").arg(group));
+    QVERIFY(!b->isEnabled());
+    for (QPushButton* qiTa : row)
+        if (qiTa != b)
+            QVERIFY(qiTa->isEnabled() && qiTa->styleSheet().contains(QStringLiteral(":hover")));
+    QCOMPARE(qlb_GongNengLanBiaoTi->text(), title);
+    QCOMPARE(w->qlb_BiaoGeBiaoTi->text(), caption);
+    int kanJian = 0;
+    for (QGroupBox* box : qgb_GongNengLan)
+        kanJian += box->isVisible() ? 1 : 0;
+    QCOMPARE(kanJian, 1);
+    QVERIFY(qlb_GongNengLanBiaoTi->parentWidget()->isVisible());
+
+    tishi.qingKong();
+    w->qpb_BangZhu->click();
+    QVERIFY2(
+        tishi.zuiHouWenBen().contains(QStringLiteral("支持导入导出数据库文件。") + screen + QStringLiteral("\n\n1.")),
+        qPrintable(tishi.zuiHouWenBen().left(200)));
 }
 
 void tst_shell::hideAndShowBar()

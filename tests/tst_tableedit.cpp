@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -67,9 +68,14 @@ private slots:
     void failedUpdateRestoresCell();
     void otherListsAreReadOnly_data();
     void otherListsAreReadOnly();
+    void listingsRecordWhatTheyList_data();
+    void listingsRecordWhatTheyList();
+    void listsNotStoredOpenNoEditor_data();
+    void listsNotStoredOpenNoEditor();
 
 private:
     void dengLuHeLieBiao(const QString& ming, const QString& miMa, int gongNeng);
+    void lieChu(const QString& ruHe);
     void shuangJi(int r, int c);
     QLineEdit* bianJiQi() const;
     void bianJi(int r, int c, const QString& xin, const QString& daFu);
@@ -706,6 +712,192 @@ void tst_tableedit::otherListsAreReadOnly()
     QVERIFY(!bianJiQi());
     QCOMPARE(tishi_->jiLu.size(), 0);
     QCOMPARE(qsim_BiaoGe->index(0, lie).data().toString(), jiu);
+    QCOMPARE(kuaiZhao(), qian);
+}
+
+// Lists into the central table the way `ruHe` names, after book 1 was lent 100 days ago:
+// "books", "book query" (for "西游"), "users", "current", "overdue", "history" (searched for
+// "红楼"), "loans under books" and "books under records" (a loan list, or the books, listed while
+// the other function is chosen), "emptied" (the books, then a change of function) or "header
+// changed" (the books, then a new header set by something else than a listing). Logged in before.
+void tst_tableedit::lieChu(const QString& ruHe)
+{
+    auto dian = [this](const QString& wenBen) {
+        QAbstractButton* b = anNiu(w_->qgb_GongNengMianBan, wenBen);
+        QVERIFY2(b, qPrintable(wenBen));
+        b->click();
+    };
+    QVERIFY(jiehuan::jieChu(1, QStringLiteral("李四"), QDate::currentDate().addDays(-100)).wan());
+    if (ruHe == QLatin1String("books") || ruHe == QLatin1String("header changed")) {
+        w_->qpb_ShuJi->click();
+        dian(QStringLiteral("列出所有书籍"));
+        if (ruHe == QLatin1String("header changed"))
+            qsim_BiaoGe->setHorizontalHeaderLabels({QStringLiteral("甲"), QStringLiteral("乙")});
+    } else if (ruHe == QLatin1String("book query")) {
+        w_->qpb_ShuJi->click();
+        liebiao::moHuChaXunShuJi(w_.get(), QStringLiteral("西游"));
+    } else if (ruHe == QLatin1String("users")) {
+        w_->qpb_YongHu->click();
+        dian(QStringLiteral("列出所有用户"));
+    } else if (ruHe == QLatin1String("current") || ruHe == QLatin1String("overdue")
+               || ruHe == QLatin1String("history")) {
+        w_->qpb_JieYueJiLu->click();
+        if (ruHe == QLatin1String("history"))
+            shuRuKuang(w_->qgb_GongNengMianBan, QStringLiteral("书名、ISBN或借阅人（空为全部）"))
+                ->setText(QStringLiteral("红楼"));
+        dian(ruHe == QLatin1String("current")   ? QStringLiteral("当前借出")
+             : ruHe == QLatin1String("overdue") ? QStringLiteral("逾期清单")
+                                                : QStringLiteral("借阅历史"));
+    } else if (ruHe == QLatin1String("loans under books")) {
+        w_->qpb_ShuJi->click();
+        QVERIFY(liebiao::lieChuJieYue(w_.get(), jieyue::LieBiao::DangQian));
+    } else if (ruHe == QLatin1String("books under records")) {
+        w_->qpb_JieYueJiLu->click();
+        QVERIFY(liebiao::lieChuSuoYouShuJi(w_.get()));
+    } else if (ruHe == QLatin1String("emptied")) {
+        w_->qpb_ShuJi->click();
+        dian(QStringLiteral("列出所有书籍"));
+        w_->qpb_BeiFeng->click();
+    } else {
+        QFAIL(qPrintable(ruHe));
+    }
+}
+
+void tst_tableedit::listingsRecordWhatTheyList_data()
+{
+    const QStringList shuJi = {"id",        "shuMing",    "zuoZhe",    "ISBN",       "yeShu", "jiaGe",
+                               "chuBanShe", "chuBanRiQi", "zhuangTai", "jieYueReng", "beiZhu"};
+    const QStringList jieYue = {"shuMing",      "ISBN",        "jieYueRen",  "jieChuRiQi",
+                                "yingHuanRiQi", "guiHuanRiQi", "yuQiTianShu"};
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("ruHe");
+    QTest::addColumn<int>("kind");      // liebiao::ZhongLei
+    QTest::addColumn<int>("loanList");  // jieyue::LieBiao, for loan lists
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QString>("name");
+    // One column by its name, and the header label it stands under.
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("label");
+    const int shu = int(liebiao::ZhongLei::ShuJi), yong = int(liebiao::ZhongLei::YongHu);
+    const int jie = int(liebiao::ZhongLei::JieYue), wu = int(liebiao::ZhongLei::Wu);
+    const int dang = int(jieyue::LieBiao::DangQian), yu = int(jieyue::LieBiao::YuQi), li = int(jieyue::LieBiao::LiShi);
+    QTest::newRow("books") << "admin"
+                           << "books" << shu << dang << shuJi << "书籍列表"
+                           << "zhuangTai"
+                           << "状态";
+    QTest::newRow("book query") << "admin"
+                                << "book query" << shu << dang << shuJi << "书籍列表"
+                                << "jieYueReng"
+                                << "借阅人";
+    QTest::newRow("users, administrator")
+        << "admin"
+        << "users" << yong << dang << QStringList{"id", "user", "password", "leiXing"} << "用户列表"
+        << "password"
+        << "密码";
+    QTest::newRow("users, normal") << "bob"
+                                   << "users" << yong << dang << QStringList{"id", "user", "leiXing"} << "用户列表"
+                                   << "leiXing"
+                                   << "用户类型";
+    QTest::newRow("current loans") << "admin"
+                                   << "current" << jie << dang << jieYue << "当前借出"
+                                   << "jieYueRen"
+                                   << "借阅人";
+    QTest::newRow("overdue") << "admin"
+                             << "overdue" << jie << yu << jieYue << "逾期清单"
+                             << "yuQiTianShu"
+                             << "逾期天数";
+    QTest::newRow("history") << "admin"
+                             << "history" << jie << li << jieYue << "借阅历史"
+                             << "yingHuanRiQi"
+                             << "应还日期";
+    QTest::newRow("loans under books") << "admin"
+                                       << "loans under books" << jie << dang << jieYue << "当前借出"
+                                       << "shuMing"
+                                       << "书名";
+    QTest::newRow("emptied by a change of function") << "admin"
+                                                     << "emptied" << wu << dang << QStringList() << "表格"
+                                                     << ""
+                                                     << "";
+    QTest::newRow("header changed outside a listing") << "admin"
+                                                      << "header changed" << wu << dang << QStringList() << "表格"
+                                                      << ""
+                                                      << "";
+}
+
+// Every listing leaves its kind, its columns by name and its title; anything that empties the
+// table or changes its header by other means leaves none. Only a stored table offers its cells
+// for editing.
+void tst_tableedit::listingsRecordWhatTheyList()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, ruHe);
+    QFETCH(int, kind);
+    QFETCH(int, loanList);
+    QFETCH(QStringList, columns);
+    QFETCH(QString, name);
+    QFETCH(QString, column);
+    QFETCH(QString, label);
+    dengLu(*w_, user, user == QLatin1String("admin") ? QStringLiteral("tulip") : QStringLiteral("clear1"));
+    lieChu(ruHe);
+    if (QTest::currentTestFailed())
+        return;
+    const liebiao::JiLu& jl = liebiao::jiLu();
+    QCOMPARE(int(jl.zhongLei), kind);
+    QCOMPARE(jl.lie, columns);
+    QCOMPARE(jl.mingCheng(), name);
+    if (kind == int(liebiao::ZhongLei::JieYue)) {
+        QCOMPARE(int(jl.jieYue), loanList);
+        QCOMPARE(jl.souSuo, ruHe == QLatin1String("history") ? QStringLiteral("红楼") : QString());
+    }
+    if (!column.isEmpty())
+        QCOMPARE(qsim_BiaoGe->headerData(jl.lieHao(column), Qt::Horizontal).toString(), label);
+    const bool cunChu = kind == int(liebiao::ZhongLei::ShuJi) || kind == int(liebiao::ZhongLei::YongHu);
+    QCOMPARE(jl.cunChu(), cunChu);
+    if (qsim_BiaoGe->rowCount() > 0)
+        QCOMPARE(bool(qsim_BiaoGe->flags(qsim_BiaoGe->index(0, 1)) & Qt::ItemIsEditable), cunChu);
+}
+
+void tst_tableedit::listsNotStoredOpenNoEditor_data()
+{
+    QTest::addColumn<QString>("ruHe");
+    QTest::addColumn<bool>("stored");  // a stored table, listed where it is only looked at
+    QTest::newRow("current loans") << "current" << false;
+    QTest::newRow("overdue") << "overdue" << false;
+    QTest::newRow("history") << "history" << false;
+    QTest::newRow("loans under books") << "loans under books" << false;
+    QTest::newRow("books under loan records") << "books under records" << true;
+}
+
+// No cell of a list that is not a stored table can be edited, whatever asks for an editor;
+// the loan records function leaves even a stored table to be looked at.
+void tst_tableedit::listsNotStoredOpenNoEditor()
+{
+    QFETCH(QString, ruHe);
+    QFETCH(bool, stored);
+    dengLu(*w_, QStringLiteral("admin"), QStringLiteral("tulip"));
+    lieChu(ruHe);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(qsim_BiaoGe->rowCount() > 0);
+    tishi_->qingKong();
+    const auto qian = kuaiZhao();
+    for (int c = 0; c < qsim_BiaoGe->columnCount(); ++c) {
+        const QModelIndex i = qsim_BiaoGe->index(0, c);
+        const QString jiu = i.data().toString();
+        if (!stored) {
+            QVERIFY(!(qsim_BiaoGe->flags(i) & Qt::ItemIsEditable));
+            // What an edit key or a delegate would ask for, without the double-click's checks.
+            QTest::ignoreMessage(QtWarningMsg, "edit: editing failed");
+            qtv_BiaoGe->edit(i);
+            QVERIFY(!qtv_BiaoGe->indexWidget(i));
+        }
+        shuangJi(0, c);
+        QCoreApplication::processEvents();
+        QVERIFY(!qtv_BiaoGe->indexWidget(i));
+        QVERIFY(!bianJiQi());
+        QCOMPARE(i.data().toString(), jiu);
+    }
+    QCOMPARE(tishi_->jiLu.size(), 0);
     QCOMPARE(kuaiZhao(), qian);
 }
 

@@ -1,0 +1,139 @@
+#include "gongneng.h"
+
+#include "bangzhu.h"
+#include "beifenggongnenglan.h"
+#include "jiehuangongnenglan.h"
+#include "jieyuejilugongnenglan.h"
+#include "mainwindow.h"
+#include "shujigongnenglan.h"
+
+#include <QPushButton>
+
+namespace gongneng {
+
+namespace {
+
+// A panel class of a function's own folder as the content of the bar.
+template <typename MianBan>
+QWidget* mianBan(MainWindow& w, QGroupBox* box)
+{
+    w.qgb_GongNengMianBan = new MianBan(box);
+    return w.qgb_GongNengMianBan;
+}
+
+}  // namespace
+
+// A friend of the window: the rows name its private builders and slots. One block per
+// function, in the order of their buttons.
+const QVector<GongNeng>& biao()
+{
+    static const QVector<GongNeng> hang = [] {
+        QVector<GongNeng> b;
+        auto tian = [&b](GongNeng g) {
+            g.hao = b.size();
+            b << g;
+        };
+        {
+            GongNeng g;
+            g.lanBiaoTi = QStringLiteral("请登录");
+            g.biaoTiLaShen = 382;
+            g.bangZhu = &bangzhu::dengLu;
+            g.jian = [](MainWindow& w, QGroupBox* box) { return w.jianDengLu(box); };
+            tian(g);
+        }
+        {
+            GongNeng g;
+            g.zu = QStringLiteral("用户");
+            g.tiShi = g.lanBiaoTi = QStringLiteral("【用户】功能");
+            g.biaoGeBiaoTi = QStringLiteral("用户");
+            g.bangZhuJieMian = QStringLiteral("此界面为用户功能界面。");
+            g.bangZhu = &bangzhu::yongHu;
+            g.keBianJi = true;
+            g.jian = [](MainWindow& w, QGroupBox* box) { return w.jianYongHu(box); };
+            g.anNiu = &MainWindow::qpb_YongHu;
+            g.cao = &MainWindow::qpb_YongHu_onclick;
+            g.ceLiang = [](MainWindow& w, const std::function<void()>& liang) {
+                for (int n = 0; n < 4; ++n) {
+                    w.xianShiYongHuZiBiaoDan(n);
+                    liang();
+                }
+            };
+            tian(g);
+        }
+        {
+            GongNeng g;
+            g.zu = QStringLiteral("书籍");
+            g.tiShi = g.lanBiaoTi = QStringLiteral("【书籍】功能");
+            g.biaoGeBiaoTi = QStringLiteral("书籍");
+            g.bangZhuJieMian = QStringLiteral("此界面为书籍功能界面。");
+            g.bangZhu = &bangzhu::shuJi;
+            g.keBianJi = true;
+            g.jian = &mianBan<shuJiGongNengLan>;
+            g.anNiu = &MainWindow::qpb_ShuJi;
+            g.cao = &MainWindow::qpb_ShuJi_onclick;
+            g.ceLiang = [](MainWindow& w, const std::function<void()>& liang) {
+                auto* p = qobject_cast<shuJiGongNengLan*>(w.qgb_GongNengMianBan);
+                if (!p)
+                    return;
+                for (QPushButton* anNiu : {p->qpb_ShuJi_Zeng, p->qpb_ShuJi_Shan, p->qpb_ShuJi_Gai, p->qpb_ShuJi_Cha}) {
+                    anNiu->click();
+                    liang();
+                }
+            };
+            tian(g);
+        }
+        {
+            GongNeng g;
+            g.zu = QStringLiteral("借还");
+            g.tiShi = g.lanBiaoTi = QStringLiteral("【借还】功能");
+            g.biaoGeBiaoTi = QStringLiteral("书籍");  // its panel lists books, as the books panel does
+            g.bangZhuJieMian = QStringLiteral("此界面为借还功能界面。");
+            g.bangZhu = &bangzhu::jieHuan;
+            g.keBianJi = true;
+            g.jian = &mianBan<JieHuanGongNengLan>;
+            g.anNiu = &MainWindow::qpb_JieHuan;
+            g.cao = &MainWindow::qpb_JieHuan_onclick;
+            tian(g);
+        }
+        {
+            GongNeng g;
+            g.zu = QStringLiteral("备份");
+            g.tiShi = g.lanBiaoTi = QStringLiteral("【备份】功能");
+            g.bangZhuJieMian = QStringLiteral("此界面为备份功能界面。");
+            g.bangZhu = &bangzhu::beiFeng;
+            g.keBianJi = true;
+            g.jian = &mianBan<BeiFengGongNengLan>;
+            g.anNiu = &MainWindow::qpb_BeiFeng;
+            g.cao = &MainWindow::qpb_BeiFeng_onclick;
+            tian(g);
+        }
+        {
+            GongNeng g;
+            g.zu = QStringLiteral("记录");
+            g.tiShi = g.lanBiaoTi = QStringLiteral("【借阅记录】功能");
+            g.biaoGeBiaoTi = QStringLiteral("借阅记录");
+            g.bangZhuJieMian = QStringLiteral("此界面为借阅记录功能界面。");
+            g.bangZhu = &bangzhu::jieYueJiLu;
+            g.keBianJi = false;  // loan records are looked at, never edited in the table
+            g.jian = &mianBan<jieYueJiLuGongNengLan>;
+            g.anNiu = &MainWindow::qpb_JieYueJiLu;
+            g.cao = &MainWindow::qpb_JieYueJiLu_onclick;
+            tian(g);
+        }
+        return b;
+    }();
+    return hang;
+}
+
+const GongNeng* zhao(int hao)
+{
+    const QVector<GongNeng>& b = biao();
+    return hao >= 0 && hao < b.size() ? &b[hao] : nullptr;
+}
+
+bool keKaiQi(const GongNeng& g, const QString& leiXing)
+{
+    return !g.keKaiQi || g.keKaiQi(leiXing);
+}
+
+}  // namespace gongneng
