@@ -125,7 +125,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     qpb_YinCangXianShi->setFocusPolicy(Qt::NoFocus);
     qhbl_AnNiuHang->addWidget(qpb_YinCangXianShi, 9999, Qt::AlignRight | Qt::AlignBottom);
 
-    // The five function-bar boxes share one cell; exactly one is visible.
+    // The six function-bar boxes (login and one per function) share one cell; exactly one is visible.
     qw_GongNengLan = new QWidget;
     auto* gongNengLanGe = new QGridLayout(qw_GongNengLan);
     gongNengLanGe->setContentsMargins(0, 0, 0, 0);

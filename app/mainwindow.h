@@ -69,7 +69,7 @@ public:
     QTimer* qtm_ShiJian = nullptr;
     QTimer* qtm_DengLuHou = nullptr;
     QLabel* qlb_YuQi = nullptr;  // overdue loans, after login
-    // The five boxes sit in one scroll area, so a box that cannot have the room its
+    // The six boxes sit in one scroll area, so a box that cannot have the room its
     // panel needs scrolls as a whole instead of squeezing the controls.
     QScrollArea* qsa_GongNengLan = nullptr;
     QWidget* qw_GongNengLan = nullptr;
@@ -124,7 +124,7 @@ private:
     // the status bar and never stops what follows.
     void ziDongBeiFen(bool meiRi);
 
-    // Shared by the four choosing slots and the reset.
+    // Shared by the five choosing slots.
     void xuanZeGongNeng(int k);
     void anNiuQuanYangShi();
     // Shared by the four user-form switch slots.
@@ -144,5 +144,5 @@ private:
 // The status bar's words while a call waits for the server.
 extern const QString DENG_DAI_FU_WU_QI;
 
-// The full three-state style sheet of a function button group ("用户", "书籍", "借还", "备份").
+// The full three-state style sheet of a function button group ("用户", "书籍", "借还", "备份", "记录").
 QString gongNengAnNiuYangShi(const QString& zu);

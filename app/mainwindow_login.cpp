@@ -1,4 +1,4 @@
-// Login against users and the fade-in of the four function buttons.
+// Login against users and the fade-in of the five function buttons.
 #include "mainwindow.h"
 
 #include "loans.h"
