@@ -23,9 +23,12 @@ BUILD_PACKAGES=(g++ make cmake pkg-config qtbase5-dev qtbase5-dev-tools libqt5sq
                 libxlsxwriter-dev libcsv-dev libzint-dev libsqlite3-dev
                 fonts-wqy-microhei qttranslations5-l10n)
 
+# Configures and builds the given targets, everything when none is given.
 build() {
     cmake -S "$TOP" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$BUILD" -j"$(nproc)"
+    local targets=()
+    [ $# -eq 0 ] || targets=(--target "$@")
+    cmake --build "$BUILD" -j"$(nproc)" "${targets[@]}"
 }
 
 # The documents folder as the toolkit finds it (XDG user dirs, else ~/Documents).

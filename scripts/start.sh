@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and starts 墨舟.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages "${BUILD_PACKAGES[@]}"
-build
+# The program alone: the tests and benchmarks are most of the build and wait for test.sh.
+build ink-skiff
 # The program never creates the documents folder; a fresh account may not have one yet.
 mkdir -p "$(documents_dir)"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -36,7 +36,7 @@ using namespace ceshi;
 
 namespace {
 
-// What to open: a function (1 users, 2 books, 3 lending, 4 backup, 0 none) and a form
+// What to open: a function (1 users, 2 books, 3 lending, 4 backup, 5 loan records, 0 none) and a form
 // (the button that shows it, empty for the bare panel).
 struct MianBan {
     int gongNeng;
@@ -401,6 +401,7 @@ void tst_layout::pictureButtonsTakeNoFocus()
     QApplication::setActiveWindow(w.get());
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    dengDaiJianXian(*w);  // clicked as a user sees them
     const QList<QWidget*> tuPian = {static_cast<QWidget*>(w->qpb_ChongZhi),
                                     w->qpb_BangZhu,
                                     w->qpb_YongHu,

@@ -256,6 +256,7 @@ void tst_loanrecords::fifthFunctionButton()
     c.chuangJian();
     QVERIFY(c.w->qpb_JieYueJiLu->isHidden());
     dengLu(*c.w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    dengDaiJianXian(*c.w);
     // Faded in after the four others, in the same style.
     QVERIFY(c.w->qpb_JieYueJiLu->isVisible());
     QVERIFY(c.w->qpb_JieYueJiLu->isEnabled());

@@ -214,6 +214,7 @@ void tst_shell::loginAdminSetsState()
     QCOMPARE(right[1], QStringLiteral("用户类型： admin"));
     QCOMPARE(right[2], w->qlb_ShiJian->text());
     QCOMPARE(right.mid(3), paiZi());
+    dengDaiJianXian(*w);
     for (QPushButton* b : {w->qpb_YongHu, w->qpb_ShuJi, w->qpb_JieHuan, w->qpb_BeiFeng})
         QVERIFY(b->isVisible() && b->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!w->qtm_DengLuHou->isActive(), 5000);
@@ -328,6 +329,7 @@ void tst_shell::switchingFunctions()
     TiShi tishi;
     auto w = xianShiChuangKou();
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    dengDaiJianXian(*w);
     const struct {
         QPushButton* button;
         int k;
@@ -464,6 +466,7 @@ void tst_shell::hideAndShowBar()
     auto w = xianShiChuangKou();
     QCOMPARE(w->height(), 550);
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    dengDaiJianXian(*w);
     w->qpb_YinCangXianShi->click();
     QCOMPARE(w->gongNengLanXianShi, 0);
     QCOMPARE(w->qgl_ZhongYang->rowStretch(0), 490);
@@ -661,6 +664,7 @@ void tst_shell::resetKeepsOrClearsBooks()
     QCOMPARE(dangQianLeiXing, QStringLiteral("admin"));  // kept until the next login
     // The next login works and enables all four buttons again.
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    dengDaiJianXian(*w);
     for (QPushButton* b : {w->qpb_YongHu, w->qpb_ShuJi, w->qpb_JieHuan, w->qpb_BeiFeng})
         QVERIFY(b->isVisible() && b->isEnabled());
 }

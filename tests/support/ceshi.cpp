@@ -324,8 +324,13 @@ void dengLu(MainWindow& w, const QString& ming, const QString& miMa, bool dengDa
     b->click();
     if (dengDai) {
         QVERIFY(w.yiDengLu == 1);
-        QTRY_VERIFY_WITH_TIMEOUT(w.qpb_JieYueJiLu->isEnabled() && w.dengLuHouBuShu > 1200, 5000);
+        QVERIFY(w.qpb_JieYueJiLu->isEnabled());
     }
+}
+
+void dengDaiJianXian(MainWindow& w)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(w.qpb_JieYueJiLu->isEnabled() && w.dengLuHouBuShu > 1200, 5000);
 }
 
 static const QString LIAN_JIE = QStringLiteral("ceshi_duqu");

@@ -113,8 +113,13 @@ private:
     QTimer timer_;
 };
 
-// Log in through the login form and wait until the fade-in has finished.
+// Log in through the login form; with `dengDai`, check that it went through. The login is
+// done when the click returns (on a server the window waits inside the click), while the
+// function buttons go on fading in for 1.2 s: see dengDaiJianXian.
 void dengLu(MainWindow& w, const QString& ming, const QString& miMa, bool dengDai = true);
+// Wait until the function buttons have faded in, for a test that looks at their visibility,
+// style or enabled state: until then each fade-in step sets them anew.
+void dengDaiJianXian(MainWindow& w);
 
 // True when the program runs on the test cluster's server (INKSKIFF_TEST_PG) rather than
 // on the SQLite file; JiaYuan then empties a database of this program's own there and
