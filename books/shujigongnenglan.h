@@ -115,7 +115,7 @@ private:
     int neiKuan() const;
     void qingKongZiDuan();
     shuji::ShuJi duBiaoDan() const;
-    anniulie::AnNiuLie anNiuLie;
+    anniulie::AnNiuLie anNiuLie;  // the button column; its buttons are the qpb_ members above
     // The book whose values the modify form was last filled with (0: none), so that the same
     // id entered again keeps what was typed since.
     store::Id xiuGaiYiTian = 0;
