@@ -32,8 +32,13 @@ JieHuanJieGuo gengXin(Id id, const QString& cong, const QString& zhuangTai, cons
     if (!jg.wan())
         return jg;
     if (!du.isEmpty()) {
+        // Empty, never null: an undo compares them as bound values.
         jg.shuMing = du.first().value(0);
         jg.ISBN = du.first().value(1);
+        if (jg.shuMing.isNull())
+            jg.shuMing = QLatin1String("");
+        if (jg.ISBN.isNull())
+            jg.ISBN = QLatin1String("");
     }
     if (du.size() > 1) {
         jg.jiLuId = du.at(1).value(0).toLongLong();
@@ -262,8 +267,13 @@ DuZheJieChuJieGuo jieGeiDuZhe(Id shuId, Id duZheId, const QDate& jinTian, const 
     if (!jg.wan())
         return jg;
     if (!du.isEmpty()) {
+        // Empty, never null: an undo compares them as bound values.
         jg.shuMing = du.first().value(0);
         jg.ISBN = du.first().value(1);
+        if (jg.shuMing.isNull())
+            jg.shuMing = QLatin1String("");
+        if (jg.ISBN.isNull())
+            jg.ISBN = QLatin1String("");
     }
     if (du.size() > 1) {
         jg.jiLuId = du.at(1).value(0).toLongLong();

@@ -63,7 +63,10 @@ DuZhe guiZheng(DuZhe d)
 {
     d.kaHao = d.kaHao.trimmed();
     d.xingMing = d.xingMing.trimmed();
+    // An empty class is stored as the empty text, never NULL.
     d.banJi = d.banJi.trimmed();
+    if (d.banJi.isNull())
+        d.banJi = QLatin1String("");
     if (d.leiBie.trimmed().isEmpty())
         d.leiBie = XUE_SHENG;
     if (d.zhuangTai.isEmpty())
