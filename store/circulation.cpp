@@ -1,6 +1,7 @@
 #include "circulation.h"
 
 #include "cihui.h"
+#include "duzhe.h"
 #include "loans.h"
 #include "shujiziduan.h"
 
@@ -31,8 +32,13 @@ JieHuanJieGuo gengXin(Id id, const QString& cong, const QString& zhuangTai, cons
     if (!jg.wan())
         return jg;
     if (!du.isEmpty()) {
+        // Empty, never null: an undo compares them as bound values.
         jg.shuMing = du.first().value(0);
         jg.ISBN = du.first().value(1);
+        if (jg.shuMing.isNull())
+            jg.shuMing = QLatin1String("");
+        if (jg.ISBN.isNull())
+            jg.ISBN = QLatin1String("");
     }
     if (du.size() > 1) {
         jg.jiLuId = du.at(1).value(0).toLongLong();
@@ -136,6 +142,190 @@ store::JieGuo cheXiaoJieChu(Id id, const JieHuanJieGuo& jie)
          true}};
     yuJu += jieyue::cheXiaoKaiQi(jie.jiLuId, id);
     return store::shiWu(yuJu);
+}
+
+namespace {
+
+const QString RI_QI = QStringLiteral("yyyy-MM-dd");
+
+// The titles of the open loans of reader `duZheId` (or of record `jiLuId`) due before today.
+QStringList yuQiShuMing(Id duZheId, Id jiLuId, const QDate& jinTian)
+{
+    const store::HangJieGuo h = store::duHang(
+        {QStringLiteral("SELECT shuMing FROM jieYueJiLu WHERE guiHuan = 0 AND yingHuanRiQi < ?"
+                        " AND (duZheId = ? OR id = ?) ORDER BY yingHuanRiQi, id"),
+         {jinTian.toString(RI_QI), duZheId, jiLuId}},
+        1);
+    QStringList r;
+    for (const store::Hang& x : h.hang)
+        r << x.first();
+    return r;
+}
+
+QString yuQiShuoMing(const QStringList& shuMing)
+{
+    return QStringLiteral("有逾期未还的书：《%1》，不能借书。").arg(shuMing.join(QStringLiteral("》《")));
+}
+
+// Why a lend that wrote nothing was refused, read after it.
+void liYou(DuZheJieChuJieGuo* jg, Id shuId, Id duZheId, const QDate& jinTian, bool kanYuQi)
+{
+    const duzhe::DuZheJieGuo d = duzhe::duQu(duZheId);
+    if (!d.wan()) {
+        static_cast<store::JieGuo&>(*jg) = d;
+        return;
+    }
+    if (!d.youHang) {
+        jg->juJue = JuJue::MeiYouDuZhe;
+        jg->shuoMing = QStringLiteral("没有这个读者。");
+        return;
+    }
+    if (d.duZhe.zhuangTai != duzhe::ZAI_YONG) {
+        jg->juJue = JuJue::TingYong;
+        jg->shuoMing = QStringLiteral("读者%1已停用，不能借书。").arg(d.duZhe.xingMing);
+        return;
+    }
+    const DuShuJieGuo shu = duShu(shuId);
+    if (!shu.youHang || shu.zhuangTai != WEI_JIE) {
+        jg->juJue = JuJue::ShuBuKeJie;
+        jg->shuoMing = shu.youHang ? QStringLiteral("《%1》不在架上。").arg(shu.shuMing) : QStringLiteral("没有这本书。");
+        return;
+    }
+    const store::ZhiJieGuo kai = store::duZhi(
+        {QStringLiteral("SELECT count(*) FROM jieYueJiLu WHERE duZheId = ? AND guiHuan = 0"), {duZheId}});
+    jg->xianE = duzhe::guiZe().xianEZhi(d.duZhe.leiBie);
+    if (kai.zhi.toInt() >= jg->xianE) {
+        jg->juJue = JuJue::ChaoXian;
+        jg->shuoMing = QStringLiteral("%1已借%2本，已到上限%3本。").arg(d.duZhe.xingMing).arg(kai.zhi.toInt()).arg(jg->xianE);
+        return;
+    }
+    if (kanYuQi) {
+        jg->yuQiShuMing = yuQiShuMing(duZheId, 0, jinTian);
+        if (!jg->yuQiShuMing.isEmpty()) {
+            jg->juJue = JuJue::YuQi;
+            jg->shuoMing = d.duZhe.xingMing + yuQiShuoMing(jg->yuQiShuMing);
+            return;
+        }
+    }
+    // Another desk was first, and is done by now.
+    jg->shuoMing = QStringLiteral("另一个终端刚改动了这本书或这位读者，请再试一次。");
+}
+
+}  // namespace
+
+QString queRenWenBen(const QString& guanLiYuan, const QDateTime& shiJian)
+{
+    return guanLiYuan + QLatin1Char(' ') + shiJian.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+DuZheJieChuJieGuo jieGeiDuZhe(Id shuId, Id duZheId, const QDate& jinTian, const QString& chaoXianQueRen)
+{
+    const duzhe::GuiZe g = duzhe::guiZe();
+    const QString jin = jinTian.toString(RI_QI);
+    const bool kanYuQi = g.yuQiJinJie && chaoXianQueRen.isEmpty();
+    const QString yuQi = QStringLiteral("EXISTS (SELECT 1 FROM jieYueJiLu WHERE duZheId = ? AND guiHuan = 0"
+                                        " AND yingHuanRiQi < ?)");
+    QVariantList b{YI_JIE, duZheId, shuId, WEI_JIE, duZheId, duzhe::XUE_SHENG, g.xianE[0], duzhe::JIAO_SHI, g.xianE[1],
+                   g.xianE[2], duZheId};
+    QString tiaoJian;
+    if (kanYuQi) {
+        tiaoJian = QStringLiteral(" AND NOT ") + yuQi;
+        b << duZheId << jin;
+    }
+    QVector<store::YuJu> yuJu{
+        // Locks the reader: a second lend to the same reader waits here and then counts this one.
+        {QStringLiteral("UPDATE duZhe SET id = id WHERE id = ? AND zhuangTai = ?"), {duZheId, duzhe::ZAI_YONG}, true},
+        {QStringLiteral("UPDATE shuJi SET zhuangTai = ?, jieYueReng = (SELECT xingMing FROM duZhe WHERE id = ?)"
+                        " WHERE id = ? AND zhuangTai = ?"
+                        " AND (SELECT count(*) FROM jieYueJiLu WHERE duZheId = ? AND guiHuan = 0) <"
+                        " (SELECT CASE leiBie WHEN ? THEN CAST(? AS INTEGER) WHEN ? THEN CAST(? AS INTEGER)"
+                        " ELSE CAST(? AS INTEGER) END FROM duZhe WHERE id = ?)")
+             + tiaoJian,
+         b,
+         true},
+        {QStringLiteral("SELECT shuMing, ISBN FROM shuJi WHERE id = ?"), {shuId}, false, 2}};
+    // The confirmation is kept only where it let the lend past an overdue loan.
+    QVariantList queRen{duZheId};
+    QString queRenLie = QStringLiteral("NULL");
+    if (!chaoXianQueRen.isEmpty() && g.yuQiJinJie) {
+        queRenLie = QStringLiteral("CASE WHEN ") + yuQi + QStringLiteral(" THEN ? ELSE NULL END");
+        queRen << duZheId << jin << chaoXianQueRen;
+    }
+    yuJu += jieyue::tongBu(shuId, jinTian);
+    yuJu.append({QStringLiteral("UPDATE jieYueJiLu SET duZheId = ?, chaoXianQueRen = ") + queRenLie
+                     + QStringLiteral(" WHERE shuId = ? AND guiHuan = 0"),
+                 queRen + QVariantList{shuId},
+                 true});
+    yuJu += jieyue::duKaiQi(shuId);
+    store::HangJi du;
+    DuZheJieChuJieGuo jg;
+    static_cast<store::JieGuo&>(jg) = store::shiWu(yuJu, &du);
+    if (jg.jieJu == store::JieJu::BeiZhan) {
+        liYou(&jg, shuId, duZheId, jinTian, kanYuQi);
+        return jg;
+    }
+    if (!jg.wan())
+        return jg;
+    if (!du.isEmpty()) {
+        // Empty, never null: an undo compares them as bound values.
+        jg.shuMing = du.first().value(0);
+        jg.ISBN = du.first().value(1);
+        if (jg.shuMing.isNull())
+            jg.shuMing = QLatin1String("");
+        if (jg.ISBN.isNull())
+            jg.ISBN = QLatin1String("");
+    }
+    if (du.size() > 1) {
+        jg.jiLuId = du.at(1).value(0).toLongLong();
+        jg.jieYueRen = du.at(1).value(1);
+    }
+    return jg;
+}
+
+XuJieJieGuo xuJie(Id jiLuId, const QDate& jinTian)
+{
+    XuJieJieGuo jg;
+    const store::HangJieGuo h = store::duHang(
+        {QStringLiteral("SELECT guiHuan, COALESCE(yingHuanRiQi, ''), xuJieCiShu, duZheId FROM jieYueJiLu WHERE id = ?"),
+         {jiLuId}},
+        4);
+    if (!h.wan()) {
+        static_cast<store::JieGuo&>(jg) = h;
+        return jg;
+    }
+    auto juJue = [&](JuJue j, const QString& shuoMing) {
+        jg.jieJu = store::JieJu::BeiZhan;
+        jg.juJue = j;
+        jg.shuoMing = shuoMing;
+        return jg;
+    };
+    if (h.hang.isEmpty() || h.hang.first().at(0) != QLatin1String("0"))
+        return juJue(JuJue::YiGuiHuan, QStringLiteral("这本书已经还了。"));
+    const QString jiu = h.hang.first().at(1);
+    const int ciShu = h.hang.first().at(2).toInt();
+    const duzhe::GuiZe g = duzhe::guiZe();
+    if (ciShu >= g.xuJieCiShu)
+        return juJue(JuJue::XuJieYiMan, QStringLiteral("已续借%1次，不能再续借。").arg(ciShu));
+    if (g.yuQiJinJie) {
+        Id duZheId = 0;
+        store::jieXiId(h.hang.first().at(3), &duZheId);
+        jg.yuQiShuMing = yuQiShuMing(duZheId, jiLuId, jinTian);
+        if (!jg.yuQiShuMing.isEmpty())
+            return juJue(JuJue::YuQi, yuQiShuoMing(jg.yuQiShuMing).replace(QStringLiteral("借书"), QStringLiteral("续借")));
+    }
+    QDate ji = QDate::fromString(jiu, RI_QI);
+    if (!ji.isValid() || ji < jinTian)
+        ji = jinTian;
+    jg.yingHuanRiQi = ji.addDays(jieyue::jieQi()).toString(RI_QI);
+    // Only from the state read: of two renewals at once, one counts.
+    static_cast<store::JieGuo&>(jg) = store::shiWu(
+        {{QStringLiteral("UPDATE jieYueJiLu SET yingHuanRiQi = ?, xuJieCiShu = xuJieCiShu + 1"
+                         " WHERE id = ? AND guiHuan = 0 AND xuJieCiShu = ? AND COALESCE(yingHuanRiQi, '') = ?"),
+          {jg.yingHuanRiQi, jiLuId, ciShu, jiu},
+          true}});
+    if (jg.jieJu == store::JieJu::BeiZhan)
+        jg.shuoMing = QStringLiteral("另一个终端刚改动了这条借阅记录，请再试一次。");
+    return jg;
 }
 
 QStringList jieYueRenMing()

@@ -2,6 +2,7 @@
 #include "database.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -52,6 +53,48 @@ JieHuanJieGuo huanHui(Id id, const QDate& jinTian);
 // one); else BeiZhan and nothing written, so an undo never overrides another desk.
 store::JieGuo cheXiaoHuanHui(Id id, const JieHuanJieGuo& huan);
 store::JieGuo cheXiaoJieChu(Id id, const JieHuanJieGuo& jie);
+
+// ---- lending to a reader of the register (duzhe.h) ----
+
+// Why a lend or a renewal was refused.
+enum class JuJue {
+    Wu,            // not refused
+    MeiYouDuZhe,   // no such reader
+    TingYong,      // the reader is 停用
+    ShuBuKeJie,    // the book is gone or not on the shelf
+    ChaoXian,      // the reader has as many open loans as the kind allows
+    YuQi,          // the reader has an overdue loan and the block is on
+    YiGuiHuan,     // renewal: the loan is closed or gone
+    XuJieYiMan,    // renewal: no renewal left
+};
+struct DuZheJieChuJieGuo : JieHuanJieGuo {
+    JuJue juJue = JuJue::Wu;  // with jieJu BeiZhan
+    QString shuoMing;         // the refusal in words for the desk (names the overdue titles)
+    QStringList yuQiShuMing;  // the overdue titles, when refused for them
+    int xianE = 0;            // the reader's limit, when refused for it
+};
+// Lends book `shuId` to reader `duZheId`: the book's borrower and the record's borrower text
+// are the reader's name, the record names the reader. Inside the write transaction, with the
+// reader's row locked (so two desks lending to one reader at once are taken one after the other):
+// the reader is 在用, has fewer open loans than the limit of its kind, and, while the overdue
+// block is on, no overdue loan, unless `chaoXianQueRen` (an administrator's confirmation, see
+// queRenWenBen) is given, which the record then keeps. Refused: BeiZhan with juJue, nothing
+// written. An undo is cheXiaoJieChu as for any lend.
+DuZheJieChuJieGuo jieGeiDuZhe(Id shuId, Id duZheId, const QDate& jinTian, const QString& chaoXianQueRen = QString());
+// The text kept in a record lent past the overdue block: who confirmed it, and when.
+QString queRenWenBen(const QString& guanLiYuan, const QDateTime& shiJian);
+
+// Renewal of the open loan record `jiLuId`: due the loan period after its due date (after
+// today when that date is past or unknown), one renewal more. Refused (BeiZhan with juJue) when
+// the record is closed, no renewal is left, or, while the block is on, the loan or another open
+// loan of its reader is overdue. `yingHuanRiQi` is the new due date.
+struct XuJieJieGuo : store::JieGuo {
+    JuJue juJue = JuJue::Wu;
+    QString shuoMing;
+    QStringList yuQiShuMing;
+    QString yingHuanRiQi;
+};
+XuJieJieGuo xuJie(Id jiLuId, const QDate& jinTian);
 
 // Distinct non-empty borrower names stored in jieYueReng, sorted.
 QStringList jieYueRenMing();

@@ -748,8 +748,22 @@ const QVector<BiaoMiaoShu>& chengXuBiao()
           {QStringLiteral("user"), BI_TIAN},
           {QStringLiteral("password"), BI_TIAN},
           {QStringLiteral("leiXing"), BI_TIAN}},
+         {},
          {}},
-        {QStringLiteral("shuJi"), true, shuJiLie(), {}},
+        {QStringLiteral("shuJi"), true, shuJiLie(), {}, {}},
+        {QStringLiteral("duZhe"),
+         false,
+         {{QStringLiteral("id"), ZI_ZENG, 2},
+          {QStringLiteral("kaHao"), BI_TIAN, 2},
+          {QStringLiteral("xingMing"), BI_TIAN, 2},
+          {QStringLiteral("banJi"), BI_TIAN, 2},
+          {QStringLiteral("leiBie"), 0, 2},
+          {QStringLiteral("lianXi"), 0, 2},
+          {QStringLiteral("beiZhu"), 0, 2},
+          {QStringLiteral("zhuangTai"), 0, 2},
+          {QStringLiteral("chuangJian"), 0, 2}},
+         {QStringLiteral("duZhe_kaHao"), QStringLiteral("duZhe_banJi"), QStringLiteral("duZhe_xingMing")},
+         QStringLiteral("kaHao")},
         {QStringLiteral("jieYueJiLu"),
          false,
          {{QStringLiteral("id"), ZI_ZENG},
@@ -761,11 +775,16 @@ const QVector<BiaoMiaoShu>& chengXuBiao()
           {QStringLiteral("yingHuanRiQi")},
           {QStringLiteral("guiHuan"), ZHENG_SHU | LING},
           {QStringLiteral("guiHuanRiQi")},
-          {QStringLiteral("shuYiShanChu"), ZHENG_SHU | LING}},
-         {QStringLiteral("jieYueJiLu_shu"), QStringLiteral("jieYueJiLu_yingHuan")}},
+          {QStringLiteral("shuYiShanChu"), ZHENG_SHU | LING},
+          {QStringLiteral("duZheId"), ZHENG_SHU, 2},
+          {QStringLiteral("xuJieCiShu"), ZHENG_SHU | LING, 2},
+          {QStringLiteral("chaoXianQueRen"), 0, 2}},
+         {QStringLiteral("jieYueJiLu_shu"), QStringLiteral("jieYueJiLu_yingHuan"), QStringLiteral("jieYueJiLu_duZhe")},
+         {}},
         {QStringLiteral("sheZhi"),
          false,
          {{QStringLiteral("ming"), JIAN | BI_TIAN}, {QStringLiteral("zhi"), BI_TIAN}},
+         {},
          {}},
     };
     return b;
@@ -792,7 +811,7 @@ QStringList zhongLei(QSqlQuery& q, const QString& ming, QString* cuoWu)
 }
 
 // The columns of a table that is there, against what the program's statements rely on.
-QString lieCuoWu(QSqlQuery& q, const BiaoMiaoShu& b)
+QString lieCuoWu(QSqlQuery& q, const BiaoMiaoShu& b, int banBen)
 {
     using namespace lieYao;
     struct Lie {
@@ -827,16 +846,21 @@ QString lieCuoWu(QSqlQuery& q, const BiaoMiaoShu& b)
     }
     // A WITHOUT ROWID table keeps its key in an index of origin 'pk' and hands out no ids;
     // any other unique index refuses rows the program writes as a matter of course.
-    if (!q.prepare(QStringLiteral("SELECT origin FROM pragma_index_list(?) WHERE \"unique\"")))
+    // The table's own unique index is allowed, on its one column and no other.
+    if (!q.prepare(QStringLiteral("SELECT origin, (SELECT group_concat(lower(name)) FROM pragma_index_info(l.name))"
+                                  " FROM pragma_index_list(?) l WHERE \"unique\"")))
         return q.lastError().text();
     q.addBindValue(b.ming);
     if (!q.exec())
         return q.lastError().text();
     bool jianSuoYin = false;
     while (q.next()) {
-        if (q.value(0).toString() != QLatin1String("pk"))
+        if (q.value(0).toString() == QLatin1String("pk")) {
+            jianSuoYin = true;
+            continue;
+        }
+        if (b.weiYiLie.isEmpty() || q.value(1).toString() != b.weiYiLie.toLower())
             return QStringLiteral("unique index on %1").arg(b.ming);
-        jianSuoYin = true;
     }
     QHash<QString, unsigned> yao;
     for (const LieMiaoShu& m : b.lie)
@@ -850,6 +874,8 @@ QString lieCuoWu(QSqlQuery& q, const BiaoMiaoShu& b)
             return QStringLiteral("%1.%2 is NOT NULL without a default").arg(b.ming, ming);
     }
     for (const LieMiaoShu& m : b.lie) {
+        if (m.banBen > banBen)
+            continue;
         const QString ming = m.ming.toLower();
         const auto l = you.constFind(ming);
         // A generated column cannot be written.
@@ -881,6 +907,13 @@ QString moShiCuoWu(QSqlDatabase& db)
         return q.lastError().text();
     if (q.value(0).toInt() != 0)
         return QStringLiteral("trigger");
+    QString banBenCuo;
+    // A newer file is refused by its version, never by what it may have added.
+    int banBen = qianyi::duBanBen(db, &banBenCuo);
+    if (banBen < 0)
+        return banBenCuo;
+    // A file from before versions holds what version 1 holds.
+    banBen = qBound(1, banBen, qianyi::BAN_BEN);
     for (const BiaoMiaoShu& b : chengXuBiao()) {
         QString cuoWu;
         // A view, or an index, under a table's name takes its place: CREATE TABLE IF NOT
@@ -902,7 +935,7 @@ QString moShiCuoWu(QSqlDatabase& db)
         }
         if (lei.isEmpty())
             continue;
-        cuoWu = lieCuoWu(q, b);
+        cuoWu = lieCuoWu(q, b, banBen);
         if (!cuoWu.isEmpty())
             return cuoWu;
     }

@@ -166,6 +166,7 @@ enum : unsigned {
 struct LieMiaoShu {
     QString ming;
     unsigned yao = 0;
+    int banBen = 1;  // the schema version that brought it: a file of an older one lacks it
 };
 struct BiaoMiaoShu {
     QString ming;
@@ -174,6 +175,8 @@ struct BiaoMiaoShu {
     bool biXu = false;
     QVector<LieMiaoShu> lie;
     QStringList suoYin;  // the program's indexes on the table
+    // Its one unique index besides the key, on the column of that name (empty: none allowed).
+    QString weiYiLie;
 };
 // Every table the program uses in a database file, parents first. The one description of
 // the program's tables: what an opened database must hold, what a file to import is checked
@@ -185,7 +188,8 @@ QString yinYong(const QString& lie);
 // Empty when the database on `db` passes quick_check, has no trigger and holds every table of
 // chengXuBiao() it must hold, each (when there) a real table with every column in the form
 // the program relies on, no other key, unique index or column that a write cannot leave
-// empty; otherwise the reason.
+// empty; otherwise the reason. Columns and tables later than the file's version are not
+// asked for: the steps bring them.
 QString moShiCuoWu(QSqlDatabase& db);
 
 // An SQLite 3 file that passes the check above. Opened read-only on its own connection,

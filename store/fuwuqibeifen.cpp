@@ -42,7 +42,7 @@ const QVector<Biao>& biaoJi()
 }
 
 // Tables with an id counter: the one of users is seen by the user.
-const QStringList JI_SHU_BIAO{QStringLiteral("users"), QStringLiteral("jieYueJiLu")};
+const QStringList JI_SHU_BIAO{QStringLiteral("users"), QStringLiteral("duZhe"), QStringLiteral("jieYueJiLu")};
 
 JieGuo shiBai(const QString& cuoWu)
 {

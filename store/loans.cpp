@@ -14,14 +14,30 @@ QString riQi(const QDate& d)
     return d.toString(RI_QI);
 }
 
-// Columns read for a list: the seven shown, then guiHuan and shuYiShanChu.
+// Columns read for a list: the seven shown, then guiHuan and shuYiShanChu, then the reader's
+// card and class (empty for a free name).
 QString lie()
 {
     return QStringLiteral("SELECT shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi, guiHuanRiQi,"
                           " CASE WHEN guiHuan = 0 AND yingHuanRiQi IS NOT NULL AND yingHuanRiQi < ? THEN ")
            + (store::shiFuWuQi() ? QStringLiteral("CAST(? AS DATE) - CAST(yingHuanRiQi AS DATE)")
                                  : QStringLiteral("CAST(julianday(?) - julianday(yingHuanRiQi) AS INTEGER)"))
-           + QStringLiteral(" END, guiHuan, shuYiShanChu FROM jieYueJiLu ");
+           + QStringLiteral(" END, guiHuan, shuYiShanChu, d.kaHao, d.banJi FROM jieYueJiLu j"
+                            " LEFT JOIN duZhe d ON d.id = j.duZheId ");
+}
+
+// The open records of the books `shuId` (an SQL condition on jieYueJiLu with its values) that
+// name no reader take the active reader whose card is their borrower text, else the one
+// active reader of that name; a name that two readers share stays a free name.
+YuJu lianDuZhe(const QString& tiaoJian, const QVariantList& bangDing)
+{
+    return {QStringLiteral("UPDATE jieYueJiLu SET duZheId = COALESCE("
+                           "(SELECT d.id FROM duZhe d WHERE d.kaHao = jieYueJiLu.jieYueRen AND d.zhuangTai = ?),"
+                           " (SELECT MIN(d.id) FROM duZhe d WHERE d.xingMing = jieYueJiLu.jieYueRen"
+                           " AND d.zhuangTai = ? HAVING count(*) = 1))"
+                           " WHERE guiHuan = 0 AND duZheId IS NULL AND jieYueRen IS NOT NULL AND jieYueRen <> '' AND ")
+                + tiaoJian,
+            QVariantList{ZAI_YONG_DU_ZHE, ZAI_YONG_DU_ZHE} + bangDing};
 }
 
 // "Differs, NULL included".
@@ -112,8 +128,9 @@ QVector<YuJu> tongBu(Id shuId, const QDate& jinTian)
                     + QStringLiteral(" WHERE shuId = ? AND guiHuan = 0"
                                      " AND NOT EXISTS (SELECT 1 FROM shuJi WHERE id = ? AND zhuangTai = ?)"),
                 {jin, jin, shuId, shuId, YI_JIE}},
-               {QStringLiteral("UPDATE jieYueJiLu SET jieYueRen = (SELECT jieYueReng FROM shuJi WHERE id = ?)"
-                               " WHERE shuId = ? AND guiHuan = 0"
+               // Another borrower is another reader, or none.
+               {QStringLiteral("UPDATE jieYueJiLu SET jieYueRen = (SELECT jieYueReng FROM shuJi WHERE id = ?),"
+                               " duZheId = NULL WHERE shuId = ? AND guiHuan = 0"
                                " AND jieYueRen ")
                     + buTong() + QStringLiteral(" (SELECT jieYueReng FROM shuJi WHERE id = ?)"),
                 {shuId, shuId, shuId}},
@@ -121,6 +138,7 @@ QVector<YuJu> tongBu(Id shuId, const QDate& jinTian)
                                " SELECT id, shuMing, ISBN, jieYueReng, ?, ? FROM shuJi WHERE id = ? AND zhuangTai = ?"
                                " AND NOT EXISTS (SELECT 1 FROM jieYueJiLu WHERE shuId = ? AND guiHuan = 0)"),
                 {jin, yingHuan, shuId, YI_JIE, shuId}},
+               lianDuZhe(QStringLiteral("shuId = ?"), {shuId}),
            };
 }
 
@@ -131,7 +149,8 @@ QVector<YuJu> kaiQiXinShu(const QString& shuMing, const QDate& jinTian)
                                " SELECT id, shuMing, ISBN, jieYueReng, ?, ? FROM shuJi s WHERE shuMing = ?"
                                " AND zhuangTai = ?"
                                " AND NOT EXISTS (SELECT 1 FROM jieYueJiLu j WHERE j.shuId = s.id AND j.guiHuan = 0)"),
-                {riQi(jinTian), riQi(jinTian.addDays(jieQi())), shuMing, YI_JIE}}};
+                {riQi(jinTian), riQi(jinTian.addDays(jieQi())), shuMing, YI_JIE}},
+               lianDuZhe(QStringLiteral("shuId IN (SELECT id FROM shuJi WHERE shuMing = ?)"), {shuMing})};
 }
 
 QVector<YuJu> kaiQiQueShao(const QDate& jinTian)
@@ -198,29 +217,43 @@ const QStringList& lieBiaoTou()
 store::JieGuo lieChu(LieBiao lb, const QDate& jinTian, const QString& souSuo,
                      const std::function<void(const QString*)>& meiHang)
 {
+    return lieChuDuZhe(lb, jinTian, souSuo, QString(), meiHang);
+}
+
+store::JieGuo lieChuDuZhe(LieBiao lb, const QDate& jinTian, const QString& souSuo, const QString& banJi,
+                          const std::function<void(const QString*)>& meiHang)
+{
     const QString jin = riQi(jinTian);
+    // Only the loans of readers of that class.
+    const QString ban = banJi.isEmpty() ? QString() : QStringLiteral(" AND d.banJi = ?");
     YuJu y;
     switch (lb) {
     case LieBiao::DangQian:
-        y = {lie() + QStringLiteral("WHERE guiHuan = 0 ORDER BY id ASC"), {jin, jin}};
+        y = {lie() + QStringLiteral("WHERE guiHuan = 0") + ban + QStringLiteral(" ORDER BY j.id ASC"), {jin, jin}};
         break;
     case LieBiao::YuQi:
-        y = {lie() + QStringLiteral("WHERE guiHuan = 0 AND yingHuanRiQi < ? ORDER BY yingHuanRiQi ASC, id ASC"),
+        y = {lie() + QStringLiteral("WHERE guiHuan = 0 AND yingHuanRiQi < ?") + ban
+                 + QStringLiteral(" ORDER BY yingHuanRiQi ASC, j.id ASC"),
              {jin, jin, jin}};
         break;
     case LieBiao::LiShi: {
         const QString moShi = QStringLiteral("%") + souSuo + QStringLiteral("%");
-        y = {lie() + QStringLiteral("WHERE ") + store::fangYan::like(QStringLiteral("shuMing")) + QStringLiteral(" OR ")
-                 + store::fangYan::like(QStringLiteral("ISBN")) + QStringLiteral(" OR ")
-                 + store::fangYan::like(QStringLiteral("jieYueRen")) + QStringLiteral(" ORDER BY id DESC"),
+        y = {lie() + QStringLiteral("WHERE (") + store::fangYan::like(QStringLiteral("shuMing"))
+                 + QStringLiteral(" OR ") + store::fangYan::like(QStringLiteral("ISBN")) + QStringLiteral(" OR ")
+                 + store::fangYan::like(QStringLiteral("jieYueRen")) + QStringLiteral(")") + ban
+                 + QStringLiteral(" ORDER BY j.id DESC"),
              {jin, jin, moShi, moShi, moShi}};
         break;
     }
     }
-    QString hang[7];
-    return store::duHang(y, 9, [&](const QString* h) {
+    if (!banJi.isEmpty())
+        y.bangDing << banJi;
+    QString hang[9];
+    return store::duHang(y, 11, [&](const QString* h) {
         for (int c = 0; c < 7; ++c)
             hang[c] = h[c];
+        hang[KA_HAO_LIE] = h[9];
+        hang[BAN_JI_LIE] = h[10];
         if (hang[3].isEmpty())
             hang[3] = WEI_ZHI;
         const bool guiHuan = h[7] == QLatin1String("1");
@@ -230,6 +263,26 @@ store::JieGuo lieChu(LieBiao lb, const QDate& jinTian, const QString& souSuo,
             hang[5] += YI_SHAN_CHU;
         meiHang(hang);
     });
+}
+
+store::HangJieGuo lieChuDuZhe(LieBiao lb, const QDate& jinTian, const QString& souSuo, const QString& banJi)
+{
+    store::HangJieGuo jg;
+    const store::JieGuo j = lieChuDuZhe(lb, jinTian, souSuo, banJi, [&](const QString* h) {
+        store::Hang r;
+        for (int c = 0; c < 9; ++c)
+            r << h[c];
+        jg.hang << r;
+    });
+    jg.jieJu = j.jieJu;
+    jg.cuoWu = j.cuoWu;
+    return jg;
+}
+
+const QStringList& lieBiaoTouDuZhe()
+{
+    static const QStringList t = lieBiaoTou() + QStringList{QStringLiteral("卡号"), QStringLiteral("班级")};
+    return t;
 }
 
 store::HangJieGuo lieChu(LieBiao lb, const QDate& jinTian, const QString& souSuo)

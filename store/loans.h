@@ -34,7 +34,9 @@ store::JieGuo sheZhiJieQi(int tian);
 
 // Statements that bring the open record of book `shuId` in line with its row in shuJi:
 // opened (lent today, due today + the loan period) when the book is lent and has none,
-// renamed when its borrower changed, closed today when it is no longer lent.
+// renamed when its borrower changed (and then no longer its reader's), closed today when it is
+// no longer lent. An open record without a reader is linked to the active reader whose card
+// is its borrower text, else to the one active reader of that name.
 QVector<YuJu> tongBu(Id shuId, const QDate& jinTian);
 // The book just added under the title `shuMing` gets its open record when it is lent.
 QVector<YuJu> kaiQiXinShu(const QString& shuMing, const QDate& jinTian);
@@ -64,6 +66,15 @@ store::JieGuo lieChu(LieBiao lb, const QDate& jinTian, const QString& souSuo,
                      const std::function<void(const QString* hang)>& meiHang);
 const QStringList& lieBiaoTou();
 constexpr int YU_QI_LIE = 6;  // 逾期天数: empty unless overdue
+// The same lists with the reader's card and class after the seven columns (nine texts, headers
+// lieBiaoTouDuZhe(); both empty for a loan to a free name); `banJi` not empty: only the loans of
+// readers of that class.
+store::HangJieGuo lieChuDuZhe(LieBiao lb, const QDate& jinTian, const QString& souSuo, const QString& banJi);
+store::JieGuo lieChuDuZhe(LieBiao lb, const QDate& jinTian, const QString& souSuo, const QString& banJi,
+                          const std::function<void(const QString* hang)>& meiHang);
+const QStringList& lieBiaoTouDuZhe();
+constexpr int KA_HAO_LIE = 7;
+constexpr int BAN_JI_LIE = 8;
 
 // Open loans whose due date has passed.
 store::ZhiJieGuo yuQiShu(const QDate& jinTian);

@@ -41,6 +41,38 @@ const QString AN_QUAN_FU_BEN_1_PG = QStringLiteral(
     " shiJian TIMESTAMPTZ NOT NULL DEFAULT now(), zhongLei TEXT COLLATE \"C\" NOT NULL,"
     " caoZuoRen TEXT COLLATE \"C\", shuJu BYTEA NOT NULL)");
 
+// Step 2: the register of readers, and what a loan record keeps of its reader, its renewals
+// and of an administrator who lent past the overdue block.
+const QString DU_ZHE_2 = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS duZhe (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " kaHao TEXT NOT NULL CHECK (kaHao <> ''), xingMing TEXT NOT NULL, banJi TEXT NOT NULL DEFAULT '',"
+    " leiBie TEXT, lianXi TEXT, beiZhu TEXT, zhuangTai TEXT, chuangJian TEXT)");
+const QString DU_ZHE_2_PG = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS duZhe (id BIGSERIAL PRIMARY KEY,"
+    " kaHao TEXT COLLATE \"C\" NOT NULL CHECK (kaHao <> ''), xingMing TEXT COLLATE \"C\" NOT NULL,"
+    " banJi TEXT COLLATE \"C\" NOT NULL DEFAULT '', leiBie TEXT COLLATE \"C\", lianXi TEXT COLLATE \"C\","
+    " beiZhu TEXT COLLATE \"C\", zhuangTai TEXT COLLATE \"C\", chuangJian TEXT COLLATE \"C\")");
+const QStringList DU_ZHE_SUO_YIN_2{
+    QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS duZhe_kaHao ON duZhe (kaHao)"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS duZhe_banJi ON duZhe (banJi)"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS duZhe_xingMing ON duZhe (xingMing)")};
+const QString SUO_YIN_DU_ZHE_2 =
+    QStringLiteral("CREATE INDEX IF NOT EXISTS jieYueJiLu_duZhe ON jieYueJiLu (duZheId, guiHuan)");
+// The loan records as step 2 leaves them, for a database that gets them whole.
+const QString JIE_YUE_JI_LU_2 = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS jieYueJiLu (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " shuId INTEGER NOT NULL, shuMing TEXT, ISBN TEXT, jieYueRen TEXT, jieChuRiQi TEXT,"
+    " yingHuanRiQi TEXT, guiHuan INTEGER NOT NULL DEFAULT 0, guiHuanRiQi TEXT,"
+    " shuYiShanChu INTEGER NOT NULL DEFAULT 0, duZheId INTEGER, xuJieCiShu INTEGER NOT NULL DEFAULT 0,"
+    " chaoXianQueRen TEXT)");
+const QString JIE_YUE_JI_LU_2_PG = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS jieYueJiLu (id BIGSERIAL PRIMARY KEY,"
+    " shuId BIGINT NOT NULL, shuMing TEXT COLLATE \"C\", ISBN TEXT COLLATE \"C\","
+    " jieYueRen TEXT COLLATE \"C\", jieChuRiQi TEXT COLLATE \"C\","
+    " yingHuanRiQi TEXT COLLATE \"C\", guiHuan INTEGER NOT NULL DEFAULT 0,"
+    " guiHuanRiQi TEXT COLLATE \"C\", shuYiShanChu INTEGER NOT NULL DEFAULT 0, duZheId BIGINT,"
+    " xuJieCiShu INTEGER NOT NULL DEFAULT 0, chaoXianQueRen TEXT COLLATE \"C\")");
+
 // A table of the current version: its name as the catalogue lists it, what creates it.
 struct Biao {
     QString ming;
@@ -52,8 +84,10 @@ const QVector<Biao>& biaoJi()
 {
     static const QVector<Biao> b{
         {QStringLiteral("jieyuejilu"),
-         {JIE_YUE_JI_LU_1, SUO_YIN_SHU_1, SUO_YIN_YING_HUAN_1},
-         {JIE_YUE_JI_LU_1_PG, SUO_YIN_SHU_1, SUO_YIN_YING_HUAN_1}},
+         {JIE_YUE_JI_LU_2, SUO_YIN_SHU_1, SUO_YIN_YING_HUAN_1, SUO_YIN_DU_ZHE_2},
+         {JIE_YUE_JI_LU_2_PG, SUO_YIN_SHU_1, SUO_YIN_YING_HUAN_1, SUO_YIN_DU_ZHE_2}},
+        {QStringLiteral("duzhe"), QStringList{DU_ZHE_2} + DU_ZHE_SUO_YIN_2,
+         QStringList{DU_ZHE_2_PG} + DU_ZHE_SUO_YIN_2},
         {QStringLiteral("shezhi"), {SHE_ZHI_1}, {SHE_ZHI_1_PG}},
         {QStringLiteral("anquanfuben"), {}, {AN_QUAN_FU_BEN_1_PG}},
     };
@@ -93,6 +127,27 @@ QVector<YuJu> buZhou1(bool fuWuQi)
              + buTong + QStringLiteral(" (SELECT jieYueReng FROM shuJi s WHERE s.id = jieYueJiLu.shuId)"),
          {}},
     };
+    return r;
+}
+
+// The register of readers; a loan record learns its reader, its renewals and who confirmed a
+// lend past the overdue block. Records from before keep no reader: their borrower stays a name.
+QVector<YuJu> buZhou2(bool fuWuQi)
+{
+    // A version-1 database that lost its records gets them first, as step 1 made them.
+    QVector<YuJu> r = fuWuQi ? wuBangDing({JIE_YUE_JI_LU_1_PG, SUO_YIN_SHU_1, SUO_YIN_YING_HUAN_1, DU_ZHE_2_PG})
+                             : wuBangDing({JIE_YUE_JI_LU_1, SUO_YIN_SHU_1, SUO_YIN_YING_HUAN_1, DU_ZHE_2});
+    r += wuBangDing(DU_ZHE_SUO_YIN_2);
+    // A server made by a desk of this version and then set back keeps them.
+    r += fuWuQi ? wuBangDing({QStringLiteral("ALTER TABLE jieYueJiLu ADD COLUMN IF NOT EXISTS duZheId BIGINT"),
+                              QStringLiteral("ALTER TABLE jieYueJiLu ADD COLUMN IF NOT EXISTS xuJieCiShu INTEGER NOT NULL"
+                                             " DEFAULT 0"),
+                              QStringLiteral("ALTER TABLE jieYueJiLu ADD COLUMN IF NOT EXISTS chaoXianQueRen TEXT"
+                                             " COLLATE \"C\"")})
+                : wuBangDing({QStringLiteral("ALTER TABLE jieYueJiLu ADD COLUMN duZheId INTEGER"),
+                              QStringLiteral("ALTER TABLE jieYueJiLu ADD COLUMN xuJieCiShu INTEGER NOT NULL DEFAULT 0"),
+                              QStringLiteral("ALTER TABLE jieYueJiLu ADD COLUMN chaoXianQueRen TEXT")});
+    r += wuBangDing({SUO_YIN_DU_ZHE_2});
     return r;
 }
 
@@ -290,6 +345,7 @@ const QVector<BuZhou>& buZhou()
 {
     static const QVector<BuZhou> b{
         {1, buZhou1},
+        {2, buZhou2},
     };
     return b;
 }

@@ -328,7 +328,7 @@ QString diYiCiNeiRong(const QString& lu)
     QSqlDatabase::removeDatabase(ming);
     if (biao.isEmpty())
         return QStringLiteral("none");
-    if (biao == QStringList{"jieYueJiLu", "sheZhi", "shuJi", "users"} && guanLiYuan)
+    if (biao == QStringList{"duZhe", "jieYueJiLu", "sheZhi", "shuJi", "users"} && guanLiYuan)
         return QStringLiteral("whole");
     return biao.join(QLatin1Char(',')) + (guanLiYuan ? QStringLiteral(" with admin") : QStringLiteral(" no admin"));
 }
@@ -593,8 +593,12 @@ void tst_faults::upgradeKilledAtEachStatement()
         if (ban == QLatin1String("0")) {
             QVERIFY2(nei == QLatin1String("shuJi,users with admin"), qPrintable(dian));
             ++jiuDe;
+        } else if (ban == QLatin1String("1")) {
+            // Each step is a transaction of its own: the first one whole, the second not begun.
+            QVERIFY2(nei == QLatin1String("jieYueJiLu,sheZhi,shuJi,users with admin"), qPrintable(dian));
+            QCOMPARE(jiLu(jia.shuJuKu()), QStringList{"1|老王"});
         } else {
-            QVERIFY2(ban == QLatin1String("1") && nei == QLatin1String("whole"), qPrintable(dian));
+            QVERIFY2(ban == QLatin1String("2") && nei == QLatin1String("whole"), qPrintable(dian));
             QCOMPARE(jiLu(jia.shuJuKu()), QStringList{"1|老王"});
         }
         QCOMPARE(shuMing(jia.shuJuKu()), QStringList{"旧书"});
@@ -602,15 +606,15 @@ void tst_faults::upgradeKilledAtEachStatement()
         TiShi tishi;
         auto w = xinChuangKou();
         QCOMPARE(miaoShu(tishi), QStringList{"xinXi:提示:打开数据库成功。"});
-        QCOMPARE(banBen(jia.shuJuKu()), QStringLiteral("1"));
+        QCOMPARE(banBen(jia.shuJuKu()), QStringLiteral("2"));
         QCOMPARE(diYiCiNeiRong(jia.shuJuKu()), QStringLiteral("whole"));
         QCOMPARE(jiLu(jia.shuJuKu()), QStringList{"1|老王"});
         dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"), false);
         QVERIFY2(w->yiDengLu == 1, qPrintable(dian));
-        if (ban != QLatin1String("0"))
+        if (ban == QLatin1String("2"))
             break;
     }
-    // Reading the file and every statement of the step were kill points.
+    // Reading the file and every statement of both steps were kill points.
     QVERIFY2(jiuDe > 5 && n < 200, qPrintable(QStringLiteral("%1 kills left the old version").arg(jiuDe)));
 }
 

@@ -185,14 +185,14 @@ void tst_server::copyToServerMovesALibrary()
     QVERIFY(p.waitForFinished(60000));
     const QString chu = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
     QVERIFY2(p.exitCode() == 0, qPrintable(chu));
-    QVERIFY2(chu.contains(QStringLiteral("users 2, shuJi 2, jieYueJiLu 1")), qPrintable(chu));
+    QVERIFY2(chu.contains(QStringLiteral("users 2, shuJi 2, duZhe 0, jieYueJiLu 1")), qPrintable(chu));
     // Run again onto its own copy: said plainly, nothing written.
     p.start(exe, {QStringLiteral("--copy-to-server")});
     QVERIFY(p.waitForFinished(60000));
     const QString zaiChu = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
     QVERIFY2(p.exitCode() == 0, qPrintable(zaiChu));
     QVERIFY2(zaiChu.startsWith(QStringLiteral("already copied: ")), qPrintable(zaiChu));
-    QVERIFY2(zaiChu.contains(QStringLiteral("users 2, shuJi 2, jieYueJiLu 1")), qPrintable(zaiChu));
+    QVERIFY2(zaiChu.contains(QStringLiteral("users 2, shuJi 2, duZhe 0, jieYueJiLu 1")), qPrintable(zaiChu));
 
     auto w = xinChuangKou();
     QVERIFY(store::shiFuWuQi());

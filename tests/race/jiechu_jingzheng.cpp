@@ -4,6 +4,7 @@
 //   shan              deletes book 1
 //   zeng <title>      adds a book with that title under the next id (as the add form shows it)
 //   gai <id> <title>  gives book <id> that title
+//   du <book> <reader> lends book <book> to reader <reader> under the reader's rules
 #include "books.h"
 #include "circulation.h"
 #include "database.h"
@@ -23,6 +24,8 @@ store::JieGuo zhiXing(const QString& ming, const QString& hang)
     const QStringList ci = hang.split(QLatin1Char(' '));
     if (ci.value(0) == QLatin1String("jie"))
         return jiehuan::jieChu(1, ming, tian);
+    if (ci.value(0) == QLatin1String("du") && ci.size() == 3)
+        return jiehuan::jieGeiDuZhe(ci[1].toLongLong(), ci[2].toLongLong(), tian);
     if (ci.value(0) == QLatin1String("shan"))
         return shuji::shanChu(1, tian);
     shuji::ShuJi s;

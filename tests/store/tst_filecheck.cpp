@@ -87,12 +87,28 @@ void tst_filecheck::everyTableIsChecked_data()
     };
     const QString jiLu = chengXuJieYueBiao().first();
     const QString sheZhi = chengXuJieYueBiao().last();
+    const QString banBen = QStringLiteral("PRAGMA user_version = %1").arg(qianyi::BAN_BEN);
+    QStringList duZhe;
+    for (const QString& s : chengXuJieYueBiao())
+        if (s.contains(QLatin1String(" duZhe (")))
+            duZhe << s;
 
     hang("older file without loan tables", {});
-    hang("loan tables as the program makes them", chengXuJieYueBiao());
+    hang("loan tables as the program makes them", chengXuJieYueBiao() << banBen);
     hang("an added column, an unrelated view, names in capitals",
          {jiLu.toUpper(), "ALTER TABLE jieYueJiLu ADD COLUMN biZhu TEXT",
-          "CREATE VIEW jieChu AS SELECT * FROM jieYueJiLu WHERE guiHuan = 0", sheZhi});
+          "CREATE VIEW jieChu AS SELECT * FROM jieYueJiLu WHERE guiHuan = 0", sheZhi, banBen});
+    // A file of the first version knows no readers: the steps bring them when it goes live.
+    hang("loan records of the first version without readers",
+         {QString(jiLu).replace(", duZheId INTEGER, xuJieCiShu INTEGER NOT NULL DEFAULT 0, chaoXianQueRen TEXT", ""),
+          sheZhi, "PRAGMA user_version = 1"});
+    hang("loan records of the current version without their reader",
+         {QString(jiLu).replace(" duZheId INTEGER,", ""), banBen}, "no column jieYueJiLu.duZheId");
+    hang("readers without a class", QStringList{jiLu} << QString(duZhe.first()).replace(" banJi TEXT NOT NULL DEFAULT '',", "") << banBen,
+         "no column duZhe.banJi");
+    hang("readers unique by name", QStringList{jiLu} << duZhe.first() << "CREATE UNIQUE INDEX m ON duZhe (xingMing)" << banBen,
+         "unique index on duZhe");
+    hang("readers are a view", {jiLu, "CREATE VIEW duZhe AS SELECT 1 AS id", banBen}, "duZhe is no table (view)");
 
     hang("loan records are a view",
          {QString(jiLu).replace("jieYueJiLu (", "j ("), "CREATE VIEW jieYueJiLu AS SELECT * FROM j"},

@@ -357,7 +357,7 @@ void tst_migration::olderDatabaseIsBroughtUpOnce()
     QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu));
     QVERIFY(!k.jg.xinJian);
     QCOMPARE(banBen(), QString::number(qianyi::BAN_BEN));
-    QStringList chengXu{"jieyuejilu", "shezhi", "shuji", "users"};
+    QStringList chengXu{"duzhe", "jieyuejilu", "shezhi", "shuji", "users"};
     if (pg())
         chengXu.prepend(QStringLiteral("anquanfuben"));
     QCOMPARE(biao(), chengXu);

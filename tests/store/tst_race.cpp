@@ -7,6 +7,7 @@
 #include "cihui.h"
 #include "circulation.h"
 #include "database.h"
+#include "duzhe.h"
 #include "kujia.h"
 
 #include <QElapsedTimer>
@@ -157,7 +158,38 @@ private slots:
     void twoDesksGiveTwoBooksOneTitle();
     void lendBesideDeleteLeavesNoOpenLoan();
     void twoDesksAddDifferentTitles();
+    void twoDesksLendTheLastAllowedLoan();
 };
+
+void tst_race::twoDesksLendTheLastAllowedLoan()
+{
+    KuJia k;
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
+    for (int i = 1; i <= 4; ++i)
+        QVERIFY(zengShu(i, QStringLiteral("书%1").arg(i)));
+    duzhe::DuZhe d;
+    d.kaHao = QStringLiteral("K1");
+    d.xingMing = QStringLiteral("王小明");
+    const duzhe::ZengJieGuo du = duzhe::zengJia(d, QDate(2026, 1, 1));
+    QVERIFY(du.wan());
+    // Two of three loans taken: the desks race for the last one with two different books.
+    QVERIFY(jiehuan::jieGeiDuZhe(1, du.id, QDate(2026, 1, 1)).wan());
+    QVERIFY(jiehuan::jieGeiDuZhe(2, du.id, QDate(2026, 1, 1)).wan());
+    LiangTai tai;
+    QVERIFY(tai.qiDong());
+    const QByteArray jia = "du 3 " + QByteArray::number(du.id);
+    const QByteArray yi = "du 4 " + QByteArray::number(du.id);
+    for (int lun = 0; lun < 30; ++lun) {
+        const QByteArray yiDui = tai.tongShiLun(jia, yi);
+        QVERIFY2(yiDui == "won/lost" || yiDui == "lost/won", yiDui.constData());
+        QCOMPARE(store::duZhi({QStringLiteral("SELECT count(*) FROM jieYueJiLu WHERE duZheId = ? AND guiHuan = 0"),
+                               {du.id}})
+                     .zhi.toInt(),
+                 3);
+        QVERIFY(jiehuan::huanHui(yiDui.startsWith("won") ? 3 : 4, QDate(2026, 1, 2)).wan());
+    }
+    QVERIFY(tai.jieShu());
+}
 
 void tst_race::twoDesksLendOneBook()
 {
