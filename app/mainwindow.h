@@ -1,4 +1,6 @@
 #pragma once
+#include "anniulie.h"
+
 #include <QMainWindow>
 #include <QModelIndex>
 #include <QString>
@@ -145,6 +147,8 @@ private:
     // The button of function `hao`, null for a function without one.
     QPushButton* anNiuHao(int hao) const;
     QVector<QPushButton*> anNiu_;  // by function, null where a function has no button
+    // The users panel's button column; its buttons are the qpb_ members above.
+    anniulie::AnNiuLie yongHuAnNiu_;
     // After login and after every change of books or loans: how many loans are overdue, in
     // the status bar (nothing when none).
     void tiShiYuQi();

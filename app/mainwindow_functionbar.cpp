@@ -1,6 +1,7 @@
 // Choosing a function, rebuilding the function bar, hiding and showing it.
 #include "mainwindow.h"
 
+#include "anniulie.h"
 #include "biaoge.h"
 #include "buju.h"
 #include "gongneng.h"
@@ -140,6 +141,7 @@ void MainWindow::chongJianGongNengLan()
     shanChu(qpb_Shan);
     shanChu(qpb_Gai);
     shanChu(qw_YongHuAnNiu);
+    yongHuAnNiu_ = {};
     shanChu(qgl_NeiBu);
     shanChu(qw_DengLu);
     shanChu(qgb_GongNengMianBan);
@@ -232,48 +234,24 @@ QWidget* MainWindow::jianYongHu(QGroupBox* box)
     qgb_GongNengMianBan->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     qgb_GongNengMianBan->setStyleSheet(QStringLiteral("QGroupBox{border:2px solid gray;border-radius:10px}"));
     qgl_NeiBu = new QGridLayout(qgb_GongNengMianBan);
-    qgl_NeiBu->setRowStretch(0, 1);
-    qgl_NeiBu->setColumnStretch(0, 700);
-    qgl_NeiBu->setColumnStretch(1, 2);
-    qgl_NeiBu->setColumnStretch(2, 288);
     qgl_NeiBu->setSpacing(0);
-    qf_FenGeXian2 = fenGeXian(qgb_GongNengMianBan, QFrame::VLine);
-    qgl_NeiBu->addWidget(qf_FenGeXian2, 0, 1);
-
-    qw_YongHuAnNiu = new QWidget(qgb_GongNengMianBan);
-    auto* g = new QGridLayout(qw_YongHuAnNiu);
-    g->setRowStretch(0, 2);
-    g->setRowStretch(1, 1);
-    g->setRowStretch(2, 1);
-    g->setColumnStretch(0, 1);
-    g->setColumnStretch(1, 1);
-    g->setSpacing(2);
-    qgl_NeiBu->addWidget(qw_YongHuAnNiu, 0, 2);
-
-    qpb_LieChuSuoYouYongHu = new QPushButton(QStringLiteral("列出所有用户"), qw_YongHuAnNiu);
-    qpb_LieChuSuoYouYongHu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    yongHuAnNiu_ = anniulie::jian(qgb_GongNengMianBan, qgl_NeiBu,
+                                  {QStringLiteral("列出所有用户"), QStringLiteral("增加用户"), QStringLiteral("删除用户"),
+                                   QStringLiteral("修改用户"), QStringLiteral("查询用户")},
+                                  dangQianLeiXing, 2);
+    qf_FenGeXian2 = yongHuAnNiu_.fenGe;
+    qw_YongHuAnNiu = yongHuAnNiu_.w;
+    qpb_LieChuSuoYouYongHu = yongHuAnNiu_.lieChu;
+    qpb_Cha = yongHuAnNiu_.cha;
+    qpb_Zeng = yongHuAnNiu_.zeng;
+    qpb_Shan = yongHuAnNiu_.shan;
+    qpb_Gai = yongHuAnNiu_.gai;
     connect(qpb_LieChuSuoYouYongHu, &QPushButton::clicked, this, &MainWindow::qpb_LieChuSuoYouYongHu_onclick);
-    qpb_Cha = new QPushButton(QStringLiteral("查询用户"), qw_YongHuAnNiu);
     connect(qpb_Cha, &QPushButton::clicked, this, &MainWindow::qpb_Cha_onclick);
-    if (dangQianLeiXing == LEI_XING_ADMIN) {
-        qpb_Zeng = new QPushButton(QStringLiteral("增加用户"), qw_YongHuAnNiu);
-        qpb_Shan = new QPushButton(QStringLiteral("删除用户"), qw_YongHuAnNiu);
-        qpb_Gai = new QPushButton(QStringLiteral("修改用户"), qw_YongHuAnNiu);
+    if (qpb_Zeng) {
         connect(qpb_Zeng, &QPushButton::clicked, this, &MainWindow::qpb_Zeng_onclick);
         connect(qpb_Shan, &QPushButton::clicked, this, &MainWindow::qpb_Shan_onclick);
         connect(qpb_Gai, &QPushButton::clicked, this, &MainWindow::qpb_Gai_onclick);
-        g->addWidget(qpb_LieChuSuoYouYongHu, 0, 0, 1, 2);
-        g->addWidget(qpb_Zeng, 1, 0);
-        g->addWidget(qpb_Shan, 1, 1);
-        g->addWidget(qpb_Gai, 2, 0);
-        g->addWidget(qpb_Cha, 2, 1);
-    } else if (dangQianLeiXing == LEI_XING_NORMAL) {
-        g->addWidget(qpb_LieChuSuoYouYongHu, 0, 0, 1, 2);
-        g->addWidget(qpb_Cha, 2, 0, 1, 2);
-    } else {
-        // Unknown type: the buttons exist but are placed nowhere.
-        qpb_LieChuSuoYouYongHu->hide();
-        qpb_Cha->hide();
     }
     return qgb_GongNengMianBan;
 }

@@ -1,6 +1,7 @@
 // The user-function slots of the main window: listing all users and switching forms.
 #include "mainwindow.h"
 
+#include "anniulie.h"
 #include "biaoge.h"
 #include "buju.h"
 #include "quanju.h"
@@ -17,14 +18,7 @@ void MainWindow::qpb_LieChuSuoYouYongHu_onclick()
     liebiao::tianChongSuoYouYongHu();
     liebiao::zhengLiShiTu();
     chongJianGongNengLan();
-    if (dangQianLeiXing == LEI_XING_ADMIN) {
-        qpb_Zeng->setEnabled(true);
-        qpb_Shan->setEnabled(true);
-        qpb_Gai->setEnabled(true);
-        qpb_Cha->setEnabled(true);
-    } else if (dangQianLeiXing == LEI_XING_NORMAL) {
-        qpb_Cha->setEnabled(true);
-    }
+    anniulie::zhuangTai(yongHuAnNiu_, nullptr, dangQianLeiXing);
 }
 
 void MainWindow::xianShiYongHuZiBiaoDan(int n)
@@ -35,14 +29,7 @@ void MainWindow::xianShiYongHuZiBiaoDan(int n)
     qgl_NeiBu->addWidget(dangQianZiBiaoDan, 0, 0);
     buju::zhengLi(qgb_GongNengMianBan);
     QPushButton* anNiu[4] = {qpb_Zeng, qpb_Shan, qpb_Gai, qpb_Cha};
-    if (n == 3 && dangQianLeiXing != LEI_XING_ADMIN) {
-        if (dangQianLeiXing == LEI_XING_NORMAL)
-            qpb_Cha->setEnabled(false);
-        return;
-    }
-    for (int i = 0; i < 4; ++i)
-        if (anNiu[i])
-            anNiu[i]->setEnabled(i != n);
+    anniulie::zhuangTai(yongHuAnNiu_, n >= 0 && n < 4 ? anNiu[n] : nullptr, dangQianLeiXing);
 }
 
 void MainWindow::qpb_Zeng_onclick()

@@ -1,8 +1,10 @@
 #include "shujigongnenglan.h"
 
+#include "anniulie.h"
 #include "biaoge.h"
 #include "books.h"
 #include "buju.h"
+#include "lianxu.h"
 #include "quanju.h"
 #include "shizhong.h"
 #include "tishi.h"
@@ -67,19 +69,13 @@ QString pianDuan(const shuji::ShuJi& s)
     return t;
 }
 
-// Values another desk wrote between the confirmation and this write, which this write replaced:
-// empty when there are none, else a line per field. The later write wins, but not silently.
+// What another desk wrote between the confirmation and this write, which this write replaced.
 QString tiHuanShuoMing(const shuji::ShuJi& queRen, const shuji::ShuJi& cunDe, const shuji::ShuJi& xieRu)
 {
-    QString t;
-    for (const shuji::ZiDuan& z : shuji::ziDuan()) {
-        const QString& cun = cunDe.*z.zhi;
-        if (cun != queRen.*z.zhi && cun != xieRu.*z.zhi)
-            t += QStringLiteral("\n") + z.biaoQian + QStringLiteral(":【") + cun + QStringLiteral("】");
-    }
-    if (t.isEmpty())
-        return t;
-    return QStringLiteral("\n另一台电脑在你确认前改过这本书，它写入的以下值已被你的修改替换：") + t;
+    QVector<lianxu::TiHuan> ziDuan;
+    for (const shuji::ZiDuan& z : shuji::ziDuan())
+        ziDuan.append({z.biaoQian, queRen.*z.zhi, cunDe.*z.zhi, xieRu.*z.zhi, cunDe.*z.zhi});
+    return lianxu::tiHuanShuoMing(QStringLiteral("这本书"), ziDuan);
 }
 
 }  // namespace
@@ -114,52 +110,27 @@ shuJiGongNengLan::shuJiGongNengLan(QWidget* parent) : QGroupBox(parent)
     }
 
     delete qw_YongHuAnNiu;
-    qw_YongHuAnNiu = nullptr;
-    QFrame* fenGe = fenGeXian(this, QFrame::VLine);
-    qw_YongHuAnNiu = new QWidget(this);
-    qpb_LieChuSuoYouShuJi = new QPushButton(QStringLiteral("列出所有书籍"), qw_YongHuAnNiu);
-    qpb_LieChuSuoYouShuJi->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-
-    qgl_ShuJi_GongNengLan->setRowStretch(0, 1);
-    qgl_ShuJi_GongNengLan->setColumnStretch(0, 700);
-    qgl_ShuJi_GongNengLan->setColumnStretch(1, 2);
-    qgl_ShuJi_GongNengLan->setColumnStretch(2, 288);
     qgl_ShuJi_GongNengLan->addWidget(qsa_ShuJi_GongNengLan_Zuo, 0, 0);
-    qgl_ShuJi_GongNengLan->addWidget(fenGe, 0, 1);
-    qgl_ShuJi_GongNengLan->addWidget(qw_YongHuAnNiu, 0, 2);
+    anNiuLie = anniulie::jian(this, qgl_ShuJi_GongNengLan,
+                              {QStringLiteral("列出所有书籍"), QStringLiteral("新增书籍记录"),
+                               QStringLiteral("删除书籍记录"), QStringLiteral("修改书籍记录"),
+                               QStringLiteral("查询书籍记录")},
+                              dangQianLeiXing);
     qgl_ShuJi_GongNengLan->setSpacing(7);
     setLayout(qgl_ShuJi_GongNengLan);
-
+    qw_YongHuAnNiu = anNiuLie.w;
+    qgl_ShuJi_GongNengLan_You = anNiuLie.g;
+    qpb_LieChuSuoYouShuJi = anNiuLie.lieChu;
+    qpb_ShuJi_Cha = anNiuLie.cha;
+    qpb_ShuJi_Zeng = anNiuLie.zeng;
+    qpb_ShuJi_Shan = anNiuLie.shan;
+    qpb_ShuJi_Gai = anNiuLie.gai;
     connect(qpb_LieChuSuoYouShuJi, &QPushButton::clicked, this, &shuJiGongNengLan::qpb_LieChuSuoYouShuJi_onclick);
-    qpb_ShuJi_Cha = new QPushButton(QStringLiteral("查询书籍记录"), qw_YongHuAnNiu);
     connect(qpb_ShuJi_Cha, &QPushButton::clicked, this, &shuJiGongNengLan::qpb_ShuJi_Cha_onclick);
-
-    qgl_ShuJi_GongNengLan_You = new QGridLayout(qw_YongHuAnNiu);
-    qgl_ShuJi_GongNengLan_You->setRowStretch(0, 2);
-    qgl_ShuJi_GongNengLan_You->setRowStretch(1, 1);
-    qgl_ShuJi_GongNengLan_You->setRowStretch(2, 1);
-    qgl_ShuJi_GongNengLan_You->setColumnStretch(0, 1);
-    qgl_ShuJi_GongNengLan_You->setColumnStretch(1, 1);
-
-    if (dangQianLeiXing == LEI_XING_ADMIN) {
-        qpb_ShuJi_Zeng = new QPushButton(QStringLiteral("新增书籍记录"), qw_YongHuAnNiu);
-        qpb_ShuJi_Shan = new QPushButton(QStringLiteral("删除书籍记录"), qw_YongHuAnNiu);
-        qpb_ShuJi_Gai = new QPushButton(QStringLiteral("修改书籍记录"), qw_YongHuAnNiu);
+    if (qpb_ShuJi_Zeng) {
         connect(qpb_ShuJi_Zeng, &QPushButton::clicked, this, &shuJiGongNengLan::qpb_ShuJi_Zeng_onclick);
         connect(qpb_ShuJi_Shan, &QPushButton::clicked, this, &shuJiGongNengLan::qpb_ShuJi_Shan_onclick);
         connect(qpb_ShuJi_Gai, &QPushButton::clicked, this, &shuJiGongNengLan::qpb_ShuJi_Gai_onclick);
-        qgl_ShuJi_GongNengLan_You->addWidget(qpb_LieChuSuoYouShuJi, 0, 0, 1, 2);
-        qgl_ShuJi_GongNengLan_You->addWidget(qpb_ShuJi_Zeng, 1, 0);
-        qgl_ShuJi_GongNengLan_You->addWidget(qpb_ShuJi_Shan, 1, 1);
-        qgl_ShuJi_GongNengLan_You->addWidget(qpb_ShuJi_Gai, 2, 0);
-        qgl_ShuJi_GongNengLan_You->addWidget(qpb_ShuJi_Cha, 2, 1);
-    } else if (dangQianLeiXing == LEI_XING_NORMAL) {
-        qgl_ShuJi_GongNengLan_You->addWidget(qpb_LieChuSuoYouShuJi, 0, 0, 1, 2);
-        qgl_ShuJi_GongNengLan_You->addWidget(qpb_ShuJi_Cha, 2, 0, 1, 2);
-    } else {
-        // Any other type: the two buttons exist but are placed nowhere.
-        qpb_LieChuSuoYouShuJi->hide();
-        qpb_ShuJi_Cha->hide();
     }
 }
 
@@ -342,7 +313,7 @@ void shuJiGongNengLan::xianShiZiBiaoDan(ZiBiaoDan z)
                          : z == ZiBiaoDan::Shan ? qpb_ShuJi_Shan
                          : z == ZiBiaoDan::Gai  ? qpb_ShuJi_Gai
                                                 : qpb_ShuJi_Cha;
-    anNiuZhuangTai(anXia);
+    anniulie::zhuangTai(anNiuLie, anXia, dangQianLeiXing);
 }
 
 int shuJiGongNengLan::neiKuan() const
@@ -350,16 +321,6 @@ int shuJiGongNengLan::neiKuan() const
     // The room inside the scroll area's frame and beside an always-on scroll bar: the
     // scroll area's full width would put the right-hand column under the bar.
     return qsa_ShuJi_GongNengLan_Zuo->maximumViewportSize().width();
-}
-
-void shuJiGongNengLan::anNiuZhuangTai(QPushButton* anXia)
-{
-    if (dangQianLeiXing == LEI_XING_ADMIN) {
-        for (QPushButton* b : {qpb_ShuJi_Zeng, qpb_ShuJi_Shan, qpb_ShuJi_Gai, qpb_ShuJi_Cha})
-            b->setEnabled(b != anXia);
-    } else if (dangQianLeiXing == LEI_XING_NORMAL) {
-        qpb_ShuJi_Cha->setEnabled(anXia != qpb_ShuJi_Cha);
-    }
 }
 
 void shuJiGongNengLan::buJuZuoBian()
@@ -480,12 +441,7 @@ void shuJiGongNengLan::qpb_LieChuSuoYouShuJi_onclick()
     xianShiZeng = xianShiShan = xianShiGai = xianShiCha = 0;
     if (!liebiao::lieChuSuoYouShuJi(this))
         return;
-    if (dangQianLeiXing == LEI_XING_ADMIN) {
-        for (QPushButton* b : {qpb_ShuJi_Zeng, qpb_ShuJi_Shan, qpb_ShuJi_Gai, qpb_ShuJi_Cha})
-            b->setEnabled(true);
-    } else if (dangQianLeiXing == LEI_XING_NORMAL) {
-        qpb_ShuJi_Cha->setEnabled(true);
-    }
+    anniulie::zhuangTai(anNiuLie, nullptr, dangQianLeiXing);
     if (zuoBianJiuXu == 1)
         chaiChuZuoBian();
     buju::zhengLi(this);
@@ -553,68 +509,52 @@ void shuJiGongNengLan::xingZengShuJi()
     if (!liebiao::jianChaShuJuKu(this))
         return;
     shuji::ShuJi s = duBiaoDan();
-    if (s.shuMing.isEmpty()) {
-        buju::xianShiZiDuan(qle_ShuJi_ShuMing);
-        tishi::puTong(this, tishi::CUO_WU, QStringLiteral("书名不能为空。"));
-        return;
-    }
+    const auto mingChong = [this] {
+        lianxu::juJue(this, qle_ShuJi_ShuMing, QStringLiteral("存在相同书名，无法增加。"), tishi::XIN_XI,
+                      lianxu::Ti::PuTong);
+    };
+    if (s.shuMing.isEmpty())
+        return lianxu::juJue(this, qle_ShuJi_ShuMing, QStringLiteral("书名不能为空。"), tishi::CUO_WU,
+                             lianxu::Ti::PuTong);
     const store::ZhiJieGuo chong = shuji::shuMingCunZai(s.shuMing);
-    if (!chong.wan()) {
-        tishi::duShiBai(this, chong.cuoWu);
+    if (!lianxu::duDao(this, chong))
         return;
-    }
-    if (chong.youHang) {
-        buju::xianShiZiDuan(qle_ShuJi_ShuMing);
-        tishi::puTong(this, tishi::XIN_XI, QStringLiteral("存在相同书名，无法增加。"));
-        return;
-    }
+    if (chong.youHang)
+        return mingChong();
     // A failed read must not propose an id that is already taken.
     const store::ZhiJieGuo zuiDa = shuji::zuiDaId();
-    if (!zuiDa.wan()) {
-        tishi::duShiBai(this, zuiDa.cuoWu);
+    if (!lianxu::duDao(this, zuiDa))
         return;
-    }
     const store::Id xinId = zuiDa.zhi.toLongLong() + 1;  // NULL for an empty table reads as 0
     qDebug() << xinId;
 
-    const QString wenBen =
-        QStringLiteral("确定增加ID:【") + QString::number(xinId) + pianDuan(s) + QStringLiteral("】   的书籍记录吗？");
-    if (!tishi::queRen(this, tishi::TI_SHI, wenBen))
+    if (!lianxu::queRen(this, QStringLiteral("确定增加ID:【") + QString::number(xinId) + pianDuan(s)
+                                  + QStringLiteral("】   的书籍记录吗？")))
         return;
 
     s = duBiaoDan();
     const shuji::ZengJieGuo jg = shuji::zengJia(xinId, s, shizhong::jinTian());
-    switch (jg.jieJu) {
-    case store::JieJu::Wan:
-        break;
-    case store::JieJu::BeiZhan: {
-        // Another desk added this title since the check above, or (from a program that
-        // does not take its id inside the write) the id.
+    // Another desk added this title since the check above, or (from a program that does not
+    // take its id inside the write) the id.
+    const auto beiZhan = [&] {
         const store::ZhiJieGuo you = shuji::shuMingCunZai(s.shuMing);
-        if (!you.wan() || you.youHang) {
-            buju::xianShiZiDuan(qle_ShuJi_ShuMing);
-            tishi::puTong(this, tishi::XIN_XI, QStringLiteral("存在相同书名，无法增加。"));
-        } else {
+        if (!you.wan() || you.youHang)
+            mingChong();
+        else
             tishi::puTong(this, tishi::XIN_XI, QStringLiteral("添加失败：这个ID刚被其他终端占用，请再试一次。"));
-        }
+    };
+    if (!lianxu::xieWan(this, jg, {QStringLiteral("添加失败。error："), beiZhan, {}}))
         return;
-    }
-    case store::JieJu::HangMeiLe:
-    case store::JieJu::ShiBai:
-        tishi::cuoWu(this, QStringLiteral("添加失败。error：") + jg.cuoWu);
-        return;
-    }
     tongzhi::shuJiBianLe();
-    if (jg.id == xinId) {
-        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("添加成功。"));
-    } else {
-        // Another desk stored a book under the id shown in the confirmation meanwhile.
+    // Another desk may have stored a book under the id shown in the confirmation meanwhile.
+    if (jg.id != xinId)
         qDebug() << jg.id;
-        tishi::xinXi(this, tishi::TI_SHI,
-                     QStringLiteral("添加成功。\nID【%1】已被其他终端占用，本书的ID为【%2】。").arg(xinId).arg(jg.id));
-    }
-    qingKongZiDuan();
-    liebiao::lieChuSuoYouShuJi(this, false);
+    lianxu::chengGong(this,
+                      jg.id == xinId ? QStringLiteral("添加成功。")
+                                     : QStringLiteral("添加成功。\nID【%1】已被其他终端占用，本书的ID为【%2】。")
+                                           .arg(xinId)
+                                           .arg(jg.id),
+                      false, [this] { qingKongZiDuan(); }, [this] { liebiao::lieChuSuoYouShuJi(this, false); });
 }
 
 bool shuJiGongNengLan::zhaoShu(QLineEdit* ziDuan, store::Id* shuId, const QString& biaoTi, const QString& meiYou)
@@ -622,13 +562,10 @@ bool shuJiGongNengLan::zhaoShu(QLineEdit* ziDuan, store::Id* shuId, const QStrin
     // Only digits name a book; SQLite would read " 5" or "4e0" as one.
     const bool shiId = store::jieXiId(ziDuan->text(), shuId);
     const store::ZhiJieGuo you = shiId ? shuji::idCunZai(*shuId) : store::ZhiJieGuo{};
-    if (shiId && !you.wan()) {
-        tishi::duShiBai(this, you.cuoWu);
+    if (shiId && !lianxu::duDao(this, you))
         return false;
-    }
     if (!you.youHang) {
-        buju::xianShiZiDuan(ziDuan);
-        tishi::xinXi(this, biaoTi, meiYou);
+        lianxu::juJue(this, ziDuan, meiYou, biaoTi);
         return false;
     }
     return true;
@@ -637,103 +574,77 @@ bool shuJiGongNengLan::zhaoShu(QLineEdit* ziDuan, store::Id* shuId, const QStrin
 void shuJiGongNengLan::shanChuShuJi()
 {
     const QString id = qle_ShuJi_Shan_ID->text();
-    if (id.isEmpty()) {
-        buju::xianShiZiDuan(qle_ShuJi_Shan_ID);
-        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要删除的书籍记录ID不能为空。"));
-        return;
-    }
+    if (id.isEmpty())
+        return lianxu::juJue(this, qle_ShuJi_Shan_ID, QStringLiteral("要删除的书籍记录ID不能为空。"), tishi::TI_SHI);
     store::Id shuId = 0;
     if (!zhaoShu(qle_ShuJi_Shan_ID, &shuId, tishi::XIN_XI, QStringLiteral("无此ID记录。")))
         return;
     const shuji::DuShuJieGuo du = shuji::duQu(shuId);
-    if (!du.wan()) {
-        tishi::duShiBai(this, du.cuoWu);
+    if (!lianxu::duDao(this, du))
         return;
-    }
-    const shuji::ShuJi jiu = du.shu;
-    qDebug().noquote() << jiu.shuMing;
+    qDebug().noquote() << du.shu.shuMing;
 
-    const QString wenBen = QStringLiteral("确定删除ID:【") + id + pianDuan(jiu) + QStringLiteral("】   的书籍记录吗？");
-    if (!tishi::queRen(this, tishi::TI_SHI, wenBen))
+    if (!lianxu::queRen(this,
+                        QStringLiteral("确定删除ID:【") + id + pianDuan(du.shu) + QStringLiteral("】   的书籍记录吗？")))
         return;
-
-    const store::JieGuo jg = shuji::shanChu(shuId, shizhong::jinTian());
-    if (!jg.wan()) {
-        tishi::cuoWu(this, QStringLiteral("删除失败。error：") + jg.cuoWu);
+    if (!lianxu::xieWan(this, shuji::shanChu(shuId, shizhong::jinTian()), {QStringLiteral("删除失败。error："), {}, {}}))
         return;
-    }
     tongzhi::shuJiBianLe();
-    tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("删除成功。"));
-    qle_ShuJi_Shan_ID->clear();
-    liebiao::lieChuSuoYouShuJi(this, false);
+    lianxu::chengGong(
+        this, QStringLiteral("删除成功。"), false, [this] { qle_ShuJi_Shan_ID->clear(); },
+        [this] { liebiao::lieChuSuoYouShuJi(this, false); });
 }
 
 void shuJiGongNengLan::xiuGaiShuJi()
 {
     const QString id = qle_ShuJi_Gai_ID->text();
-    if (id.isEmpty()) {
-        buju::xianShiZiDuan(qle_ShuJi_Gai_ID);
-        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的书籍ID不能为空。"));
-        return;
-    }
+    if (id.isEmpty())
+        return lianxu::juJue(this, qle_ShuJi_Gai_ID, QStringLiteral("要修改的书籍ID不能为空。"), tishi::TI_SHI);
     store::Id shuId = 0;
     if (!zhaoShu(qle_ShuJi_Gai_ID, &shuId, tishi::TI_SHI, QStringLiteral("要修改的书籍ID不存在。")))
         return;
+    const auto mingChong = [this] {
+        lianxu::juJue(this, qle_ShuJi_ShuMing, QStringLiteral("修改后的书名数据库里有重复存在。"), tishi::TI_SHI,
+                      lianxu::Ti::XinXiMoTai);
+    };
     shuji::ShuJi xin = duBiaoDan();
-    if (xin.shuMing.isEmpty()) {
-        buju::xianShiZiDuan(qle_ShuJi_ShuMing);
-        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的书名不能为空。"), true);
-        return;
-    }
+    if (xin.shuMing.isEmpty())
+        return lianxu::juJue(this, qle_ShuJi_ShuMing, QStringLiteral("修改后的书名不能为空。"), tishi::TI_SHI,
+                             lianxu::Ti::XinXiMoTai);
     const shuji::DuShuJieGuo du = shuji::duQu(shuId);
-    if (!du.wan()) {
-        tishi::duShiBai(this, du.cuoWu);
+    if (!lianxu::duDao(this, du))
         return;
-    }
     const shuji::ShuJi jiu = du.shu;
     if (jiu.shuMing != xin.shuMing) {
         const store::ZhiJieGuo chong = shuji::shuMingCunZai(xin.shuMing);
-        if (!chong.wan()) {
-            tishi::duShiBai(this, chong.cuoWu);
+        if (!lianxu::duDao(this, chong))
             return;
-        }
-        if (chong.youHang) {
-            buju::xianShiZiDuan(qle_ShuJi_ShuMing);
-            tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的书名数据库里有重复存在。"), true);
-            return;
-        }
+        if (chong.youHang)
+            return mingChong();
     }
 
-    const QString wenBen = QStringLiteral("确定要修改ID:【") + id + pianDuan(jiu) + QStringLiteral("】\n为：\n")
-                           + pianDuan(xin).mid(FEN_GE.size()) + QStringLiteral("】   吗？");
-    if (!tishi::queRen(this, tishi::TI_SHI, wenBen))
+    if (!lianxu::queRen(this, QStringLiteral("确定要修改ID:【") + id + pianDuan(jiu) + QStringLiteral("】\n为：\n")
+                                  + pianDuan(xin).mid(FEN_GE.size()) + QStringLiteral("】   吗？")))
         return;
 
     xin = duBiaoDan();
     const shuji::GaiJieGuo jg = shuji::xiuGai(shuId, xin, shizhong::jinTian());
     // Another desk may have given the title to a book or deleted this one since the checks.
-    switch (jg.jieJu) {
-    case store::JieJu::Wan:
-        break;
-    case store::JieJu::BeiZhan:
-        buju::xianShiZiDuan(qle_ShuJi_ShuMing);
-        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的书名数据库里有重复存在。"), true);
-        return;
-    case store::JieJu::HangMeiLe:
-        buju::xianShiZiDuan(qle_ShuJi_Gai_ID);
-        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的书籍ID不存在。"));
+    const auto shuMeiLe = [this] {
+        lianxu::juJue(this, qle_ShuJi_Gai_ID, QStringLiteral("要修改的书籍ID不存在。"), tishi::TI_SHI);
         liebiao::lieChuSuoYouShuJi(this, false);
+    };
+    if (!lianxu::xieWan(this, jg, {QStringLiteral("修改失败。error："), mingChong, shuMeiLe}))
         return;
-    case store::JieJu::ShiBai:
-        tishi::cuoWu(this, QStringLiteral("修改失败。error：") + jg.cuoWu);
-        return;
-    }
     tongzhi::shuJiBianLe();
-    tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改成功。") + tiHuanShuoMing(jiu, jg.jiu, xin), true);
-    qle_ShuJi_Gai_ID->clear();
-    qingKongZiDuan();
-    xiuGaiYiTian = 0;
-    liebiao::lieChuSuoYouShuJi(this, false);
+    lianxu::chengGong(
+        this, QStringLiteral("修改成功。") + tiHuanShuoMing(jiu, jg.jiu, xin), true,
+        [this] {
+            qle_ShuJi_Gai_ID->clear();
+            qingKongZiDuan();
+            xiuGaiYiTian = 0;
+        },
+        [this] { liebiao::lieChuSuoYouShuJi(this, false); });
 }
 
 void shuJiGongNengLan::tianChongXiuGai()
@@ -745,11 +656,7 @@ void shuJiGongNengLan::tianChongXiuGai()
     if (!qle_ShuJi_Gai_ID || !store::jieXiId(qle_ShuJi_Gai_ID->text(), &shuId) || shuId == xiuGaiYiTian)
         return;
     const shuji::DuShuJieGuo du = shuji::duQu(shuId);
-    if (!du.wan()) {
-        tishi::duShiBai(this, du.cuoWu);
-        return;
-    }
-    if (!du.youHang)
+    if (!lianxu::duDao(this, du) || !du.youHang)
         return;
     xiuGaiYiTian = shuId;
     for (int i = 0; i < ziDuanHang.size(); ++i) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "anniulie.h"
 #include "database.h"
 
 #include <QComboBox>
@@ -114,7 +115,7 @@ private:
     int neiKuan() const;
     void qingKongZiDuan();
     shuji::ShuJi duBiaoDan() const;
-    void anNiuZhuangTai(QPushButton* anXia);
+    anniulie::AnNiuLie anNiuLie;
     // The book whose values the modify form was last filled with (0: none), so that the same
     // id entered again keeps what was typed since.
     store::Id xiuGaiYiTian = 0;

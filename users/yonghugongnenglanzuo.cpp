@@ -2,6 +2,7 @@
 
 #include "biaoge.h"
 #include "buju.h"
+#include "lianxu.h"
 #include "password.h"
 #include "quanju.h"
 #include "tishi.h"
@@ -239,100 +240,66 @@ void yonghugongnenglanzuo::qpb_Zeng_ZengJia_onclick()
     const QString n = qle_Zeng_YongHuMing->text();
     const QString p = qle_Zeng_MiMa->text();
     const QString t = qcb_Zeng_LeiXing->currentText();
-    if (n.isEmpty()) {
-        buju::xianShiZiDuan(qle_Zeng_YongHuMing);
-        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("用户名不能为空。"));
-        return;
-    }
+    const auto mingChong = [this] {
+        lianxu::juJue(this, qle_Zeng_YongHuMing, QStringLiteral("存在相同用户名，无法增加。"), tishi::XIN_XI,
+                      lianxu::Ti::PuTong);
+    };
+    if (n.isEmpty())
+        return lianxu::juJue(this, qle_Zeng_YongHuMing, QStringLiteral("用户名不能为空。"), tishi::TI_SHI);
     const store::ZhiJieGuo chong = yonghu::mingCunZai(n);
-    if (!chong.wan()) {
-        tishi::duShiBai(this, chong.cuoWu);
+    if (!lianxu::duDao(this, chong))
         return;
-    }
-    if (chong.youHang) {
-        buju::xianShiZiDuan(qle_Zeng_YongHuMing);
-        tishi::puTong(this, tishi::XIN_XI, QStringLiteral("存在相同用户名，无法增加。"));
-        return;
-    }
-    if (!mima::jianPanZiFu(n)) {
-        buju::xianShiZiDuan(qle_Zeng_YongHuMing);
-        tishi::puTong(this, tishi::XIN_XI, QStringLiteral("无法增加因为用户名里有中文或者有非键盘上的字符。"));
-        return;
-    }
-    if (!mima::jianPanZiFu(p)) {
-        buju::xianShiZiDuan(qle_Zeng_MiMa);
-        tishi::puTong(this, tishi::XIN_XI, QStringLiteral("无法增加因为密码里有中文或者有非键盘上的字符。"));
-        return;
-    }
+    if (chong.youHang)
+        return mingChong();
+    if (!mima::jianPanZiFu(n))
+        return lianxu::juJue(this, qle_Zeng_YongHuMing,
+                             QStringLiteral("无法增加因为用户名里有中文或者有非键盘上的字符。"), tishi::XIN_XI,
+                             lianxu::Ti::PuTong);
+    if (!mima::jianPanZiFu(p))
+        return lianxu::juJue(this, qle_Zeng_MiMa, QStringLiteral("无法增加因为密码里有中文或者有非键盘上的字符。"),
+                             tishi::XIN_XI, lianxu::Ti::PuTong);
     const QString leiXing = cunChuLeiXing(t);
     if (leiXing.isEmpty())
         return;
-    if (!tishi::queRen(
-            this, tishi::TI_SHI,
-            tishi::tianChong(QStringLiteral("确定增加用户名:【%1】   密码:【%2】   用户类型:【%3】   的记录吗？"),
-                             {n, mima::YAN_MA, t})))
+    if (!lianxu::queRen(
+            this, tishi::tianChong(QStringLiteral("确定增加用户名:【%1】   密码:【%2】   用户类型:【%3】   的记录吗？"),
+                                   {n, mima::YAN_MA, t})))
         return;
-    const store::JieGuo jg = yonghu::zengJia(n, p, leiXing);
-    switch (jg.jieJu) {
-    case store::JieJu::Wan:
-        break;
-    case store::JieJu::BeiZhan:
-        // Another desk added this name since the check above.
-        buju::xianShiZiDuan(qle_Zeng_YongHuMing);
-        tishi::puTong(this, tishi::XIN_XI, QStringLiteral("存在相同用户名，无法增加。"));
+    // Another desk may have added this name since the check above.
+    if (!lianxu::xieWan(this, yonghu::zengJia(n, p, leiXing), {QStringLiteral("添加失败。error："), mingChong, {}}))
         return;
-    case store::JieJu::HangMeiLe:
-    case store::JieJu::ShiBai:
-        tishi::cuoWu(this, QStringLiteral("添加失败。error：") + jg.cuoWu);
-        return;
-    }
-    tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("添加成功。"));
-    qle_Zeng_YongHuMing->clear();
-    qle_Zeng_MiMa->clear();
-    qcb_Zeng_LeiXing->setCurrentText(XIAN_SHI_NORMAL);
-    liebiao::tianChongSuoYouYongHu();
+    lianxu::chengGong(
+        this, QStringLiteral("添加成功。"), false,
+        [this] {
+            qle_Zeng_YongHuMing->clear();
+            qle_Zeng_MiMa->clear();
+            qcb_Zeng_LeiXing->setCurrentText(XIAN_SHI_NORMAL);
+        },
+        &liebiao::tianChongSuoYouYongHu);
 }
 
 void yonghugongnenglanzuo::qpb_Shan_ShanChu_onclick()
 {
     const QString i = qle_Shan_ID->text();
-    if (i.isEmpty()) {
-        buju::xianShiZiDuan(qle_Shan_ID);
-        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要删除的记录ID不能为空。"));
-        return;
-    }
+    if (i.isEmpty())
+        return lianxu::juJue(this, qle_Shan_ID, QStringLiteral("要删除的记录ID不能为空。"), tishi::TI_SHI);
     store::Id id = 0;
     const bool shuZi = store::jieXiId(i, &id);
-    if (shuZi && id == 1) {
-        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("不能删除超级管理员记录。"));
-        return;
-    }
+    if (shuZi && id == 1)
+        return lianxu::juJue(this, nullptr, QStringLiteral("不能删除超级管理员记录。"), tishi::TI_SHI);
     const yonghu::DuYongHuJieGuo du = shuZi ? yonghu::duQu(id) : yonghu::DuYongHuJieGuo{};
-    if (shuZi && !du.wan()) {
-        tishi::duShiBai(this, du.cuoWu);
+    if (shuZi && !lianxu::duDao(this, du))
         return;
-    }
-    if (!du.youHang) {
-        buju::xianShiZiDuan(qle_Shan_ID);
-        tishi::xinXi(this, tishi::XIN_XI, QStringLiteral("无此ID记录。"));
+    if (!du.youHang)
+        return lianxu::juJue(this, qle_Shan_ID, QStringLiteral("无此ID记录。"), tishi::XIN_XI);
+    if (!lianxu::queRen(
+            this, tishi::tianChong(QStringLiteral("确定删除ID:【%1】   用户名:【%2】   用户类型:【%3】   的记录吗？"),
+                                   {i, du.yongHu.ming, du.yongHu.leiXing})))
         return;
-    }
-    const yonghu::YongHu yh = du.yongHu;
-    const QString& ming = yh.ming;
-    const QString& leiXing = yh.leiXing;
-    if (!tishi::queRen(
-            this, tishi::TI_SHI,
-            tishi::tianChong(QStringLiteral("确定删除ID:【%1】   用户名:【%2】   用户类型:【%3】   的记录吗？"),
-                             {i, ming, leiXing})))
+    if (!lianxu::xieWan(this, yonghu::shanChu(id), {QStringLiteral("删除失败。error："), {}, {}}))
         return;
-    const store::JieGuo jg = yonghu::shanChu(id);
-    if (!jg.wan()) {
-        tishi::cuoWu(this, QStringLiteral("删除失败。error：") + jg.cuoWu);
-        return;
-    }
-    tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("删除成功。"));
-    qle_Shan_ID->clear();
-    liebiao::tianChongSuoYouYongHu();
+    lianxu::chengGong(
+        this, QStringLiteral("删除成功。"), false, [this] { qle_Shan_ID->clear(); }, &liebiao::tianChongSuoYouYongHu);
 }
 
 void yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick()
@@ -341,119 +308,89 @@ void yonghugongnenglanzuo::qpb_Gai_XiuGai_onclick()
     const QString n = qle_Gai_YongHuMing->text();
     const QString p = qle_Gai_MiMa->text();
     const QString t = qcb_Gai_LeiXing->currentText();
-    if (i.isEmpty()) {
-        buju::xianShiZiDuan(qle_Gai_ID);
-        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的记录ID不能为空。"));
-        return;
-    }
+    if (i.isEmpty())
+        return lianxu::juJue(this, qle_Gai_ID, QStringLiteral("要修改的记录ID不能为空。"), tishi::TI_SHI);
     store::Id id = 0;
     const bool shuZi = store::jieXiId(i, &id);
 
     if (shuZi && id == 1) {
         // The built-in administrator keeps name and type; only the password changes.
-        if (!tishi::queRen(
-                this, tishi::TI_SHI,
-                tishi::tianChong(
-                    QStringLiteral(
-                        "确定要修改超级管理员的密码为【%1】   吗？\n（超级管理员的用户名和用户类型无法修改）"),
-                    {mima::YAN_MA})))
+        if (!lianxu::queRen(
+                this, tishi::tianChong(QStringLiteral("确定要修改超级管理员的密码为【%1】   吗？\n（超级管理员的用户名和"
+                                                      "用户类型无法修改）"),
+                                       {mima::YAN_MA})))
             return;
-        if (!mima::jianPanZiFu(p)) {
-            tishi::puTong(this, tishi::XIN_XI, QStringLiteral("无法修改密码里有中文或者有非键盘上的字符。"));
-            return;
-        }
-        const store::JieGuo jg = yonghu::xiuGaiChaoJiMiMa(p);
-        if (!jg.wan()) {
-            tishi::cuoWu(this, QStringLiteral("修改失败。error：") + jg.cuoWu);
-            return;
-        }
-        liebiao::tianChongSuoYouYongHu();
+        if (!mima::jianPanZiFu(p))
+            return lianxu::juJue(this, nullptr, QStringLiteral("无法修改密码里有中文或者有非键盘上的字符。"),
+                                 tishi::XIN_XI, lianxu::Ti::PuTong);
+        if (lianxu::xieWan(this, yonghu::xiuGaiChaoJiMiMa(p), {QStringLiteral("修改失败。error："), {}, {}}))
+            liebiao::tianChongSuoYouYongHu();
         return;
     }
 
+    const auto idMeiYou = [this] {
+        lianxu::juJue(this, qle_Gai_ID, QStringLiteral("要修改的记录ID不存在。"), tishi::TI_SHI);
+    };
+    const auto mingChong = [this] {
+        lianxu::juJue(this, qle_Gai_YongHuMing, QStringLiteral("修改后的用户名数据库里有重复存在。"), tishi::TI_SHI,
+                      lianxu::Ti::XinXiMoTai);
+    };
     const yonghu::DuYongHuJieGuo xian = shuZi ? yonghu::duQu(id) : yonghu::DuYongHuJieGuo{};
-    if (shuZi && !xian.wan()) {
-        tishi::duShiBai(this, xian.cuoWu);
+    if (shuZi && !lianxu::duDao(this, xian))
         return;
-    }
-    if (!xian.youHang) {
-        buju::xianShiZiDuan(qle_Gai_ID);
-        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的记录ID不存在。"));
-        return;
-    }
-    if (n.isEmpty()) {
-        buju::xianShiZiDuan(qle_Gai_YongHuMing);
-        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的用户名不能为空。"), true);
-        return;
-    }
+    if (!xian.youHang)
+        return idMeiYou();
+    if (n.isEmpty())
+        return lianxu::juJue(this, qle_Gai_YongHuMing, QStringLiteral("修改后的用户名不能为空。"), tishi::TI_SHI,
+                             lianxu::Ti::XinXiMoTai);
     // Keeping the current name is allowed; any other name must be free.
     if (xian.yongHu.ming != n) {
         const store::ZhiJieGuo chong = yonghu::mingCunZai(n);
-        if (!chong.wan()) {
-            tishi::duShiBai(this, chong.cuoWu);
+        if (!lianxu::duDao(this, chong))
             return;
-        }
-        if (chong.youHang) {
-            buju::xianShiZiDuan(qle_Gai_YongHuMing);
-            tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的用户名数据库里有重复存在。"), true);
-            return;
-        }
+        if (chong.youHang)
+            return mingChong();
     }
-    if (!mima::jianPanZiFu(n)) {
-        buju::xianShiZiDuan(qle_Gai_YongHuMing);
-        tishi::puTong(this, tishi::XIN_XI, QStringLiteral("无法修改因为用户名里有中文或者有非键盘上的字符。"));
-        return;
-    }
-    if (!mima::jianPanZiFu(p)) {
-        buju::xianShiZiDuan(qle_Gai_MiMa);
-        tishi::puTong(this, tishi::XIN_XI, QStringLiteral("无法修改因为密码里有中文或者有非键盘上的字符。"));
-        return;
-    }
+    if (!mima::jianPanZiFu(n))
+        return lianxu::juJue(this, qle_Gai_YongHuMing,
+                             QStringLiteral("无法修改因为用户名里有中文或者有非键盘上的字符。"), tishi::XIN_XI,
+                             lianxu::Ti::PuTong);
+    if (!mima::jianPanZiFu(p))
+        return lianxu::juJue(this, qle_Gai_MiMa, QStringLiteral("无法修改因为密码里有中文或者有非键盘上的字符。"),
+                             tishi::XIN_XI, lianxu::Ti::PuTong);
     const QString leiXing = cunChuLeiXing(t);
     if (leiXing.isEmpty())
         return;
     const QString& ming = xian.yongHu.ming;
     const QString& xianLeiXing = xian.yongHu.leiXing;
-    if (!tishi::queRen(this, tishi::TI_SHI,
-                       tishi::tianChong(
-                           QStringLiteral("确定要修改ID:【%1】   用户名:【%2】   密码:【%3】   用户类型:【%4】\n为：\n"
-                                          "用户名:【%5】   密码:【%6】   用户类型:【%7】   吗？"),
-                           {i, ming, mima::YAN_MA, xianShiLeiXing(xianLeiXing), n, mima::YAN_MA, t})))
+    if (!lianxu::queRen(this, tishi::tianChong(
+                                  QStringLiteral("确定要修改ID:【%1】   用户名:【%2】   密码:【%3】   用户类型:【%4】\n为：\n"
+                                                 "用户名:【%5】   密码:【%6】   用户类型:【%7】   吗？"),
+                                  {i, ming, mima::YAN_MA, xianShiLeiXing(xianLeiXing), n, mima::YAN_MA, t})))
         return;
     const yonghu::GaiJieGuo jg = yonghu::xiuGai(id, n, p, leiXing);
     // Another desk may have given the name away or deleted the user since the checks.
-    switch (jg.jieJu) {
-    case store::JieJu::Wan:
-        break;
-    case store::JieJu::BeiZhan:
-        buju::xianShiZiDuan(qle_Gai_YongHuMing);
-        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改后的用户名数据库里有重复存在。"), true);
+    if (!lianxu::xieWan(this, jg,
+                        {QStringLiteral("修改失败。error："), mingChong, [&idMeiYou] {
+                             idMeiYou();
+                             liebiao::tianChongSuoYouYongHu();
+                         }}))
         return;
-    case store::JieJu::HangMeiLe:
-        buju::xianShiZiDuan(qle_Gai_ID);
-        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要修改的记录ID不存在。"));
-        liebiao::tianChongSuoYouYongHu();
-        return;
-    case store::JieJu::ShiBai:
-        tishi::cuoWu(this, QStringLiteral("修改失败。error：") + jg.cuoWu);
-        return;
-    }
-    // The later desk wins, but says what of the other desk's change it replaced.
-    QString tiHuan;
-    if (jg.jiu.ming != ming && jg.jiu.ming != n)
-        tiHuan += QStringLiteral("\n用户名:【") + jg.jiu.ming + QStringLiteral("】");
-    if (jg.jiu.leiXing != xianLeiXing && jg.jiu.leiXing != leiXing)
-        tiHuan += QStringLiteral("\n用户类型:【") + xianShiLeiXing(jg.jiu.leiXing) + QStringLiteral("】");
-    if (!tiHuan.isEmpty())
-        tiHuan.prepend(QStringLiteral("\n另一台电脑在你确认前改过这个用户，它写入的以下值已被你的修改替换："));
-    tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("修改成功。") + tiHuan, true);
-    qle_Gai_ID->clear();
-    qle_Gai_YongHuMing->clear();
-    qle_Gai_YongHuMing->setMaxLength(10);
-    qle_Gai_MiMa->clear();
-    qcb_Gai_LeiXing->setCurrentText(XIAN_SHI_NORMAL);
-    xiuGaiYiTian_ = 0;
-    liebiao::tianChongSuoYouYongHu();
+    const QString tiHuan = lianxu::tiHuanShuoMing(
+        QStringLiteral("这个用户"),
+        {{QStringLiteral("用户名"), ming, jg.jiu.ming, n, jg.jiu.ming},
+         {QStringLiteral("用户类型"), xianLeiXing, jg.jiu.leiXing, leiXing, xianShiLeiXing(jg.jiu.leiXing)}});
+    lianxu::chengGong(
+        this, QStringLiteral("修改成功。") + tiHuan, true,
+        [this] {
+            qle_Gai_ID->clear();
+            qle_Gai_YongHuMing->clear();
+            qle_Gai_YongHuMing->setMaxLength(10);
+            qle_Gai_MiMa->clear();
+            qcb_Gai_LeiXing->setCurrentText(XIAN_SHI_NORMAL);
+            xiuGaiYiTian_ = 0;
+        },
+        &liebiao::tianChongSuoYouYongHu);
 }
 
 void yonghugongnenglanzuo::tianChongXiuGai()
@@ -465,11 +402,7 @@ void yonghugongnenglanzuo::tianChongXiuGai()
     if (!store::jieXiId(qle_Gai_ID->text(), &id) || id == xiuGaiYiTian_)
         return;
     const yonghu::DuYongHuJieGuo du = yonghu::duQu(id);
-    if (!du.wan()) {
-        tishi::duShiBai(this, du.cuoWu);
-        return;
-    }
-    if (!du.youHang)
+    if (!lianxu::duDao(this, du) || !du.youHang)
         return;
     xiuGaiYiTian_ = id;
     // A name longer than the field allows (from an older file) is shown whole, not cut.
@@ -484,16 +417,13 @@ void yonghugongnenglanzuo::qpb_Cha_ChaXun_onclick()
 {
     const QString t = qle_Cha_NeiRong->text();
     if (t.isEmpty()) {
-        buju::xianShiZiDuan(qle_Cha_NeiRong);
-        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("要查询的内容不能为空。"));
+        lianxu::juJue(this, qle_Cha_NeiRong, QStringLiteral("要查询的内容不能为空。"), tishi::TI_SHI);
         liebiao::qingKong();
         return;
     }
     const store::HangJieGuo jg = yonghu::moHuChaXun(t);
-    if (!jg.wan()) {
-        tishi::duShiBai(this, jg.cuoWu);
+    if (!lianxu::duDao(this, jg))
         return;
-    }
     if (jg.hang.isEmpty()) {
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("没有符合查询条件的记录。"));
         liebiao::qingKong();
