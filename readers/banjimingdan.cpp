@@ -8,8 +8,7 @@
 #include <QXmlStreamReader>
 
 #include <csv.h>
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
+#include <minizip/unzip.h>
 
 namespace mingdan {
 
@@ -46,19 +45,35 @@ QString jieMa(const QByteArray& yuan)
     return QTextCodec::codecForName("GB18030")->toUnicode(nei);
 }
 
-// The zip entry `ming` of an open archive; empty when it is missing.
-QByteArray duRuMu(QuaZip& zip, const QString& ming, bool* you = nullptr)
+// An open zip archive, closed when it goes.
+struct Zip {
+    explicit Zip(const QString& lu) : z(unzOpen64(QFile::encodeName(lu).constData())) {}
+    ~Zip()
+    {
+        if (z)
+            unzClose(z);
+    }
+    Zip(const Zip&) = delete;
+    Zip& operator=(const Zip&) = delete;
+    unzFile z;
+};
+
+// The zip entry `ming` of an open archive; empty when it is missing or cannot be unpacked.
+QByteArray duRuMu(Zip& zip, const QString& ming, bool* you = nullptr)
 {
     if (you)
         *you = false;
-    if (!zip.setCurrentFile(ming))
+    if (unzLocateFile(zip.z, ming.toUtf8().constData(), 1) != UNZ_OK || unzOpenCurrentFile(zip.z) != UNZ_OK)
         return {};
-    QuaZipFile f(&zip);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
+    QByteArray nei;
+    char kuai[16384];
+    int n = 0;
+    while ((n = unzReadCurrentFile(zip.z, kuai, sizeof kuai)) > 0)
+        nei.append(kuai, n);
+    const bool hao = unzCloseCurrentFile(zip.z) == UNZ_OK && n == 0;
     if (you)
-        *you = true;
-    return f.readAll();
+        *you = hao;
+    return hao ? nei : QByteArray();
 }
 
 // The text of every <si> of the shared strings, rich runs joined.
@@ -84,7 +99,7 @@ QStringList gongXiangZiFu(const QByteArray& xml)
 }
 
 // The first sheet the workbook names, through its relationships; sheet1 when they say nothing.
-QString diYiBiao(QuaZip& zip)
+QString diYiBiao(Zip& zip)
 {
     QString rId;
     {
@@ -188,8 +203,8 @@ MingDan duCsv(const QByteArray& yuan)
 MingDan duXlsx(const QString& luJing)
 {
     MingDan md;
-    QuaZip zip(luJing);
-    if (!zip.open(QuaZip::mdUnzip)) {
+    Zip zip(luJing);
+    if (!zip.z) {
         md.cuoWu = QStringLiteral("无法打开xlsx文件。");
         return md;
     }

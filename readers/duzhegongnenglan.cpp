@@ -259,6 +259,7 @@ void duZheGongNengLan::qpb_LieChuSuoYouDuZhe_onclick()
     if (!liebiao::jianChaShuJuKu(this))
         return;
     lieChu();
+    shuaXinBanJi();  // classes another desk added show up with the list
 }
 
 void duZheGongNengLan::qpb_DuZhe_Cha_onclick()
