@@ -142,6 +142,26 @@ T* dakai()
     return nullptr;
 }
 
+// Answers the next class-list preview once it is open: looks at it with `kan`, then clicks
+// "导入" or "取消". Polls without waiting inside, as the window may itself be waiting for the
+// server when the timer fires.
+void daFuYuLan(bool daoRu, const std::function<void(MingDanYuLan*)>& kan = {})
+{
+    auto* t = new QTimer;
+    t->setInterval(20);
+    QObject::connect(t, &QTimer::timeout, [t, daoRu, kan] {
+        MingDanYuLan* d = dakai<MingDanYuLan>();
+        if (!d)
+            return;
+        t->stop();
+        t->deleteLater();
+        if (kan)
+            kan(d);
+        (daoRu ? d->qpb_MingDan_DaoRu : d->qpb_MingDan_QuXiao)->click();
+    });
+    t->start();
+}
+
 void xieCsv(const QString& lu, const QByteArray& nei)
 {
     QFile f(lu);
@@ -343,34 +363,31 @@ void tst_readers::importClassList()
         xieCsv(wenJianLu, nei);
     }
     // The preview first, cancelled: nothing is written.
-    QTimer::singleShot(0, [] {
-        QTRY_VERIFY(dakai<MingDanYuLan>());
-        MingDanYuLan* d = dakai<MingDanYuLan>();
-        QVERIFY(d->qlb_MingDan_ZongJie->text().contains(QStringLiteral("共 8 行，可以导入 3 行，有问题的 5 行不导入。")));
+    QStringList kanDao;  // what the preview showed: its summary, each row's problem, a card, a row number
+    daFuYuLan(false, [&kanDao](MingDanYuLan* d) {
+        kanDao << d->qlb_MingDan_ZongJie->text();
         auto* m = d->qtv_MingDan->model();
-        QCOMPARE(m->rowCount(), 8);
-        QStringList wenTi;
-        for (int r = 0; r < 8; ++r)
-            wenTi << m->index(r, 5).data().toString();
-        for (int r : {0, 1, 7})
-            QVERIFY2(wenTi[r].isEmpty(), qPrintable(wenTi[r]));
-        for (int r : {2, 3, 4, 5, 6})
-            QVERIFY2(!wenTi[r].isEmpty(), qPrintable(QString::number(r)));
-        QCOMPARE(m->index(0, 3).data().toString().isEmpty(), false);  // a generated card
-        QCOMPARE(m->index(2, 0).data().toString(), QStringLiteral("4"));  // the file's row
-        d->qpb_MingDan_QuXiao->click();
+        for (int r = 0; r < m->rowCount(); ++r)
+            kanDao << m->index(r, 5).data().toString();
+        kanDao << m->index(0, 3).data().toString() << m->index(2, 0).data().toString();
     });
     QVERIFY(h.dian(QStringLiteral("导入班级名单")));
+    QCOMPARE(kanDao.size(), 11);
+    QVERIFY(kanDao[0].contains(QStringLiteral("共 8 行，可以导入 3 行，有问题的 5 行不导入。")));
+    for (int r : {0, 1, 7})
+        QVERIFY2(kanDao[1 + r].isEmpty(), qPrintable(kanDao[1 + r]));
+    for (int r : {2, 3, 4, 5, 6})
+        QVERIFY2(!kanDao[1 + r].isEmpty(), qPrintable(QString::number(r)));
+    QVERIFY(!kanDao[9].isEmpty());                  // a generated card
+    QCOMPARE(kanDao[10], QStringLiteral("4"));      // the file's row
     QCOMPARE(zhi(QStringLiteral("SELECT COUNT(*) FROM duZhe")).toInt(), 1);
 
-    QTimer::singleShot(0, [] {
-        QTRY_VERIFY(dakai<MingDanYuLan>());
-        dakai<MingDanYuLan>()->qpb_MingDan_DaoRu->click();
-    });
+    daFuYuLan(true);
     QVERIFY(h.dian(QStringLiteral("导入班级名单")));
     QTRY_COMPARE(h.tishi.zuiHouWenBen(), QStringLiteral("导入成功：新增 3 位读者，5 行有问题未导入。"));
-    const auto cun = hang(QStringLiteral("SELECT xingMing, banJi, leiBie, kaHao FROM duZhe WHERE kaHao <> 'S9'"
-                                         " ORDER BY xingMing"));
+    auto cun = hang(QStringLiteral("SELECT xingMing, banJi, leiBie, kaHao FROM duZhe WHERE kaHao <> 'S9'"));
+    std::sort(cun.begin(), cun.end(),
+              [](const QVariantList& a, const QVariantList& b) { return a[0].toString() < b[0].toString(); });
     QCOMPARE(cun.size(), 3);
     QCOMPARE(cun[0][0].toString(), QStringLiteral("丁"));
     QCOMPARE(cun[0][2].toString(), QStringLiteral("教师"));
