@@ -2,10 +2,12 @@
 
 #include "bangzhu.h"
 #include "beifenggongnenglan.h"
+#include "duzhegongnenglan.h"
 #include "jiehuangongnenglan.h"
 #include "jieyuejilugongnenglan.h"
 #include "mainwindow.h"
 #include "shujigongnenglan.h"
+#include "zidongbeifen.h"
 
 #include <QPushButton>
 
@@ -118,6 +120,27 @@ const QVector<GongNeng>& biao()
             g.jian = &mianBan<jieYueJiLuGongNengLan>;
             g.anNiu = &MainWindow::qpb_JieYueJiLu;
             g.cao = &MainWindow::qpb_JieYueJiLu_onclick;
+            tian(g);
+        }
+        {
+            GongNeng g;
+            g.zu = QStringLiteral("读者");
+            g.tiShi = g.lanBiaoTi = QStringLiteral("【读者】功能");
+            g.biaoGeBiaoTi = QStringLiteral("读者");
+            g.bangZhuJieMian = QStringLiteral("此界面为读者功能界面。");
+            g.bangZhu = &bangzhu::duZhe;
+            g.keBianJi = false;  // readers change through the panel's forms, with their checks
+            g.jian = [](MainWindow& w, QGroupBox* box) -> QWidget* {
+                // The class steps take a dated backup first, the same one as before an import.
+                auto beiFen = [](QString* luJing, QString* cuoWu) {
+                    const beifen::BeiFenJieGuo jg = beifen::xieBeiFen();
+                    *luJing = jg.luJing;
+                    *cuoWu = jg.cuoWu;
+                    return jg.wan() && !jg.luJing.isEmpty();
+                };
+                w.qgb_GongNengMianBan = new duZheGongNengLan(box, beiFen);
+                return w.qgb_GongNengMianBan;
+            };
             tian(g);
         }
         return b;

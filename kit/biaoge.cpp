@@ -312,6 +312,8 @@ QString JiLu::mingCheng() const
         return QStringLiteral("书籍列表");
     case ZhongLei::YongHu:
         return QStringLiteral("用户列表");
+    case ZhongLei::DuZhe:
+        return QStringLiteral("读者列表");
     case ZhongLei::JieYue:
         switch (jieYue) {
         case jieyue::LieBiao::DangQian:

@@ -15,8 +15,9 @@ using store::Hang;
 using store::HangJi;
 
 // What the central table lists: stored books or users (the stored tables themselves), a loan
-// list, a preview of what is not stored yet, statistics, or nothing.
-enum class ZhongLei { Wu, ShuJi, YongHu, JieYue, YuLan, TongJi };
+// list, a preview of what is not stored yet, statistics, stored readers, or nothing. Readers
+// are changed through their panel's forms only, never in a cell.
+enum class ZhongLei { Wu, ShuJi, YongHu, JieYue, YuLan, TongJi, DuZhe };
 
 // The record every fill of the central table leaves. Whatever works on the listing (cell
 // edits, exports, print titles, labels, the refresh after a write) asks it, not the header

@@ -396,6 +396,11 @@ void tst_shell::functionRows_data()
                                   << "【借阅记录】功能"
                                   << "借阅记录"
                                   << "此界面为借阅记录功能界面。";
+    QTest::newRow("readers") << 5 << "【读者】功能"
+                             << "读者"
+                             << "【读者】功能"
+                             << "读者"
+                             << "此界面为读者功能界面。";
 }
 
 // Each function as its button, its fade-in, its bar, its caption and its help show it.
@@ -415,7 +420,7 @@ void tst_shell::functionRows()
         if (auto* b = qobject_cast<QPushButton*>(w->qhbl_AnNiuHang->itemAt(i)->widget()))
             if (b != w->qpb_YinCangXianShi)
                 row << b;
-    QCOMPARE(row.size(), 5);
+    QCOMPARE(row.size(), 6);
     QPushButton* b = row[place];
     QCOMPARE(b->toolTip(), tip);
     QVERIFY(!b->isVisible());
