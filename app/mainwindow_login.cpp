@@ -60,6 +60,7 @@ void MainWindow::qpb_DengLu_onclick()
     qlb_BiaoGeBiaoTi->setText(QString());
     yiDengLu = 1;
     dengLuMing = ming;
+    dangQianYongHuMing = ming;
     ziDongBeiFen(true);
     tiShiYuQi();
 }

@@ -30,6 +30,7 @@ BeiFengGongNengLan::BeiFengGongNengLan(QWidget* parent) : QGroupBox(parent)
     connect(qpb_BeiFeng_DaoChuShuJuKu, &QPushButton::clicked, this,
             &BeiFengGongNengLan::qpb_BeiFeng_DaoChuShuJuKu_Onclick);
     jianLieBiaoAnNiu();
+    jianDuZheAnNiu();
 }
 
 void BeiFengGongNengLan::qpb_BeiFeng_DaoChuShuJuKu_Onclick()

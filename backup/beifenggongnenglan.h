@@ -3,6 +3,7 @@
 
 #include <QGroupBox>
 
+class QComboBox;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -23,6 +24,11 @@ public:
     QPushButton* qpb_BeiFeng_DaYinBiaoGe = nullptr;
     QPushButton* qpb_BeiFeng_DaYinBiaoQian = nullptr;
     QLabel* qlb_BeiFeng_NeiRong = nullptr;  // names the listing the list buttons work on
+    // Readers' printouts for one class or all (beifenggongnenglan_duzhe.cpp).
+    QComboBox* qcb_BeiFeng_BanJi = nullptr;
+    QPushButton* qpb_BeiFeng_JieShuZheng = nullptr;
+    QPushButton* qpb_BeiFeng_YuQiTongZhi = nullptr;
+    QPushButton* qpb_BeiFeng_DaoChuTongZhi = nullptr;
 
 private slots:
     void qpb_BeiFeng_DaoChuShuJuKu_Onclick();
@@ -33,6 +39,7 @@ private slots:
 
 private:
     void jianLieBiaoAnNiu();
+    void jianDuZheAnNiu();
     // The central table when it holds a listing; otherwise the listing it showed when
     // the backup function was chosen (choosing a function empties the table).
     liebiaowenjian::BiaoGeNeiRong neiRong() const;

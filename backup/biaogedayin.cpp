@@ -12,15 +12,15 @@
 
 namespace liebiaowenjian {
 
-namespace {
-
-QFont ziTi(QPaintDevice* d, double dian, bool cu = false)
+QFont ziTi(QPaintDevice* d, double dian, bool cu)
 {
     QFont f(QStringLiteral("WenQuanYi Micro Hei"));
     f.setPointSizeF(dian);
     f.setBold(cu);
     return QFont(f, d);
 }
+
+namespace {
 
 // Natural width of each column in device pixels: its widest text plus padding,
 // never more than a quarter of the page's long side.
@@ -124,9 +124,35 @@ void sheZhiBiaoQianZhi(QPrinter* p)
     p->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-bool huaBiaoQian(QPrinter* p, const QStringList& id, const QStringList& shuMing, int qiShi, QString* cuoWu)
+bool huaTiaoMa(QPainter& hua, double mm, const QRectF& qu, const QString& shuJu, QString* cuoWu)
 {
     using ZintFuHao = std::unique_ptr<zint_symbol, void (*)(zint_symbol*)>;
+    ZintFuHao fu(ZBarcode_Create(), ZBarcode_Delete);
+    fu->symbology = BARCODE_CODE128;
+    fu->input_mode = DATA_MODE;
+    fu->show_hrt = 0;
+    const QByteArray ma = shuJu.toUtf8();
+    if (ZBarcode_Encode(fu.get(), reinterpret_cast<const unsigned char*>(ma.constData()), ma.size()) >= ZINT_ERROR
+        || ZBarcode_Buffer_Vector(fu.get(), 0) >= ZINT_ERROR || !fu->vector) {
+        *cuoWu = QString::fromUtf8(fu->errtxt);
+        return false;
+    }
+    // Module width up to 0.5 mm, keeping a quiet zone of ten modules on both sides.
+    const double moKuai = qMin(0.5 * mm, qu.width() / (fu->width + 20));
+    const double tiaoKuan = moKuai * fu->width;
+    const QRectF tiaoMa(qu.center().x() - tiaoKuan / 2, qu.top(), tiaoKuan, qu.height());
+    const zint_vector* v = fu->vector;
+    for (const zint_vector_rect* r = v->rectangles; r; r = r->next)
+        if (r->colour == -1 || r->colour == 7)
+            hua.fillRect(QRectF(tiaoMa.left() + r->x / v->width * tiaoKuan,
+                                tiaoMa.top() + r->y / v->height * tiaoMa.height(), r->width / v->width * tiaoKuan,
+                                r->height / v->height * tiaoMa.height()),
+                         Qt::black);
+    return true;
+}
+
+bool huaBiaoQian(QPrinter* p, const QStringList& id, const QStringList& shuMing, int qiShi, QString* cuoWu)
+{
     const double mm = p->resolution() / 25.4;
     const double kuan = 70, gao = 37, shangBian = (297 - gao * BIAO_QIAN_HANG) / 2, nei = 4;
     const QFont biaoTiZi = ziTi(p, 9, true), idZi = ziTi(p, 9);
@@ -143,42 +169,29 @@ bool huaBiaoQian(QPrinter* p, const QStringList& id, const QStringList& shuMing,
                           (shangBian + (wei / BIAO_QIAN_LIE) * gao + nei) * mm, (kuan - 2 * nei) * mm,
                           (gao - 2 * nei) * mm);
 
-        ZintFuHao fu(ZBarcode_Create(), ZBarcode_Delete);
-        fu->symbology = BARCODE_CODE128;
-        fu->input_mode = DATA_MODE;
-        fu->show_hrt = 0;
-        const QByteArray shuJu = id.at(i).toUtf8();
-        if (ZBarcode_Encode(fu.get(), reinterpret_cast<const unsigned char*>(shuJu.constData()), shuJu.size())
-                >= ZINT_ERROR
-            || ZBarcode_Buffer_Vector(fu.get(), 0) >= ZINT_ERROR || !fu->vector) {
-            *cuoWu = QStringLiteral("ID【") + id.at(i) + QStringLiteral("】：") + QString::fromUtf8(fu->errtxt);
-            return false;
-        }
-
         hua.setPen(Qt::black);
         hua.setFont(biaoTiZi);
         const QFontMetricsF fmT(biaoTiZi, p);
         const QRectF tiHang(qian.left(), qian.top(), qian.width(), fmT.height());
-        hua.drawText(tiHang, Qt::AlignHCenter | Qt::AlignVCenter,
-                     fmT.elidedText(shuMing.value(i), Qt::ElideRight, qian.width()));
         hua.setFont(idZi);
         const QFontMetricsF fmI(idZi, p);
         const QRectF idHang(qian.left(), qian.bottom() - fmI.height(), qian.width(), fmI.height());
+        hua.setPen(Qt::NoPen);
+        QString cuo;
+        if (!huaTiaoMa(hua, mm,
+                       QRectF(qian.left(), tiHang.bottom() + 1 * mm, qian.width(),
+                              idHang.top() - tiHang.bottom() - 2 * mm),
+                       id.at(i), &cuo)) {
+            *cuoWu = QStringLiteral("ID【") + id.at(i) + QStringLiteral("】：") + cuo;
+            return false;
+        }
+        hua.setPen(Qt::black);
+        hua.setFont(biaoTiZi);
+        hua.drawText(tiHang, Qt::AlignHCenter | Qt::AlignVCenter,
+                     fmT.elidedText(shuMing.value(i), Qt::ElideRight, qian.width()));
+        hua.setFont(idZi);
         hua.drawText(idHang, Qt::AlignHCenter | Qt::AlignVCenter, id.at(i));
         hua.setPen(Qt::NoPen);
-
-        // Module width up to 0.5 mm, keeping a quiet zone of ten modules on both sides.
-        const double moKuai = qMin(0.5 * mm, qian.width() / (fu->width + 20));
-        const double tiaoKuan = moKuai * fu->width;
-        const QRectF tiaoMa(qian.center().x() - tiaoKuan / 2, tiHang.bottom() + 1 * mm, tiaoKuan,
-                            idHang.top() - tiHang.bottom() - 2 * mm);
-        const zint_vector* v = fu->vector;
-        for (const zint_vector_rect* r = v->rectangles; r; r = r->next)
-            if (r->colour == -1 || r->colour == 7)
-                hua.fillRect(QRectF(tiaoMa.left() + r->x / v->width * tiaoKuan,
-                                    tiaoMa.top() + r->y / v->height * tiaoMa.height(), r->width / v->width * tiaoKuan,
-                                    r->height / v->height * tiaoMa.height()),
-                             Qt::black);
     }
     return true;
 }

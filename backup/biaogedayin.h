@@ -2,10 +2,13 @@
 // Drawing the central table and book labels onto a printer (or a PDF printer).
 #include "biaogeneirong.h"
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
+class QPainter;
 class QPrinter;
+class QRectF;
 
 namespace liebiaowenjian {
 
@@ -23,5 +26,12 @@ void sheZhiBiaoQianZhi(QPrinter* p);
 // sheet: the title shortened to fit, a Code 128 barcode of the id and the id.
 // False, with the barcode library's text, when an id cannot be encoded.
 bool huaBiaoQian(QPrinter* p, const QStringList& id, const QStringList& shuMing, int qiShi, QString* cuoWu);
+
+// A Code 128 barcode of `shuJu` in black, centred in `qu` of a device with `mm` pixels per
+// millimetre: modules up to 0.5 mm wide, a quiet zone of ten modules on both sides. False,
+// with the barcode library's text, when `shuJu` cannot be encoded (nothing drawn).
+bool huaTiaoMa(QPainter& hua, double mm, const QRectF& qu, const QString& shuJu, QString* cuoWu);
+// The same font every printout of the program uses, at `dian` points on `d`.
+QFont ziTi(QPaintDevice* d, double dian, bool cu = false);
 
 }  // namespace liebiaowenjian

@@ -305,6 +305,16 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A class-filtered list names its class in print and export titles.
+QString banJiHouZhui(const QString& banJi)
+{
+    return banJi.isEmpty() ? QString() : QStringLiteral("（%1）").arg(banJi);
+}
+
+}  // namespace
+
 QString JiLu::mingCheng() const
 {
     switch (zhongLei) {
@@ -317,11 +327,11 @@ QString JiLu::mingCheng() const
     case ZhongLei::JieYue:
         switch (jieYue) {
         case jieyue::LieBiao::DangQian:
-            return QStringLiteral("当前借出");
+            return QStringLiteral("当前借出") + banJiHouZhui(banJi);
         case jieyue::LieBiao::YuQi:
-            return QStringLiteral("逾期清单");
+            return QStringLiteral("逾期清单") + banJiHouZhui(banJi);
         case jieyue::LieBiao::LiShi:
-            return QStringLiteral("借阅历史");
+            return QStringLiteral("借阅历史") + banJiHouZhui(banJi);
         }
         break;
     case ZhongLei::Wu:
@@ -404,7 +414,8 @@ const QStringList& jieYueLie()
     static const QStringList t = {QStringLiteral("shuMing"),      QStringLiteral("ISBN"),
                                   QStringLiteral("jieYueRen"),    QStringLiteral("jieChuRiQi"),
                                   QStringLiteral("yingHuanRiQi"), QStringLiteral("guiHuanRiQi"),
-                                  QStringLiteral("yuQiTianShu")};
+                                  QStringLiteral("yuQiTianShu"),  QStringLiteral("kaHao"),
+                                  QStringLiteral("banJi")};
     return t;
 }
 
@@ -508,17 +519,18 @@ void tianChongSuoYouYongHu()
 
 namespace {
 
-store::JieGuo tianChongJieYue(jieyue::LieBiao lb, const QString& t, bool* youHang)
+store::JieGuo tianChongJieYue(jieyue::LieBiao lb, const QString& t, const QString& banJi, bool* youHang)
 {
-    const QStringList& biaoTou = jieyue::lieBiaoTou();
+    const QStringList& biaoTou = jieyue::lieBiaoTouDuZhe();
     const int lieShu = biaoTou.size();
     JiLu jl;
     jl.zhongLei = ZhongLei::JieYue;
     jl.jieYue = lb;
     jl.souSuo = t;
+    jl.banJi = banJi;
     jl.lie = jieYueLie();
     TianChongQi tc(qsim_BiaoGe, biaoTou, true, jl);
-    return jieyue::lieChu(lb, shizhong::jinTian(), t, [&](const QString* h) {
+    return jieyue::lieChuDuZhe(lb, shizhong::jinTian(), t, banJi, [&](const QString* h) {
         *youHang = true;
         tc.hang(h, lieShu, !h[jieyue::YU_QI_LIE].isEmpty());
     });
@@ -535,17 +547,17 @@ store::JieGuo shuaXinJieYue()
     }
     const JiLu jl = jiLu();  // the fill replaces the record it reads
     bool youHang = false;
-    const store::JieGuo jg = tianChongJieYue(jl.jieYue, jl.souSuo, &youHang);
+    const store::JieGuo jg = tianChongJieYue(jl.jieYue, jl.souSuo, jl.banJi, &youHang);
     zhengLiShiTu(false);
     return jg;
 }
 
-bool lieChuJieYue(QWidget* zhuRen, jieyue::LieBiao lb, const QString& t)
+bool lieChuJieYue(QWidget* zhuRen, jieyue::LieBiao lb, const QString& t, const QString& banJi)
 {
     if (!jianChaShuJuKu(zhuRen))
         return false;
     bool youHang = false;
-    const store::JieGuo jg = tianChongJieYue(lb, t, &youHang);
+    const store::JieGuo jg = tianChongJieYue(lb, t, banJi, &youHang);
     zhengLiShiTu();
     if (!jg.wan()) {
         tishi::cuoWu(zhuRen, QStringLiteral("读取数据库失败。error：") + jg.cuoWu);

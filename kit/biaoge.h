@@ -26,6 +26,7 @@ struct JiLu {
     ZhongLei zhongLei = ZhongLei::Wu;
     jieyue::LieBiao jieYue = jieyue::LieBiao::DangQian;  // which loan list
     QString souSuo;                                      // the loan history's search text
+    QString banJi;                                       // a loan list's class (empty: every class)
     // The columns by name: the store's column names for a stored table, fixed keys otherwise.
     QStringList lie;
 
@@ -74,11 +75,12 @@ void tianChongYongHu(const HangJi& hang, bool guanLiYuan);
 // Every user, with the columns the logged-in type may see.
 void tianChongSuoYouYongHu();
 
-// A list of loan records into the central table, overdue rows in red; a history search
+// A list of loan records into the central table, with the reader's card and class, overdue
+// rows in red; only the loans of readers of class `banJi` unless it is empty. A history search
 // that finds nothing is refused like a book search.
-bool lieChuJieYue(QWidget* zhuRen, jieyue::LieBiao lb, const QString& t = QString());
+bool lieChuJieYue(QWidget* zhuRen, jieyue::LieBiao lb, const QString& t = QString(), const QString& banJi = QString());
 // When the central table still shows a loan list, lists it again (same kind, same search
-// text) without a prompt and without taking the focus; a list that no longer finds
+// text, same class) without a prompt and without taking the focus; a list that no longer finds
 // anything stays as an empty list under its header.
 store::JieGuo shuaXinJieYue();
 
@@ -90,7 +92,7 @@ const QStringList& shuJiLie();
 QString lieMing(int lie);
 // The names of the users listing's columns, with the password column when `guanLiYuan`.
 QStringList yongHuLie(bool guanLiYuan);
-// Fixed keys of a loan list's columns (in the order of jieyue::lieBiaoTou()).
+// Fixed keys of a loan list's columns (in the order of jieyue::lieBiaoTouDuZhe()).
 const QStringList& jieYueLie();
 
 }  // namespace liebiao

@@ -6,6 +6,7 @@
 
 // Definition order is the order of static initialisation.
 QString dangQianLeiXing;
+QString dangQianYongHuMing;
 QStandardItemModel* qsim_BiaoGe = liebiao::xinZhongYangMoXing();
 QSqlDatabase shuJuKu;
 

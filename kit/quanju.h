@@ -14,6 +14,7 @@ class QWidget;
 class QVBoxLayout;
 
 extern QString dangQianLeiXing;          // user type of the last login; the only source of rights
+extern QString dangQianYongHuMing;       // name of the last login, for what a write records of who did it
 extern QStandardItemModel* qsim_BiaoGe;  // model of the central table
 extern QSqlDatabase shuJuKu;             // the one connection (default connection name)
 

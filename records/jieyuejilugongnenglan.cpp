@@ -4,12 +4,14 @@
 #include "biaoge.h"
 #include "buju.h"
 #include "circulation.h"
+#include "duzhe.h"
 #include "loans.h"
 #include "quanju.h"
 #include "saomajilu.h"
 #include "shizhong.h"
 #include "tishi.h"
 
+#include <QComboBox>
 #include <QCompleter>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -18,8 +20,10 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStringListModel>
 #include <QTableView>
+#include <QTimer>
 
 jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent)
 {
@@ -33,6 +37,13 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
     qle_JiLu_LiShi = new QLineEdit(this);
     qle_JiLu_LiShi->setPlaceholderText(QStringLiteral("书名、ISBN或借阅人（空为全部）"));
     qpb_JiLu_LiShi = new QPushButton(QStringLiteral("借阅历史"), this);
+    qcb_JiLu_BanJi = new QComboBox(this);
+    qcb_JiLu_BanJi->setToolTip(QStringLiteral("只列出该班级读者的借阅"));
+    qcb_JiLu_BanJi->addItem(QStringLiteral("全部班级"), QString());
+    const store::HangJieGuo ban = duzhe::banJiLieBiao();
+    for (const store::Hang& h : ban.hang)
+        if (!h.at(0).isEmpty())
+            qcb_JiLu_BanJi->addItem(h.at(0), h.at(0));
 
     auto* jieQi = new QLabel(QStringLiteral("借期（天）"), this);
     qsb_JiLu_JieQi = new QSpinBox(this);
@@ -87,6 +98,36 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
     qpb_JiLu_CheXiao->setToolTip(QStringLiteral("撤销最近一次扫码还回或借出（Ctrl+Z）"));
     qpb_JiLu_CheXiao->setFocusPolicy(Qt::NoFocus);
     keCheXiaoBianLe();
+
+    // The reader at the desk, shown only while one is selected.
+    qlb_JiLu_DuZhe = new QLabel(this);
+    qlb_JiLu_DuZhe->setWordWrap(true);
+    qsim_DuZheJieYue = new QStandardItemModel(0, 4, this);
+    qsim_DuZheJieYue->setHorizontalHeaderLabels(
+        {QStringLiteral("书名"), QStringLiteral("应还日期"), QStringLiteral("逾期"), QStringLiteral("续借次数")});
+    qtv_JiLu_DuZheJieYue = new QTableView(this);
+    qtv_JiLu_DuZheJieYue->setModel(qsim_DuZheJieYue);
+    qtv_JiLu_DuZheJieYue->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    qtv_JiLu_DuZheJieYue->setSelectionBehavior(QAbstractItemView::SelectRows);
+    qtv_JiLu_DuZheJieYue->setSelectionMode(QAbstractItemView::SingleSelection);
+    qtv_JiLu_DuZheJieYue->setFocusPolicy(Qt::NoFocus);  // the next scan stays in the scan field
+    qtv_JiLu_DuZheJieYue->verticalHeader()->hide();
+    qtv_JiLu_DuZheJieYue->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    qtv_JiLu_DuZheJieYue->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    qtv_JiLu_DuZheJieYue->setMinimumHeight(qtv_JiLu_DongZuo->minimumHeight());
+    qpb_JiLu_XuJie = new QPushButton(QStringLiteral("续借"), this);
+    qpb_JiLu_XuJie->setToolTip(QStringLiteral("续借读者借阅中选中的书（F8）"));
+    qpb_JiLu_XuJie->setFocusPolicy(Qt::NoFocus);
+    qpb_JiLu_ChaoXian = new QPushButton(QStringLiteral("逾期仍借"), this);
+    qpb_JiLu_ChaoXian->setToolTip(QStringLiteral("管理员确认后，将因逾期被拒的书仍借给该读者一次"));
+    qpb_JiLu_ChaoXian->setFocusPolicy(Qt::NoFocus);
+    for (QWidget* w : {static_cast<QWidget*>(qlb_JiLu_DuZhe), static_cast<QWidget*>(qtv_JiLu_DuZheJieYue),
+                       static_cast<QWidget*>(qpb_JiLu_XuJie), static_cast<QWidget*>(qpb_JiLu_ChaoXian)})
+        w->hide();
+    qt_JiLu_KongXian = new QTimer(this);
+    qt_JiLu_KongXian->setSingleShot(true);
+    connect(qt_JiLu_KongXian, &QTimer::timeout, this,
+            [this] { jieShuDuZhe(QStringLiteral("读者%1已空闲超时，已结束。").arg(duZheMing)); });
     if (guanLiYuan)
         shuaXinJieYueRen();
     else
@@ -108,9 +149,15 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
     g->addWidget(jieYueRen, 1, 2, Qt::AlignRight);
     g->addWidget(qle_JiLu_JieYueRen, 1, 3);
     g->addWidget(qlb_JiLu_ZhuangTai, 2, 2, 1, 2);
+    g->addWidget(qcb_JiLu_BanJi, 3, 0, Qt::AlignTop);
     g->addWidget(qpb_JiLu_CheXiao, 3, 1, Qt::AlignTop);
     g->addWidget(qtv_JiLu_DongZuo, 3, 2, 1, 2);
+    g->addWidget(qlb_JiLu_DuZhe, 4, 2, 1, 2);
+    g->addWidget(qpb_JiLu_XuJie, 5, 1, Qt::AlignTop);
+    g->addWidget(qpb_JiLu_ChaoXian, 6, 1, Qt::AlignTop);
+    g->addWidget(qtv_JiLu_DuZheJieYue, 5, 2, 2, 2);
     g->setRowStretch(3, 1);
+    g->setRowStretch(5, 1);
     g->setColumnStretch(0, 2);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 3);
@@ -124,23 +171,30 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
     connect(qle_JiLu_JieYueRen, &QLineEdit::returnPressed, this, &jieYueJiLuGongNengLan::saoMaJieChu);
     connect(qpb_JiLu_CheXiao, &QPushButton::clicked, this, &jieYueJiLuGongNengLan::cheXiao);
     connect(jiLu, &saoMaJiLu::keCheXiaoBianLe, this, &jieYueJiLuGongNengLan::keCheXiaoBianLe);
+    connect(qpb_JiLu_XuJie, &QPushButton::clicked, this, &jieYueJiLuGongNengLan::xuJie);
+    connect(qpb_JiLu_ChaoXian, &QPushButton::clicked, this, &jieYueJiLuGongNengLan::chaoXianJieChu);
     qle_JiLu_SaoMa->installEventFilter(this);
     qle_JiLu_JieYueRen->installEventFilter(this);
 }
 
 void jieYueJiLuGongNengLan::qpb_JiLu_DangQian_onclick()
 {
-    liebiao::lieChuJieYue(this, jieyue::LieBiao::DangQian);
+    liebiao::lieChuJieYue(this, jieyue::LieBiao::DangQian, QString(), banJi());
 }
 
 void jieYueJiLuGongNengLan::qpb_JiLu_YuQi_onclick()
 {
-    liebiao::lieChuJieYue(this, jieyue::LieBiao::YuQi);
+    liebiao::lieChuJieYue(this, jieyue::LieBiao::YuQi, QString(), banJi());
 }
 
 void jieYueJiLuGongNengLan::qpb_JiLu_LiShi_onclick()
 {
-    liebiao::lieChuJieYue(this, jieyue::LieBiao::LiShi, qle_JiLu_LiShi->text());
+    liebiao::lieChuJieYue(this, jieyue::LieBiao::LiShi, qle_JiLu_LiShi->text(), banJi());
+}
+
+QString jieYueJiLuGongNengLan::banJi() const
+{
+    return qcb_JiLu_BanJi->currentData().toString();
 }
 
 void jieYueJiLuGongNengLan::jieQiGaiBian()

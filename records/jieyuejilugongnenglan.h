@@ -8,13 +8,16 @@
 #include <QPointer>
 #include <QQueue>
 
+class QComboBox;
 class QCompleter;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QStandardItemModel;
 class QStringListModel;
 class QTableView;
+class QTimer;
 class saoMaJiLu;
 
 class jieYueJiLuGongNengLan : public QGroupBox
@@ -27,6 +30,7 @@ public:
     QPointer<QPushButton> qpb_JiLu_YuQi;
     QPointer<QLineEdit> qle_JiLu_LiShi;
     QPointer<QPushButton> qpb_JiLu_LiShi;
+    QPointer<QComboBox> qcb_JiLu_BanJi;  // the three lists for one class of readers, or all
     QPointer<QSpinBox> qsb_JiLu_JieQi;
     QPointer<QLineEdit> qle_JiLu_SaoMa;
     QPointer<QLineEdit> qle_JiLu_JieYueRen;
@@ -36,6 +40,15 @@ public:
 
     // The book the scanner found on the shelf, waiting for its borrower (0 = none).
     store::Id saoMaShuId = 0;
+
+    // The reader whose card was scanned: every shelf book scanned next is lent to them, until
+    // Esc, another card or the idle time ends the reader (0 = none, the free-name flow).
+    store::Id duZheId = 0;
+    QPointer<QLabel> qlb_JiLu_DuZhe;            // name, class, card, loans out and left
+    QPointer<QTableView> qtv_JiLu_DuZheJieYue;  // the reader's open loans, overdue in red
+    QPointer<QPushButton> qpb_JiLu_XuJie;       // renews the chosen loan of the reader
+    QPointer<QPushButton> qpb_JiLu_ChaoXian;    // lends the refused book past the overdue block, once
+    QPointer<QTimer> qt_JiLu_KongXian;          // ends the reader after the idle time
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -49,13 +62,18 @@ private slots:
     void saoMaJieChu();
     void cheXiao();
     void keCheXiaoBianLe();
+    void xuJie();
+    void chaoXianJieChu();
 
 private:
     void shuaXinJieYueRen();
+    // The class chosen for the lists; empty for every class.
+    QString banJi() const;
     // What the desk was given: a scanned code, a borrower's name with its Enter, an undo.
     struct ShuRu {
-        enum { Ma, JieYueRen, CheXiao } lei;
+        enum { Ma, JieYueRen, CheXiao, XuJie, ChaoXian } lei;
         QString wenBen;
+        store::Id id = 0;  // the loan to renew
     };
     // Handles what the desk was given in the order it came, each to its end.
     void banLiDuiLie(const ShuRu& shuRu);
@@ -71,11 +89,28 @@ private:
     // Back to the empty scan field.
     void huiDaoSaoMa();
 
+    // The reader at the desk (jieyuejilugongnenglan_duzhe.cpp).
+    void xuanDuZhe(store::Id id, const QString& ma);
+    void jieShuDuZhe(const QString& yuanYin);
+    // Reads the reader again into the desk; a reader removed meanwhile ends.
+    void shuaXinDuZhe();
+    void jieGeiDuZhe(store::Id shuId, const QString& ma, const QString& shuMing, const QString& queRen);
+    void xuJieJiLu(store::Id jiLuId);
+    // The reader's row chosen in the list of loans, else the only one (0 = none).
+    store::Id xuanDeJieYue() const;
+
     QQueue<ShuRu> daiBan;  // given and not yet handled, oldest first
     bool banLiZhong = false;
     QString saoMaMa;  // the code and title of the book awaiting its borrower
     QString saoMaShuMing;
     saoMaJiLu* jiLu = nullptr;
+
+    QString duZheMing;  // the reader's name, for the desk's lines
+    // The book refused for the reader's overdue loans, which an administrator may lend anyway.
+    store::Id chaoXianShuId = 0;
+    QString chaoXianMa;
+    QString chaoXianShuMing;
+    QStandardItemModel* qsim_DuZheJieYue = nullptr;
 
     QStringListModel* qslm_JieYueRen = nullptr;
     QCompleter* qc_JieYueRen = nullptr;

@@ -7,21 +7,27 @@
 // While a borrower is awaited, a code that names a book (scanned into either field) ends the
 // lend unfinished, in red, and is handled as a new scan: a name is typed, a code is scanned,
 // and a librarian who scans on has moved on to the next book.
+//
+// A reader's card selects that reader instead (jieyuejilugongnenglan_duzhe.cpp): shelf books
+// scanned next are lent to them at once, without the borrower step.
 #include "jieyuejilugongnenglan.h"
 
 #include "cihui.h"
 #include "circulation.h"
+#include "duzhe.h"
 #include "quanju.h"
 #include "saomajilu.h"
 #include "shizhong.h"
 #include "tongzhi.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -43,6 +49,14 @@ bool jieYueJiLuGongNengLan::eventFilter(QObject* o, QEvent* e)
         }
         if (o == qle_JiLu_JieYueRen && k->key() == Qt::Key_Escape && saoMaShuId != 0) {
             quXiaoJieChu(QStringLiteral("已取消借出《%1》。").arg(saoMaShuMing), false);
+            return true;
+        }
+        if (o == qle_JiLu_SaoMa && k->key() == Qt::Key_Escape && duZheId != 0) {
+            jieShuDuZhe(QStringLiteral("已结束读者%1。").arg(duZheMing));
+            return true;
+        }
+        if (o == qle_JiLu_SaoMa && k->key() == Qt::Key_F8 && duZheId != 0) {
+            xuJie();
             return true;
         }
     }
@@ -133,6 +147,20 @@ void jieYueJiLuGongNengLan::banLiDuiLie(const ShuRu& shuRu)
         case ShuRu::CheXiao:
             cheXiaoShangYiBi();
             break;
+        case ShuRu::XuJie:
+            xuJieJiLu(x.id);
+            break;
+        case ShuRu::ChaoXian:
+            if (duZheId != 0)
+                jieGeiDuZhe(x.id, chaoXianMa, chaoXianShuMing,
+                            jiehuan::queRenWenBen(dangQianYongHuMing, QDateTime::currentDateTime()));
+            break;
+        }
+        // Whatever was done, the reader's loans on screen follow it, and the idle time starts again.
+        if (duZheId != 0) {
+            shuaXinDuZhe();
+            if (duZheId != 0)
+                qt_JiLu_KongXian->start(duzhe::guiZe().kongXianMiao * 1000);
         }
     }
     banLiZhong = false;
@@ -140,15 +168,28 @@ void jieYueJiLuGongNengLan::banLiDuiLie(const ShuRu& shuRu)
 
 void jieYueJiLuGongNengLan::banLi(const QString& ma)
 {
+    // A card selects its reader; a code that is a card and a book alike is refused, so that
+    // neither is taken for the other.
+    const duzhe::DuZheJieGuo ka = duzhe::anKaHao(ma);
+    if (!ka.wan())
+        return juJue(ma, QString(), QString(), QStringLiteral("读取数据库失败。error：") + ka.cuoWu);
     const store::HangJieGuo jg = jiehuan::anMa(ma);
     if (!jg.wan())
         return juJue(ma, QString(), QString(), QStringLiteral("读取数据库失败。error：") + jg.cuoWu);
+    if (ka.youHang) {
+        if (!jg.hang.isEmpty())
+            return juJue(ma, QString(), QString(),
+                         QStringLiteral("条码【%1】既是读者卡号又是书籍条码，无法办理。").arg(ma));
+        return xuanDuZhe(ka.duZhe.id, ma);
+    }
     if (jg.hang.size() != 1)
         return juJue(ma, QString(), QString(),
                      jg.hang.isEmpty() ? QStringLiteral("没有与条码【%1】对应的书籍。").arg(ma)
                                        : QStringLiteral("条码【%1】对应多本书籍，请在借还功能中办理。").arg(ma));
     const store::Hang& shu = jg.hang.first();
     const store::Id id = shu.at(0).toLongLong();
+    if (shu.at(3) == WEI_JIE && duZheId != 0)
+        return jieGeiDuZhe(id, ma, shu.at(1), QString());
     if (shu.at(3) == WEI_JIE) {
         saoMaShuId = id;
         saoMaMa = ma;
@@ -199,6 +240,21 @@ void jieYueJiLuGongNengLan::jieChu(const QString& ren)
         qle_JiLu_JieYueRen->clear();
         daiBan.prepend({ShuRu::Ma, ma});  // next, before anything given after it
         return;
+    }
+    // A card where the borrower belongs: the waiting book goes to that reader, under the
+    // reader's rules, and the reader stays at the desk for the books that follow.
+    const duzhe::DuZheJieGuo ka = duzhe::anKaHao(ma);
+    if (!ka.wan()) {
+        juJue(saoMaMa, saoMaShuMing, ren, QStringLiteral("读取数据库失败。error：") + ka.cuoWu);
+        return;
+    }
+    if (ka.youHang) {
+        const store::Id id = saoMaShuId;
+        const QString saoMaDeMa = saoMaMa;
+        const QString shuMing = saoMaShuMing;
+        huiDaoSaoMa();
+        xuanDuZhe(ka.duZhe.id, ma);
+        return jieGeiDuZhe(id, saoMaDeMa, shuMing, QString());
     }
     if (ren.size() > JIE_YUE_REN_CHANG) {
         juJue(saoMaMa, saoMaShuMing, ren, QStringLiteral("借阅人不能超过%1个字。").arg(JIE_YUE_REN_CHANG));

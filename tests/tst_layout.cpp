@@ -563,25 +563,26 @@ void tst_layout::wheelChangesAChoiceOnlyWithTheFocus_data()
 {
     QTest::addColumn<int>("gongNeng");
     QTest::addColumn<QString>("anNiu");
-    QTest::newRow("book add: status") << 2 << "新增书籍记录";
-    QTest::newRow("book modify: status") << 2 << "修改书籍记录";
-    QTest::newRow("user add: type") << 1 << "增加用户";
-    QTest::newRow("user modify: type") << 1 << "修改用户";
-    QTest::newRow("loan records: loan period") << 5 << "";
+    QTest::addColumn<bool>("shuZi");  // the choice is a spin box, not a list
+    QTest::newRow("book add: status") << 2 << "新增书籍记录" << false;
+    QTest::newRow("book modify: status") << 2 << "修改书籍记录" << false;
+    QTest::newRow("user add: type") << 1 << "增加用户" << false;
+    QTest::newRow("user modify: type") << 1 << "修改用户" << false;
+    QTest::newRow("loan records: loan period") << 5 << "" << true;
 }
 
 void tst_layout::wheelChangesAChoiceOnlyWithTheFocus()
 {
     QFETCH(int, gongNeng);
     QFETCH(QString, anNiu);
+    QFETCH(bool, shuZi);
     JiaYuan jia;
     TiShi tishi;
     auto w = xianShiChuangKou();
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
     daKai(*w, {gongNeng, anNiu});
-    QWidget* xuanZe = w->qgb_GongNengMianBan->findChild<QComboBox*>();
-    if (!xuanZe)
-        xuanZe = w->qgb_GongNengMianBan->findChild<QAbstractSpinBox*>();
+    QWidget* xuanZe = shuZi ? static_cast<QWidget*>(w->qgb_GongNengMianBan->findChild<QAbstractSpinBox*>())
+                            : w->qgb_GongNengMianBan->findChild<QComboBox*>();
     QVERIFY(xuanZe);
     QTRY_VERIFY(xuanZe->isVisible());
     auto zhi = [&] {

@@ -767,8 +767,8 @@ void tst_tableedit::listingsRecordWhatTheyList_data()
 {
     const QStringList shuJi = {"id",        "shuMing",    "zuoZhe",    "ISBN",       "yeShu", "jiaGe",
                                "chuBanShe", "chuBanRiQi", "zhuangTai", "jieYueReng", "beiZhu"};
-    const QStringList jieYue = {"shuMing",      "ISBN",        "jieYueRen",  "jieChuRiQi",
-                                "yingHuanRiQi", "guiHuanRiQi", "yuQiTianShu"};
+    const QStringList jieYue = {"shuMing",      "ISBN",        "jieYueRen",   "jieChuRiQi", "yingHuanRiQi",
+                                "guiHuanRiQi",  "yuQiTianShu", "kaHao",       "banJi"};
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("ruHe");
     QTest::addColumn<int>("kind");      // liebiao::ZhongLei

@@ -183,7 +183,7 @@ void xieXlsx(const QString& lu, const QList<QStringList>& hang)
 
 }  // namespace
 
-class tst_readers : public QObject
+class tst_readerpanel : public QObject
 {
     Q_OBJECT
 private slots:
@@ -197,7 +197,7 @@ private slots:
     void readerPage();
 };
 
-void tst_readers::rights_data()
+void tst_readerpanel::rights_data()
 {
     QTest::addColumn<QString>("leiXing");
     QTest::newRow("admin") << QStringLiteral("admin");
@@ -206,7 +206,7 @@ void tst_readers::rights_data()
 
 // Everyone lists, searches and opens a reader's page; only an administrator gets the buttons
 // that write, the form is read-only for the others, and the table is never edited in place.
-void tst_readers::rights()
+void tst_readerpanel::rights()
 {
     QFETCH(QString, leiXing);
     const bool guan = leiXing == QLatin1String("admin");
@@ -241,7 +241,7 @@ void tst_readers::rights()
     ye->close();
 }
 
-void tst_readers::addModifyDeactivate()
+void tst_readerpanel::addModifyDeactivate()
 {
     HuanJing h;
     QVERIFY(h.p);
@@ -301,7 +301,7 @@ void tst_readers::addModifyDeactivate()
 
 // A reader with a book out cannot go; once it is back, the reader goes and the record keeps
 // the name it was lent under.
-void tst_readers::removeRefusedWhileLent()
+void tst_readerpanel::removeRefusedWhileLent()
 {
     HuanJing h;
     QVERIFY(h.p);
@@ -325,7 +325,7 @@ void tst_readers::removeRefusedWhileLent()
              QStringLiteral("张三"));
 }
 
-void tst_readers::importClassList_data()
+void tst_readerpanel::importClassList_data()
 {
     QTest::addColumn<bool>("xlsx");
     QTest::newRow("csv") << false;
@@ -335,7 +335,7 @@ void tst_readers::importClassList_data()
 // Columns by their labels in any order; a card given twice, a name twice in one class, a
 // name already in that class, an empty name and an unknown kind are shown and skipped; the
 // others get generated cards when they have none.
-void tst_readers::importClassList()
+void tst_readerpanel::importClassList()
 {
     QFETCH(bool, xlsx);
     HuanJing h;
@@ -402,7 +402,7 @@ void tst_readers::importClassList()
 
 // Each class step is confirmed with its rule shown, then a dated backup, then the step; the
 // backup holds the classes as they were.
-void tst_readers::moveUpAndRetire()
+void tst_readerpanel::moveUpAndRetire()
 {
     HuanJing h;
     QVERIFY(h.p);
@@ -466,7 +466,7 @@ void tst_readers::moveUpAndRetire()
 
 // Overdue loans are red; a renewal is refused while one is overdue, extends the due date by
 // the loan period once the overdue book is back, and is refused when none is left.
-void tst_readers::readerPage()
+void tst_readerpanel::readerPage()
 {
     HuanJing h;
     QVERIFY(h.p);
@@ -521,5 +521,5 @@ void tst_readers::readerPage()
     ye->close();
 }
 
-QTEST_MAIN(tst_readers)
-#include "tst_readers.moc"
+QTEST_MAIN(tst_readerpanel)
+#include "tst_readerpanel.moc"
