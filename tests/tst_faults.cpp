@@ -162,7 +162,12 @@ public:
             p_.waitForFinished(10000);
         }
     }
-    bool dengJieShu() { return p_.waitForFinished(30000) && p_.exitCode() == 0; }
+    // A prompt's event loop may already have seen the child end: waitForFinished is false then.
+    bool dengJieShu()
+    {
+        return (p_.state() == QProcess::NotRunning || p_.waitForFinished(30000))
+               && p_.exitStatus() == QProcess::NormalExit && p_.exitCode() == 0;
+    }
     ~XieZhe() { shaSi(); }
 
 private:
