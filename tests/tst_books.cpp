@@ -1,6 +1,7 @@
 // Books: the panel and its forms, the book listing and fuzzy search, add, delete, modify.
 #include "biaoge.h"
 #include "ceshi.h"
+#include "database.h"
 #include "mainwindow.h"
 #include "quanju.h"
 #include "shujigongnenglan.h"
@@ -176,27 +177,46 @@ QStringList biaoDanZhi(QWidget* p)
 }
 const QStringList KONG_BIAO_DAN = {QString(""), "", "", "", "", "", "", QStringLiteral("未借"), "", ""};
 
-// One test's world: a fresh home, the prompt recorder, a window logged in and showing
-// the books panel.
+GongXiang* gongXiang = nullptr;
+
+// Whose window a case gets: the program's shared one (an administrator's, hidden), one of
+// its own in the shared home (shown, or hidden for a case that cuts the window's signals),
+// or one in a home of its own.
+enum ChuangKou { GongYong, XianShi, DuLi, ZiJiJia };
+
+// One test's world: the prompt recorder and a window logged in and showing the books panel.
+// Any other account than the administrator gets a window of its own.
 struct HuanJing {
     explicit HuanJing(const QList<Shu>& shu = {}, const QString& leiXing = QStringLiteral("admin"),
-                      bool xianShi = false)
+                      ChuangKou ck = GongYong)
     {
-        w = xianShi ? xianShiChuangKou() : xinChuangKou();
+        const bool xianShi = ck == XianShi;
+        if (ck == ZiJiJia) {
+            gongXiang->fangQi();
+            jia = std::make_unique<JiaYuan>();
+            ziJi = xianShi ? xianShiChuangKou() : xinChuangKou();
+            w = ziJi.get();
+        } else if (leiXing == QLatin1String("admin") && ck == GongYong) {
+            w = &gongXiang->guanLiYuan();
+        } else {
+            w = &gongXiang->duLi(xianShi);
+        }
         for (const Shu& s : shu)
             cunShu(s);
-        QString ming = QStringLiteral("admin");
-        QString miMa = QStringLiteral("tulip");
-        if (leiXing != QLatin1String("admin")) {
-            // A password from an earlier file is compared unchanged, so a clear one works.
-            ming = QStringLiteral("duzhe");
-            miMa = QStringLiteral("mima123");
-            zhiXing(QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES (?, ?, ?)"),
-                    {ming, miMa, leiXing});
+        if (w->yiDengLu != 1) {
+            QString ming = QStringLiteral("admin");
+            QString miMa = QStringLiteral("tulip");
+            if (leiXing != QLatin1String("admin")) {
+                // A password from an earlier file is compared unchanged, so a clear one works.
+                ming = QStringLiteral("duzhe");
+                miMa = QStringLiteral("mima123");
+                zhiXing(QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES (?, ?, ?)"),
+                        {ming, miMa, leiXing});
+            }
+            dengLu(*w, ming, miMa, false);
         }
-        dengLu(*w, ming, miMa, false);
         if (w->yiDengLu == 1)
-            w->qpb_ShuJi->click();
+            xuanZeGongNeng(*w, w->qpb_ShuJi);
         p = qobject_cast<shuJiGongNengLan*>(w->qgb_GongNengMianBan);
         // The function bar shows its new content from the event loop, as after a click.
         if (xianShi && !QTest::qWaitFor([this] { return p && p->isVisible(); }))
@@ -213,10 +233,12 @@ struct HuanJing {
         return true;
     }
     QLineEdit* hangBian(const QString& biaoQian) { return biaoQianPangDe<QLineEdit>(p, biaoQian); }
+    QString shuJuKu() const { return store::shuJuKuLuJing(); }
 
-    JiaYuan jia;
+    std::unique_ptr<JiaYuan> jia;  // only with a home of its own
     TiShi tishi;
-    std::unique_ptr<MainWindow> w;
+    std::unique_ptr<MainWindow> ziJi;
+    MainWindow* w = nullptr;
     shuJiGongNengLan* p = nullptr;
 };
 
@@ -239,6 +261,9 @@ class tst_books : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
     void panelButtons_data();
     void panelButtons();
     void subForms_data();
@@ -280,6 +305,24 @@ private slots:
     void listedCellsEditLikePlainItems();
 };
 
+void tst_books::initTestCase()
+{
+    gongXiang = new GongXiang;
+}
+
+void tst_books::cleanup()
+{
+    // A failed case may leave a form or an editor open.
+    if (QTest::currentTestFailed())
+        gongXiang->fangQi();
+}
+
+void tst_books::cleanupTestCase()
+{
+    delete gongXiang;
+    gongXiang = nullptr;
+}
+
 // ---- the panel --------------------------------------------------------------------------
 
 void tst_books::panelButtons_data()
@@ -318,7 +361,7 @@ void tst_books::panelButtons()
     QCOMPARE(fangZhi, anNiu);
     if (leiXing != QLatin1String("admin")) {
         for (const char* t : {"新增书籍记录", "删除书籍记录", "修改书籍记录"})
-            QVERIFY(!ceshi::anNiu(h.w.get(), QString::fromUtf8(t)));
+            QVERIFY(!ceshi::anNiu(h.w, QString::fromUtf8(t)));
     }
     if (anNiu.isEmpty())
         return;
@@ -359,7 +402,7 @@ void tst_books::subForms()
     QFETCH(int, shuiPing);
     QFETCH(int, chuiZhi);
     QFETCH(int, gaoDu);
-    HuanJing h({}, QStringLiteral("admin"), true);
+    HuanJing h({}, QStringLiteral("admin"), XianShi);
     QVERIFY(h.p);
     QVERIFY(h.dian(anNiu));
 
@@ -397,7 +440,7 @@ void tst_books::subForms()
 // and those of the shown form are its live widgets.
 void tst_books::formMembersFollowTheShownForm()
 {
-    HuanJing h({}, QStringLiteral("admin"), true);
+    HuanJing h({}, QStringLiteral("admin"), XianShi);
     QVERIFY(h.p);
     shuJiGongNengLan* p = h.p;
     const QList<QPair<QString, std::function<QObject*()>>> chengYuan = {
@@ -432,7 +475,7 @@ void tst_books::formMembersFollowTheShownForm()
 
 void tst_books::subFormSwitchResizeAndListing()
 {
-    HuanJing h({{1, {"红楼梦"}}}, QStringLiteral("admin"), true);
+    HuanJing h({{1, {"红楼梦"}}}, QStringLiteral("admin"), XianShi);
     QVERIFY(h.p);
     QVERIFY(h.dian(QStringLiteral("新增书籍记录")));
     h.hangBian(QStringLiteral("书名:"))->setText(QStringLiteral("写了一半"));
@@ -516,7 +559,7 @@ void tst_books::listAll()
 
 void tst_books::refillShowsWhatIsStored()
 {
-    HuanJing h({{1, {"红楼梦", "曹雪芹"}}, {2, {"Dune", "Frank Herbert"}}, {5, {"三体"}}});
+    HuanJing h({{1, {"红楼梦", "曹雪芹"}}, {2, {"Dune", "Frank Herbert"}}, {5, {"三体"}}}, QStringLiteral("admin"), DuLi);
     QVERIFY(h.p);
     QVERIFY(h.dian(QStringLiteral("列出所有书籍")));
     QVERIFY(biaoGeDengYuShuJuKu());
@@ -531,7 +574,7 @@ void tst_books::refillShowsWhatIsStored()
     QVERIFY(biaoGeDengYuShuJuKu());
 
     // A cell that was edited in the table shows the stored value again.
-    QObject::disconnect(qsim_BiaoGe, nullptr, h.w.get(), nullptr);
+    QObject::disconnect(qsim_BiaoGe, nullptr, h.w, nullptr);
     qsim_BiaoGe->item(2, 2)->setText(QStringLiteral("改过"));
     qsim_BiaoGe->item(3, 1)->setFlags(Qt::ItemIsEnabled);
     QVERIFY(h.dian(QStringLiteral("列出所有书籍")));
@@ -552,11 +595,11 @@ void tst_books::listAllRefusedWhenFileMissing()
 {
     if (fuWuQi())
         QSKIP("a database server has no file that could go missing");
-    HuanJing h({{1, {"红楼梦"}}});
+    HuanJing h({{1, {"红楼梦"}}}, QStringLiteral("admin"), ZiJiJia);
     QVERIFY(h.p);
     QVERIFY(h.dian(QStringLiteral("列出所有书籍")));
     QVERIFY(h.dian(QStringLiteral("新增书籍记录")));
-    QVERIFY(QFile::remove(h.jia.shuJuKu()));
+    QVERIFY(QFile::remove(h.shuJuKu()));
     QVERIFY(h.dian(QStringLiteral("列出所有书籍")));
     QCOMPARE(h.tishi.jiLu.size(), 1);
     QVERIFY(miaoShu(h.tishi.zuiHou()).startsWith(QStringLiteral("puTong:错误:数据库文件不存在。error：")));
@@ -567,7 +610,7 @@ void tst_books::listAllRefusedWhenFileMissing()
     QCOMPARE(h.p->zuoBianJiuXu, 1);
     QCOMPARE(h.p->xianShiZeng, 0);
     QVERIFY(!ceshi::anNiu(h.p, QStringLiteral("新增书籍记录"))->isEnabled());
-    QVERIFY(!QFile::exists(h.jia.shuJuKu()));
+    QVERIFY(!QFile::exists(h.shuJuKu()));
 }
 
 void tst_books::fuzzySearch_data()
@@ -1039,11 +1082,11 @@ void tst_books::modifyFormStartsFromTheStoredBook()
     QFETCH(int, ziDuan);
     QFETCH(QString, xinZhi);
     QFETCH(bool, chongDaId);
-    HuanJing h({{4, SHU_4}, {8, SHU_8}, {9, SHU_9}}, QStringLiteral("admin"), true);
+    HuanJing h({{4, SHU_4}, {8, SHU_8}, {9, SHU_9}}, QStringLiteral("admin"), XianShi);
     QVERIFY(h.p);
     QVERIFY(h.dian(QStringLiteral("修改书籍记录")));
     QLineEdit* idE = h.hangBian(QStringLiteral("要修改的用户ID："));
-    QVERIFY(jiaoDianZai(h.w.get(), idE));
+    QVERIFY(jiaoDianZai(h.w, idE));
     daZi(id);
     QTest::keyClick(QApplication::focusWidget(), liKai == QLatin1String("Tab") ? Qt::Key_Tab : Qt::Key_Return);
     const int shuId = id.toInt();
@@ -1055,7 +1098,7 @@ void tst_books::modifyFormStartsFromTheStoredBook()
     xin[ziDuan] = xinZhi;
     tianBiaoDan(h.p, xin);
     if (chongDaId) {
-        QVERIFY(jiaoDianZai(h.w.get(), idE));
+        QVERIFY(jiaoDianZai(h.w, idE));
         idE->selectAll();
         daZi(id);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -1082,7 +1125,7 @@ void tst_books::modifyFormFillRefusals()
 {
     QFETCH(QString, id);
     QFETCH(bool, duShiBai);
-    HuanJing h({{4, SHU_4}}, QStringLiteral("admin"), true);
+    HuanJing h({{4, SHU_4}}, QStringLiteral("admin"), XianShi);
     QVERIFY(h.p);
     QVERIFY(h.dian(QStringLiteral("修改书籍记录")));
     const QStringList daGuo = {"", "甲", "", "", "", "", "", "未借", "", ""};  // typed before the id
@@ -1090,7 +1133,7 @@ void tst_books::modifyFormFillRefusals()
     QLineEdit* idE = h.hangBian(QStringLiteral("要修改的用户ID："));
     if (duShiBai)
         QVERIFY(zhiXing(QStringLiteral("ALTER TABLE shuJi RENAME TO shuJi_weiDu")));
-    QVERIFY(jiaoDianZai(h.w.get(), idE));
+    QVERIFY(jiaoDianZai(h.w, idE));
     daZi(id);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     if (duShiBai)
@@ -1105,7 +1148,7 @@ void tst_books::modifyFormFillRefusals()
              qPrintable(h.tishi.zuiHouWenBen()));
     // Once the book can be read, Enter in the id field fills the form.
     h.tishi.qingKong();
-    QVERIFY(jiaoDianZai(h.w.get(), idE));
+    QVERIFY(jiaoDianZai(h.w, idE));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(biaoDanZhi(h.p), SHU_4);
     QCOMPARE(h.tishi.jiLu.size(), 0);
@@ -1263,7 +1306,7 @@ void tst_books::fieldLengthLimits()
 
 void tst_books::fillGuard()
 {
-    HuanJing h({{1, {"Dune"}}, {2, {"红楼梦"}}, {3, {"三体"}}});
+    HuanJing h({{1, {"Dune"}}, {2, {"红楼梦"}}, {3, {"三体"}}}, QStringLiteral("admin"), DuLi);
     QVERIFY(h.p);
     // Everything the model signals during a fill must find the guard raised.
     QVector<int> shouDao;
@@ -1293,9 +1336,9 @@ void tst_books::fillGuard()
 
     // A cell changed outside a fill is replaced by the next fill, still under the guard,
     // and the table edit handler makes no change of its own.
-    QObject::disconnect(qsim_BiaoGe, nullptr, h.w.get(), nullptr);
+    QObject::disconnect(qsim_BiaoGe, nullptr, h.w, nullptr);
     qsim_BiaoGe->item(0, 1)->setText(QStringLiteral("改过"));
-    connect(qsim_BiaoGe, SIGNAL(itemChanged(QStandardItem*)), h.w.get(),
+    connect(qsim_BiaoGe, SIGNAL(itemChanged(QStandardItem*)), h.w,
             SLOT(qsim_YongHu_XiuGaiWanShuJu(QStandardItem*)));
     shouDao.clear();
     QVERIFY(h.dian(QStringLiteral("列出所有书籍")));
@@ -1308,10 +1351,10 @@ void tst_books::fillGuard()
 
 void tst_books::listedCellsEditLikePlainItems()
 {
-    HuanJing h({{1, {"Dune", "Frank Herbert"}}});
+    HuanJing h({{1, {"Dune", "Frank Herbert"}}}, QStringLiteral("admin"), DuLi);
     QVERIFY(h.p);
     QVERIFY(h.dian(QStringLiteral("列出所有书籍")));
-    QObject::disconnect(qsim_BiaoGe, nullptr, h.w.get(), nullptr);
+    QObject::disconnect(qsim_BiaoGe, nullptr, h.w, nullptr);
 
     // The same edits on a listed cell and on a plain item give the same data and signals.
     QStandardItemModel canKao;

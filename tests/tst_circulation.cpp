@@ -27,23 +27,32 @@ namespace {
 const QString WEI = QStringLiteral("未借");
 const QString YI = QStringLiteral("已借");
 
-// A fresh home, the prompt recorder, a shown window and the panel of the chosen user.
+GongXiang* gongXiang = nullptr;
+
+// The prompt recorder, a shown window and the panel of the chosen user: the program's
+// shared administrator's window, or for another account a window of its own in the same home.
 struct Chang {
-    JiaYuan jia;
     TiShi tishi;
-    std::unique_ptr<MainWindow> w;
+    std::unique_ptr<MainWindow> ziJi;
+    MainWindow* w = nullptr;
     JieHuanGongNengLan* p = nullptr;
 
+    // The rows of a first start; the books and loans of the case come next.
     void chuangJian()
     {
-        w = xianShiChuangKou();
+        w = &gongXiang->guanLiYuan();
         w->resize(1280, 800);
     }
     // Logs in and opens the panel; any books must be seeded before for the completion.
     void daKai(const QString& ming = QStringLiteral("admin"), const QString& miMa = QStringLiteral("tulip"))
     {
-        dengLu(*w, ming, miMa);
-        w->qpb_JieHuan->click();
+        if (ming != QLatin1String("admin") || miMa != QLatin1String("tulip")) {
+            ziJi = xianShiChuangKou();
+            w = ziJi.get();
+            w->resize(1280, 800);
+            dengLu(*w, ming, miMa);
+        }
+        xuanZeGongNeng(*w, w->qpb_JieHuan);
         p = qobject_cast<JieHuanGongNengLan*>(w->qgb_GongNengMianBan);
         tishi.qingKong();
     }
@@ -134,6 +143,18 @@ class tst_circulation : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { gongXiang = new GongXiang(true); }
+    // A failed case may leave a prompt or a half-typed panel behind.
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            gongXiang->fangQi();
+    }
+    void cleanupTestCase()
+    {
+        delete gongXiang;
+        gongXiang = nullptr;
+    }
     void panelLayoutAndTables();
     void lendAndReturnEndToEnd();
     void refusalsChangeNothing_data();

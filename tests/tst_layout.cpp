@@ -47,7 +47,7 @@ void daKai(MainWindow& w, const MianBan& m)
 {
     QPushButton* gn[6] = {nullptr, w.qpb_YongHu, w.qpb_ShuJi, w.qpb_JieHuan, w.qpb_BeiFeng, w.qpb_JieYueJiLu};
     if (m.gongNeng > 0)
-        gn[m.gongNeng]->click();
+        xuanZeGongNeng(w, gn[m.gongNeng]);
     if (!m.anNiu.isEmpty()) {
         QAbstractButton* b = anNiu(&w, m.anNiu);
         QVERIFY2(b, qPrintable(m.anNiu));
@@ -179,6 +179,8 @@ const MianBan SUO_YOU[] = {
     {5, QString()},
 };
 
+GongXiang* gongXiang = nullptr;
+
 QWidget* jiaoDian()
 {
     return QApplication::focusWidget();
@@ -190,6 +192,17 @@ class tst_layout : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { gongXiang = new GongXiang(true); }
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            gongXiang->fangQi();
+    }
+    void cleanupTestCase()
+    {
+        delete gongXiang;
+        gongXiang = nullptr;
+    }
     void openingSizeCoversEveryPanel();
     void everyControlWholeAndReachable_data();
     void everyControlWholeAndReachable();
@@ -242,20 +255,17 @@ void tst_layout::everyControlWholeAndReachable()
     QFETCH(bool, kaiChuang);
     QFETCH(int, gongNeng);
     QFETCH(QString, anNiu);
-    JiaYuan jia;
     TiShi tishi;
-    auto w = xinChuangKou();
+    // The login panel needs a window nobody logged in to; every other one the shared window.
+    MainWindow* w = gongNeng > 0 ? &gongXiang->guanLiYuan() : &gongXiang->duLi(true);
     const QSize chiCun = kaiChuang ? w->kaiChuangChiCun() : QSize(800, 550);
     w->resize(chiCun);
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    if (gongNeng > 0)
-        dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    QVERIFY(QTest::qWaitForWindowExposed(w));
     daKai(*w, {gongNeng, anNiu});
     QCOMPARE(w->size(), chiCun);
-    QTest::qWait(50);  // the event loop lays the new panel out
-    const QStringList cuo = queXian(w.get());
-    QVERIFY2(cuo.isEmpty(), qPrintable(cuo.join(QLatin1Char('\n'))));
+    // The event loop lays the new panel and the status bar out, later on a loaded machine.
+    QStringList cuo;
+    QTRY_VERIFY2((cuo = queXian(w)).isEmpty(), qPrintable(cuo.join(QLatin1Char('\n'))));
 }
 
 void tst_layout::tabFollowsTheForm_data()

@@ -49,8 +49,10 @@ class tst_tableedit : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void doubleClickRefusals_data();
     void doubleClickRefusals();
@@ -74,6 +76,7 @@ private slots:
     void listsNotStoredOpenNoEditor();
 
 private:
+    void chuangKou(const QString& ming, const QString& miMa);
     void dengLuHeLieBiao(const QString& ming, const QString& miMa, int gongNeng);
     void lieChu(const QString& ruHe);
     void shuangJi(int r, int c);
@@ -85,18 +88,42 @@ private:
     std::unique_ptr<JiaYuan> jia_;
     std::unique_ptr<TiShi> tishi_;
     std::unique_ptr<MainWindow> w_;
+    QString dengLuRen_;        // who is logged in on w_, empty before the login
+    QVariantList guanLiYuan_;  // the administrator's row as the first start stored it
 };
 
-void tst_tableedit::init()
+// One home and one window for the program: most cases log in as the administrator, and each
+// first start and login hashes a password, which is the bulk of a case's time.
+void tst_tableedit::initTestCase()
 {
     jia_ = std::make_unique<JiaYuan>();
     tishi_ = std::make_unique<TiShi>();
     w_ = xianShiChuangKou();
-    const QString yongHu = QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES (?, ?, ?)");
-    QVERIFY(zhiXing(yongHu, {"bob", "clear1", "normal"}));   // id 2
-    QVERIFY(zhiXing(yongHu, {"carol", "clear2", "admin"}));  // id 3
-    QVERIFY(zhiXing(yongHu, {"gus", "clear3", "guest"}));    // id 4
-    QVERIFY(zhiXing(yongHu, {"ann", "clear4", "Admin"}));    // id 5
+    const auto h = hang(QStringLiteral("SELECT \"user\", password, leiXing FROM users WHERE id = 1"));
+    QCOMPARE(h.size(), 1);
+    guanLiYuan_ = h.first();
+}
+
+// Every case starts from the same rows: the administrator as first stored, four accounts and
+// two books, no loans and no blocked writes.
+void tst_tableedit::init()
+{
+    tishi_->qingKong();
+    QVERIFY(zhiXing(fuWuQi() ? QStringLiteral("DROP FUNCTION IF EXISTS ceshi_zuse_users() CASCADE")
+                             : QStringLiteral("DROP TRIGGER IF EXISTS ceshi_zuse_users")));
+    QVERIFY(zhiXing(fuWuQi() ? QStringLiteral("DROP FUNCTION IF EXISTS ceshi_zuse_shuji() CASCADE")
+                             : QStringLiteral("DROP TRIGGER IF EXISTS ceshi_zuse_shuji")));
+    QVERIFY(zhiXing(QStringLiteral("DELETE FROM jieYueJiLu")));
+    QVERIFY(zhiXing(QStringLiteral("DELETE FROM shuJi")));
+    QVERIFY(zhiXing(QStringLiteral("DELETE FROM users WHERE id >= 2")));
+    QVERIFY(zhiXing(QStringLiteral("UPDATE users SET \"user\" = ?, password = ?, leiXing = ? WHERE id = 1"),
+                    guanLiYuan_));
+    const QString yongHu = QStringLiteral("INSERT INTO users (id, \"user\", password, leiXing) VALUES (?, ?, ?, ?)");
+    QVERIFY(zhiXing(yongHu, {2, "bob", "clear1", "normal"}));
+    QVERIFY(zhiXing(yongHu, {3, "carol", "clear2", "admin"}));
+    QVERIFY(zhiXing(yongHu, {4, "gus", "clear3", "guest"}));
+    QVERIFY(zhiXing(yongHu, {5, "ann", "clear4", "Admin"}));
+    QVERIFY(jiShuQiZhuiShang(QStringLiteral("users")));
     const QString shu =
         QStringLiteral("INSERT INTO shuJi (id, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai,"
                        " jieYueReng, beiZhu) VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM shuJi),"
@@ -107,17 +134,47 @@ void tst_tableedit::init()
         shu, {"西游记", "吴承恩", "9787020008735", "1200", "47.20", "人民文学出版社", "1980-05", "已借", "张三", ""}));
 }
 
+// A window of another account, or one a failed case may have left with an editor or a prompt
+// open, is not handed on.
 void tst_tableedit::cleanup()
+{
+    tishi_->qingKong();
+    if (QTest::currentTestFailed() || dengLuRen_ != QLatin1String("admin")) {
+        w_.reset();
+        dengLuRen_.clear();
+    }
+}
+
+void tst_tableedit::cleanupTestCase()
 {
     w_.reset();
     tishi_.reset();
     jia_.reset();
 }
 
+// The window logged in as `ming`: the shared administrator's window, put back on a function no
+// case starts from (which empties the table), or a new window for anyone else.
+void tst_tableedit::chuangKou(const QString& ming, const QString& miMa)
+{
+    if (w_ && !dengLuRen_.isEmpty() && dengLuRen_ == ming && ming == QLatin1String("admin")) {
+        if (w_->qpb_BeiFeng->isEnabled())
+            w_->qpb_BeiFeng->click();
+        QCOMPARE(qsim_BiaoGe->rowCount(), 0);
+        tishi_->qingKong();
+        return;
+    }
+    if (!w_ || !dengLuRen_.isEmpty()) {
+        w_.reset();
+        w_ = xianShiChuangKou();
+    }
+    dengLuRen_ = ming;
+    dengLu(*w_, ming, miMa);
+}
+
 // Logs in and lists users (function 1) or books (function 2 or 3) into the central table.
 void tst_tableedit::dengLuHeLieBiao(const QString& ming, const QString& miMa, int gongNeng)
 {
-    dengLu(*w_, ming, miMa);
+    chuangKou(ming, miMa);
     if (QTest::currentTestFailed())
         return;
     if (gongNeng == 1) {
@@ -837,7 +894,7 @@ void tst_tableedit::listingsRecordWhatTheyList()
     QFETCH(QString, name);
     QFETCH(QString, column);
     QFETCH(QString, label);
-    dengLu(*w_, user, user == QLatin1String("admin") ? QStringLiteral("tulip") : QStringLiteral("clear1"));
+    chuangKou(user, user == QLatin1String("admin") ? QStringLiteral("tulip") : QStringLiteral("clear1"));
     lieChu(ruHe);
     if (QTest::currentTestFailed())
         return;
@@ -874,7 +931,7 @@ void tst_tableedit::listsNotStoredOpenNoEditor()
 {
     QFETCH(QString, ruHe);
     QFETCH(bool, stored);
-    dengLu(*w_, QStringLiteral("admin"), QStringLiteral("tulip"));
+    chuangKou(QStringLiteral("admin"), QStringLiteral("tulip"));
     lieChu(ruHe);
     if (QTest::currentTestFailed())
         return;

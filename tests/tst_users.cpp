@@ -29,11 +29,17 @@ struct ZhangHu {
 };
 
 // One test's world: a fresh home, the prompt recorder and a window logged in on the users function.
+GongXiang* gongXiang = nullptr;
+
+// One case's world: the prompt recorder and a window logged in on the users function. The
+// administrator's is the program's shared window; another account gets a window of its own
+// in the shared home.
 struct HuanJing {
     explicit HuanJing(const QList<ZhangHu>& zhangHu = {}, const QString& ming = QStringLiteral("admin"),
                       const QString& miMa = QStringLiteral("tulip"))
     {
-        w = xinChuangKou();
+        const bool gongYong = ming == QLatin1String("admin") && miMa == QLatin1String("tulip");
+        w = gongYong ? &gongXiang->guanLiYuan() : &gongXiang->duLi();
         for (const ZhangHu& z : zhangHu) {
             if (z.id > 0) {
                 zhiXing(QStringLiteral("INSERT INTO users (id, \"user\", password, leiXing) VALUES (?, ?, ?, ?)"),
@@ -44,9 +50,10 @@ struct HuanJing {
                         {z.ming, z.miMa, z.leiXing});
             }
         }
-        dengLu(*w, ming, miMa, false);
+        if (!gongYong)
+            dengLu(*w, ming, miMa, false);
         if (w->yiDengLu == 1)
-            w->qpb_YongHu->click();
+            xuanZeGongNeng(*w, w->qpb_YongHu);
         tishi.qingKong();
     }
     bool zhunBeiHao() const { return w->yiDengLu == 1 && w->qpb_LieChuSuoYouYongHu; }
@@ -54,14 +61,13 @@ struct HuanJing {
     // Clicks a button of the user bar and returns the form it shows.
     yonghugongnenglanzuo* biaoDan(const QString& anNiuWenBen)
     {
-        if (QAbstractButton* b = anNiu(w.get(), anNiuWenBen))
+        if (QAbstractButton* b = anNiu(w, anNiuWenBen))
             b->click();
         return w->dangQianZiBiaoDan;
     }
 
-    JiaYuan jia;
     TiShi tishi;
-    std::unique_ptr<MainWindow> w;
+    MainWindow* w = nullptr;
 };
 
 // Puts text into a field the way a paste does: through the length limit and the validator.
@@ -148,6 +154,18 @@ class tst_users : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { gongXiang = new GongXiang; }
+    // A failed case may leave a form or a prompt open.
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            gongXiang->fangQi();
+    }
+    void cleanupTestCase()
+    {
+        delete gongXiang;
+        gongXiang = nullptr;
+    }
     void forms_data();
     void forms();
     void listingLayout_data();
@@ -219,7 +237,7 @@ void tst_users::forms()
 
     // The form's own button is the disabled one.
     for (const char* b : {"增加用户", "删除用户", "修改用户", "查询用户"})
-        QCOMPARE(anNiu(h.w.get(), b)->isEnabled(), b != button);
+        QCOMPARE(anNiu(h.w, b)->isEnabled(), b != button);
     QVERIFY(h.w->qpb_LieChuSuoYouYongHu->isEnabled());
     QVERIFY(anNiu(f, action));
 
@@ -269,7 +287,7 @@ void tst_users::forms()
     QVERIFY(!h.w->dangQianZiBiaoDan);
     QVERIFY(h.w->qgl_NeiBu->itemAtPosition(0, 0) == nullptr);
     for (const char* b : {"增加用户", "删除用户", "修改用户", "查询用户"})
-        QVERIFY(anNiu(h.w.get(), b)->isEnabled());
+        QVERIFY(anNiu(h.w, b)->isEnabled());
 }
 
 void tst_users::listingLayout_data()
@@ -723,12 +741,13 @@ static void daZi(const QString& wenBen)
 // A shown, active window on the users function, for the cases driven by the keyboard.
 static bool jiHuo(HuanJing& h)
 {
+    gongXiang->duZhan();
     h.w->show();
     // A prompt that was just closed may still hand the activation back meanwhile.
     return QTest::qWaitFor([&] {
-        if (QApplication::activeWindow() != h.w.get())
-            QApplication::setActiveWindow(h.w.get());
-        return QApplication::activeWindow() == h.w.get() && h.w->qgb_GongNengMianBan->isVisible();
+        if (QApplication::activeWindow() != h.w)
+            QApplication::setActiveWindow(h.w);
+        return QApplication::activeWindow() == h.w && h.w->qgb_GongNengMianBan->isVisible();
     });
 }
 

@@ -65,6 +65,9 @@ static void chongZhiQuanJu()
 
 std::unique_ptr<MainWindow> xinChuangKou()
 {
+    // The window and its globals exist once: a shared window a case does not use goes first.
+    if (GongXiang::dangQian_)
+        GongXiang::dangQian_->fangQi();
     anZhuangFanYi(qApp);
     chongZhiQuanJu();
     return std::make_unique<MainWindow>();
@@ -448,6 +451,119 @@ bool jieChuZuSe(const QString& biao)
     if (!fuWuQi())
         return zhiXing(QStringLiteral("DROP TRIGGER %1").arg(ming));
     return zhiXing(QStringLiteral("DROP FUNCTION %1() CASCADE").arg(ming));
+}
+
+// The sequences a first start leaves, by name: on the server each with its last value and
+// whether it was used.
+static const QStringList XU_LIE = {QStringLiteral("users_id_seq"), QStringLiteral("jieyuejilu_id_seq"),
+                                   QStringLiteral("anquanfuben_id_seq")};
+
+GongXiang* GongXiang::dangQian_ = nullptr;
+
+GongXiang::GongXiang(bool xianShi) : jia_(std::make_unique<JiaYuan>()), xianShi_(xianShi)
+{
+    w_ = xianShi_ ? xianShiChuangKou() : xinChuangKou();
+    dangQian_ = this;
+    const auto a = hang(QStringLiteral("SELECT \"user\", password, leiXing FROM users WHERE id = 1"));
+    if (a.size() != 1)
+        qFatal("no administrator after the first start");
+    admin_ = a.first();
+    sheZhi_ = hang(QStringLiteral("SELECT ming, zhi FROM sheZhi"));
+    if (fuWuQi()) {
+        for (const QString& x : XU_LIE)
+            jiShuQi_ << hang(QStringLiteral("SELECT last_value, is_called FROM %1").arg(x)).value(0);
+    } else {
+        jiShuQi_ = hang(QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
+    }
+}
+
+GongXiang::~GongXiang()
+{
+    dangQian_ = nullptr;
+    w_.reset();
+}
+
+void GongXiang::chongZhiShuJu()
+{
+    QVector<QPair<QString, QVariantList>> yuJu;
+    for (const char* biao : {"users", "shuji", "jieyuejilu"})
+        yuJu.append({(fuWuQi() ? QStringLiteral("DROP FUNCTION IF EXISTS ceshi_zuse_%1() CASCADE")
+                               : QStringLiteral("DROP TRIGGER IF EXISTS ceshi_zuse_%1"))
+                         .arg(QLatin1String(biao)),
+                     {}});
+    for (const QString& y : {QStringLiteral("DELETE FROM jieYueJiLu"), QStringLiteral("DELETE FROM shuJi"),
+                             QStringLiteral("DELETE FROM users WHERE id >= 2"), QStringLiteral("DELETE FROM sheZhi"),
+                             fuWuQi() ? QStringLiteral("DELETE FROM anQuanFuBen")
+                                      : QStringLiteral("DELETE FROM sqlite_sequence")})
+        yuJu.append({y, {}});
+    yuJu.append({QStringLiteral("UPDATE users SET \"user\" = ?, password = ?, leiXing = ? WHERE id = 1"), admin_});
+    for (const QVariantList& h : sheZhi_)
+        yuJu.append({QStringLiteral("INSERT INTO sheZhi (ming, zhi) VALUES (?, ?)"), h});
+    if (fuWuQi()) {
+        for (int i = 0; i < XU_LIE.size(); ++i)
+            yuJu.append({QStringLiteral("SELECT setval('%1', ?, ?)").arg(XU_LIE[i]),
+                         {jiShuQi_[i].value(0), jiShuQi_[i].value(1)}});
+    } else {
+        for (const QVariantList& h : jiShuQi_)
+            yuJu.append({QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), h});
+    }
+    // One transaction: one sync of the file instead of one per statement.
+    const bool hao = yongLianJie([&](QSqlQuery& q) {
+        if (!q.exec(QStringLiteral("BEGIN")))
+            return false;
+        for (const auto& y : yuJu)
+            if (!zhunBei(q, y.first, y.second)) {
+                q.exec(QStringLiteral("ROLLBACK"));
+                return false;
+            }
+        return q.exec(QStringLiteral("COMMIT"));
+    });
+    if (!hao)
+        qFatal("reset of the shared home failed");
+}
+
+MainWindow& GongXiang::guanLiYuan()
+{
+    if (!w_ || !guanLiYuan_) {
+        // The window first: after a case with a home of its own a server's tables may have
+        // to be made again by a first start.
+        w_ = xianShi_ ? xianShiChuangKou() : xinChuangKou();
+        chongZhiShuJu();
+        dengLu(*w_, QStringLiteral("admin"), QStringLiteral("tulip"));
+        if (w_->yiDengLu != 1)
+            qFatal("the shared window did not log in");
+        guanLiYuan_ = true;
+    } else {
+        chongZhiShuJu();
+    }
+    return *w_;
+}
+
+MainWindow& GongXiang::duLi(bool xianShi)
+{
+    w_ = xianShi ? xianShiChuangKou() : xinChuangKou();
+    guanLiYuan_ = false;
+    chongZhiShuJu();
+    return *w_;
+}
+
+void GongXiang::fangQi()
+{
+    w_.reset();
+    guanLiYuan_ = false;
+}
+
+void xuanZeGongNeng(MainWindow& w, QAbstractButton* b)
+{
+    if (!b->isEnabled()) {
+        // Its button is off while it is the chosen function: choose another one first.
+        for (QPushButton* q : {w.qpb_YongHu, w.qpb_ShuJi, w.qpb_JieHuan, w.qpb_JieYueJiLu, w.qpb_BeiFeng})
+            if (q && q != b && q->isEnabled()) {
+                q->click();
+                break;
+            }
+    }
+    b->click();
 }
 
 }  // namespace ceshi

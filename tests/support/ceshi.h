@@ -113,6 +113,44 @@ private:
     QTimer timer_;
 };
 
+// The cases of a test program that need no more than an administrator's window share one
+// home and one logged-in window: a first start and a login each hash a password, which is
+// most of a short case's time. Each use puts the rows back to those of the first start.
+// A case that needs another account or a start of its own takes a new window in the same
+// home (duLi); the next shared use then starts and logs in the shared window again.
+class GongXiang
+{
+public:
+    explicit GongXiang(bool xianShi = false);
+    ~GongXiang();
+    // The administrator's window, logged in, with the rows of a first start.
+    MainWindow& guanLiYuan();
+    // A new window (shown with `xianShi`), not logged in, with the rows of a first start.
+    MainWindow& duLi(bool xianShi = false);
+    // Forgets the window, e.g. after a failed case that may have left an editor open.
+    void fangQi();
+    // Keeps the window for the running case alone (one that shows it or cuts its signals):
+    // the next shared use starts a new one.
+    void duZhan() { guanLiYuan_ = false; }
+    // Puts the rows, counters and settings back to those of the first start.
+    void chongZhiShuJu();
+    MainWindow* chuangKou() const { return w_.get(); }
+    const JiaYuan& jia() const { return *jia_; }
+
+private:
+    std::unique_ptr<JiaYuan> jia_;
+    std::unique_ptr<MainWindow> w_;
+    bool xianShi_;
+    bool guanLiYuan_ = false;  // w_ is the administrator's logged-in window
+    QVariantList admin_;
+    QList<QVariantList> sheZhi_, jiShuQi_;
+    friend std::unique_ptr<MainWindow> xinChuangKou();
+    static GongXiang* dangQian_;  // the live one: any new window takes the place of its window
+};
+
+// Chooses the function of button `b` with a fresh panel, also when it is the chosen one.
+void xuanZeGongNeng(MainWindow& w, QAbstractButton* b);
+
 // Log in through the login form; with `dengDai`, check that it went through. The login is
 // done when the click returns (on a server the window waits inside the click), while the
 // function buttons go on fading in for 1.2 s: see dengDaiJianXian.
