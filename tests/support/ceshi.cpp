@@ -456,7 +456,7 @@ bool jieChuZuSe(const QString& biao)
 // The sequences a first start leaves, by name: on the server each with its last value and
 // whether it was used.
 static const QStringList XU_LIE = {QStringLiteral("users_id_seq"), QStringLiteral("jieyuejilu_id_seq"),
-                                   QStringLiteral("anquanfuben_id_seq")};
+                                   QStringLiteral("anquanfuben_id_seq"), QStringLiteral("duzhe_id_seq")};
 
 GongXiang* GongXiang::dangQian_ = nullptr;
 
@@ -491,7 +491,8 @@ void GongXiang::chongZhiShuJu()
                                : QStringLiteral("DROP TRIGGER IF EXISTS ceshi_zuse_%1"))
                          .arg(QLatin1String(biao)),
                      {}});
-    for (const QString& y : {QStringLiteral("DELETE FROM jieYueJiLu"), QStringLiteral("DELETE FROM shuJi"),
+    for (const QString& y : {QStringLiteral("DELETE FROM jieYueJiLu"), QStringLiteral("DELETE FROM duZhe"),
+                             QStringLiteral("DELETE FROM shuJi"),
                              QStringLiteral("DELETE FROM users WHERE id >= 2"), QStringLiteral("DELETE FROM sheZhi"),
                              fuWuQi() ? QStringLiteral("DELETE FROM anQuanFuBen")
                                       : QStringLiteral("DELETE FROM sqlite_sequence")})
