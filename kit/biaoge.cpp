@@ -1,6 +1,7 @@
 #include "biaoge.h"
 
 #include "books.h"
+#include "duzhe.h"
 #include "loans.h"
 #include "password.h"
 #include "quanju.h"
@@ -334,6 +335,8 @@ QString JiLu::mingCheng() const
             return QStringLiteral("借阅历史") + banJiHouZhui(banJi);
         }
         break;
+    case ZhongLei::WeiDengJi:
+        return QStringLiteral("未登记借阅人");
     case ZhongLei::Wu:
     case ZhongLei::YuLan:
     case ZhongLei::TongJi:
@@ -536,10 +539,39 @@ store::JieGuo tianChongJieYue(jieyue::LieBiao lb, const QString& t, const QStrin
     });
 }
 
+store::JieGuo tianChongWeiDengJi()
+{
+    static const QStringList biaoTou{QStringLiteral("借阅人"), QStringLiteral("在借册数"), QStringLiteral("借阅记录数")};
+    JiLu jl;
+    jl.zhongLei = ZhongLei::WeiDengJi;
+    jl.lie = QStringList{QStringLiteral("jieYueRen"), QStringLiteral("zaiJie"), QStringLiteral("jiLuShu")};
+    const store::HangJieGuo jg = duzhe::weiDengJi();
+    tianChong(qsim_BiaoGe, biaoTou, jg.hang, true, jl);
+    return jg;
+}
+
 }  // namespace
+
+bool lieChuWeiDengJi(QWidget* zhuRen)
+{
+    if (!jianChaShuJuKu(zhuRen))
+        return false;
+    const store::JieGuo jg = tianChongWeiDengJi();
+    zhengLiShiTu();
+    if (!jg.wan()) {
+        tishi::cuoWu(zhuRen, QStringLiteral("读取数据库失败。error：") + jg.cuoWu);
+        return false;
+    }
+    return true;
+}
 
 store::JieGuo shuaXinJieYue()
 {
+    if (jiLu().zhongLei == ZhongLei::WeiDengJi) {
+        const store::JieGuo jg = tianChongWeiDengJi();
+        zhengLiShiTu(false);
+        return jg;
+    }
     if (jiLu().zhongLei != ZhongLei::JieYue) {
         store::JieGuo jg;
         jg.jieJu = store::JieJu::Wan;

@@ -15,9 +15,10 @@ using store::Hang;
 using store::HangJi;
 
 // What the central table lists: stored books or users (the stored tables themselves), a loan
-// list, a preview of what is not stored yet, statistics, stored readers, or nothing. Readers
-// are changed through their panel's forms only, never in a cell.
-enum class ZhongLei { Wu, ShuJi, YongHu, JieYue, YuLan, TongJi, DuZhe };
+// list, a preview of what is not stored yet, statistics, stored readers, the borrower names of
+// loans without a reader, or nothing. Readers are changed through their panel's forms only,
+// never in a cell.
+enum class ZhongLei { Wu, ShuJi, YongHu, JieYue, YuLan, TongJi, DuZhe, WeiDengJi };
 
 // The record every fill of the central table leaves. Whatever works on the listing (cell
 // edits, exports, print titles, labels, the refresh after a write) asks it, not the header
@@ -79,7 +80,10 @@ void tianChongSuoYouYongHu();
 // rows in red; only the loans of readers of class `banJi` unless it is empty. A history search
 // that finds nothing is refused like a book search.
 bool lieChuJieYue(QWidget* zhuRen, jieyue::LieBiao lb, const QString& t = QString(), const QString& banJi = QString());
-// When the central table still shows a loan list, lists it again (same kind, same search
+// The borrower names of loan records that name no reader, with their open loans and all their
+// records (read-only), so an administrator sees who is still to be registered.
+bool lieChuWeiDengJi(QWidget* zhuRen);
+// When the central table still shows a loan list or those names, lists it again (same kind, same search
 // text, same class) without a prompt and without taking the focus; a list that no longer finds
 // anything stays as an empty list under its header.
 store::JieGuo shuaXinJieYue();

@@ -34,6 +34,8 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
 
     qpb_JiLu_DangQian = new QPushButton(QStringLiteral("当前借出"), this);
     qpb_JiLu_YuQi = new QPushButton(QStringLiteral("逾期清单"), this);
+    qpb_JiLu_WeiDengJi = new QPushButton(QStringLiteral("未登记借阅人"), this);
+    qpb_JiLu_WeiDengJi->setToolTip(QStringLiteral("列出借阅记录中尚未登记为读者的借阅人"));
     qle_JiLu_LiShi = new QLineEdit(this);
     qle_JiLu_LiShi->setPlaceholderText(QStringLiteral("书名、ISBN或借阅人（空为全部）"));
     qpb_JiLu_LiShi = new QPushButton(QStringLiteral("借阅历史"), this);
@@ -140,6 +142,7 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
     auto* g = new QGridLayout(this);
     g->addWidget(qpb_JiLu_DangQian, 0, 0);
     g->addWidget(qpb_JiLu_YuQi, 0, 1);
+    g->addWidget(qpb_JiLu_WeiDengJi, 4, 0, Qt::AlignTop);
     g->addWidget(qle_JiLu_LiShi, 1, 0);
     g->addWidget(qpb_JiLu_LiShi, 1, 1);
     g->addWidget(jieQi, 2, 0, Qt::AlignRight);
@@ -164,6 +167,7 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
 
     connect(qpb_JiLu_DangQian, &QPushButton::clicked, this, &jieYueJiLuGongNengLan::qpb_JiLu_DangQian_onclick);
     connect(qpb_JiLu_YuQi, &QPushButton::clicked, this, &jieYueJiLuGongNengLan::qpb_JiLu_YuQi_onclick);
+    connect(qpb_JiLu_WeiDengJi, &QPushButton::clicked, this, &jieYueJiLuGongNengLan::qpb_JiLu_WeiDengJi_onclick);
     connect(qpb_JiLu_LiShi, &QPushButton::clicked, this, &jieYueJiLuGongNengLan::qpb_JiLu_LiShi_onclick);
     connect(qle_JiLu_LiShi, &QLineEdit::returnPressed, this, &jieYueJiLuGongNengLan::qpb_JiLu_LiShi_onclick);
     connect(qsb_JiLu_JieQi, QOverload<int>::of(&QSpinBox::valueChanged), this, &jieYueJiLuGongNengLan::jieQiGaiBian);
@@ -185,6 +189,11 @@ void jieYueJiLuGongNengLan::qpb_JiLu_DangQian_onclick()
 void jieYueJiLuGongNengLan::qpb_JiLu_YuQi_onclick()
 {
     liebiao::lieChuJieYue(this, jieyue::LieBiao::YuQi, QString(), banJi());
+}
+
+void jieYueJiLuGongNengLan::qpb_JiLu_WeiDengJi_onclick()
+{
+    liebiao::lieChuWeiDengJi(this);
 }
 
 void jieYueJiLuGongNengLan::qpb_JiLu_LiShi_onclick()

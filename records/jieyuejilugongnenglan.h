@@ -28,6 +28,7 @@ public:
 
     QPointer<QPushButton> qpb_JiLu_DangQian;
     QPointer<QPushButton> qpb_JiLu_YuQi;
+    QPointer<QPushButton> qpb_JiLu_WeiDengJi;  // borrower names that are no reader yet
     QPointer<QLineEdit> qle_JiLu_LiShi;
     QPointer<QPushButton> qpb_JiLu_LiShi;
     QPointer<QComboBox> qcb_JiLu_BanJi;  // the three lists for one class of readers, or all
@@ -56,6 +57,7 @@ protected:
 private slots:
     void qpb_JiLu_DangQian_onclick();
     void qpb_JiLu_YuQi_onclick();
+    void qpb_JiLu_WeiDengJi_onclick();
     void qpb_JiLu_LiShi_onclick();
     void jieQiGaiBian();
     void saoMa();

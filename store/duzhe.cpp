@@ -217,10 +217,17 @@ namespace {
 YuJu souSuoYuJu(const QString& t)
 {
     const QString moShi = QStringLiteral("%") + t + QStringLiteral("%");
+    // Without an ASCII letter in the text, folding the columns' letters changes no match; on a
+    // server the plain comparison spares a translate() of every column of every reader, which
+    // made a search cost more than three plain reads of the register.
+    bool youZiMu = false;
+    for (const QChar c : t)
+        youZiMu = youZiMu || (c.unicode() < 0x80 && c.isLetter());
+    const bool zheDie = youZiMu || !store::shiFuWuQi();
     QStringList tiaoJian;
     QVariantList b;
     for (const QString& l : SOU_SUO_LIE) {
-        tiaoJian << store::fangYan::like(l);
+        tiaoJian << (zheDie ? store::fangYan::like(l) : l + QStringLiteral(" LIKE ? ESCAPE ''"));
         b << moShi;
     }
     return {QStringLiteral("SELECT ") + LIE + QStringLiteral(" FROM duZhe WHERE ") + tiaoJian.join(QStringLiteral(" OR "))

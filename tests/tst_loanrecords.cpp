@@ -2,6 +2,7 @@
 // the keyboard alone, and the records written by the other panels, by the reset and found
 // in an old file.
 #include "biaoge.h"
+#include "biaogeneirong.h"
 #include "ceshi.h"
 #include "database.h"
 #include "chongzhianniu.h"
@@ -77,6 +78,39 @@ int jieChuShu(const QString& ming, const QString& isbn, const QString& ren, cons
                            " VALUES (?, ?, ?, ?, ?, ?)"),
             {id, ming, isbn, ren, jieChu, yingHuan});
     return id;
+}
+
+qlonglong duZhe(const QString& ka, const QString& ming, const QString& banJi,
+                const QString& zhuangTai = QStringLiteral("在用"))
+{
+    zhiXing(QStringLiteral("INSERT INTO duZhe (kaHao, xingMing, banJi, leiBie, lianXi, beiZhu, zhuangTai, chuangJian)"
+                           " VALUES (?, ?, ?, '学生', '', '', ?, '2026-09-01')"),
+            {ka, ming, banJi, zhuangTai});
+    return zhi(QStringLiteral("SELECT id FROM duZhe WHERE kaHao = ?"), {ka}).toLongLong();
+}
+
+// A loan record of book `shuId` to `ren`, of reader `duZheId` (0: a free name); open unless
+// `guiHuanRiQi` is given.
+void jiLuGei(int shuId, const QString& ren, qlonglong duZheId, const QString& guiHuanRiQi = QString())
+{
+    zhiXing(QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi,"
+                           " guiHuan, guiHuanRiQi, duZheId) VALUES (?, 'x', 'x', ?, '2026-12-01', '2026-12-31', ?, ?, ?)"),
+            {shuId, ren, guiHuanRiQi.isEmpty() ? 0 : 1, guiHuanRiQi.isEmpty() ? QVariant() : QVariant(guiHuanRiQi),
+             duZheId ? QVariant(duZheId) : QVariant()});
+}
+
+// Every reader's stored values, in id order.
+QStringList duZheMen()
+{
+    QStringList r;
+    for (const QVariantList& h : hang(QStringLiteral("SELECT id, kaHao, xingMing, banJi, leiBie, lianXi, beiZhu,"
+                                                     " zhuangTai, chuangJian FROM duZhe ORDER BY id"))) {
+        QStringList t;
+        for (const QVariant& v : h)
+            t << v.toString();
+        r << t.join(QLatin1Char('|'));
+    }
+    return r;
 }
 
 // Status and borrower of every book, in id order.
@@ -248,6 +282,9 @@ private slots:
     void otherPanelsAndResetKeepRecords_data();
     void otherPanelsAndResetKeepRecords();
     void oldFileShowsLentBooksAsUnknown();
+    void unregisteredBorrowers();
+    void resetKeepsReaders_data();
+    void resetKeepsReaders();
 };
 
 void tst_loanrecords::fifthFunctionButton()
@@ -760,6 +797,104 @@ void tst_loanrecords::oldFileShowsLentBooksAsUnknown()
     QCOMPARE(lie(6), QStringList({""}));
     c.p->qpb_JiLu_YuQi->click();
     QCOMPARE(qsim_BiaoGe->rowCount(), 0);
+}
+
+void tst_loanrecords::unregisteredBorrowers()
+{
+    Chang c;
+    c.chuangJian();
+    const qlonglong wang = duZhe(QStringLiteral("K001"), QStringLiteral("王一"), QStringLiteral("三年级一班"));
+    const int a = jieChuShu(QStringLiteral("甲"), QStringLiteral("A1"), QStringLiteral("王一"),
+                            QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"));
+    QVERIFY(zhiXing(QStringLiteral("UPDATE jieYueJiLu SET duZheId = ? WHERE shuId = ?"), {wang, a}));
+    jiLuGei(a, QStringLiteral("王一"), wang, QStringLiteral("2026-11-20"));
+    jieChuShu(QStringLiteral("乙"), QStringLiteral("B1"), QStringLiteral("路人"), QStringLiteral("2026-12-01"),
+              QStringLiteral("2026-12-31"));
+    jiLuGei(a, QStringLiteral("路人"), 0, QStringLiteral("2026-11-10"));
+    jiLuGei(a, QStringLiteral("旧客"), 0, QStringLiteral("2026-10-10"));
+    jieChuShu(QStringLiteral("丙"), QStringLiteral("C1"), QStringLiteral("张三"), QStringLiteral("2026-12-02"),
+              QStringLiteral("2027-01-01"));
+    const int kong = shu(QStringLiteral("丁"), QStringLiteral("D1"));
+    c.daKai();
+    auto biao = [] {
+        QStringList r;
+        for (int i = 0; i < qsim_BiaoGe->rowCount(); ++i)
+            r << QStringList{qsim_BiaoGe->item(i, 0)->text(), qsim_BiaoGe->item(i, 1)->text(),
+                             qsim_BiaoGe->item(i, 2)->text()}
+                     .join(QLatin1Char('|'));
+        return r;
+    };
+    QAbstractButton* b = anNiu(c.p, QStringLiteral("未登记借阅人"));
+    QVERIFY(b);
+    b->click();
+    QCOMPARE(c.tishi.jiLu.size(), 0);
+    QCOMPARE(qsim_BiaoGe->columnCount(), 3);
+    QCOMPARE(qsim_BiaoGe->horizontalHeaderItem(0)->text(), QStringLiteral("借阅人"));
+    // The reader's name is not among them; names only in the history are.
+    QCOMPARE(biao(), QStringList({"张三|1|1", "旧客|0|1", "路人|1|2"}));
+    QCOMPARE(liebiao::jiLu().mingCheng(), QStringLiteral("未登记借阅人"));
+    QCOMPARE(liebiaowenjian::biaoTi(liebiaowenjian::duQuBiaoGe()), QStringLiteral("墨舟 未登记借阅人"));
+    // Read-only.
+    QVERIFY(!liebiao::jiLu().cunChu());
+    const QModelIndex i = qsim_BiaoGe->index(0, 0);
+    QTest::mouseDClick(qtv_BiaoGe->viewport(), Qt::LeftButton, Qt::NoModifier, qtv_BiaoGe->visualRect(i).center());
+    QVERIFY(!qtv_BiaoGe->viewport()->findChild<QLineEdit*>());
+    QCOMPARE(c.tishi.jiLu.size(), 0);
+
+    // A lend at the desk to a free name shows at once.
+    c.sao({QString::number(kong), QStringLiteral("路人")});
+    QTRY_COMPARE(biao(), QStringList({"张三|1|1", "旧客|0|1", "路人|2|3"}));
+    QCOMPARE(liebiao::jiLu().mingCheng(), QStringLiteral("未登记借阅人"));
+}
+
+void tst_loanrecords::resetKeepsReaders_data()
+{
+    QTest::addColumn<bool>("clearBooks");
+    QTest::newRow("reset keeps books") << false;
+    QTest::newRow("reset clears books") << true;
+}
+
+void tst_loanrecords::resetKeepsReaders()
+{
+    QFETCH(bool, clearBooks);
+    Chang c;
+    c.chuangJian();
+    const qlonglong wang = duZhe(QStringLiteral("K001"), QStringLiteral("王一"), QStringLiteral("三年级一班"));
+    duZhe(QStringLiteral("K002"), QStringLiteral("李二"), QStringLiteral("三年级一班"));
+    const qlonglong bi = duZhe(QStringLiteral("K003"), QStringLiteral("毕业生"), QStringLiteral("六年级一班"),
+                               QStringLiteral("停用"));
+    const int a = jieChuShu(QStringLiteral("甲"), QStringLiteral("A1"), QStringLiteral("王一"),
+                            QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"));
+    QVERIFY(zhiXing(QStringLiteral("UPDATE jieYueJiLu SET duZheId = ? WHERE shuId = ?"), {wang, a}));
+    jiLuGei(a, QStringLiteral("毕业生"), bi, QStringLiteral("2026-06-30"));
+    jieChuShu(QStringLiteral("乙"), QStringLiteral("B1"), QStringLiteral("路人"), QStringLiteral("2026-12-01"),
+              QStringLiteral("2026-12-31"));
+    const QStringList duZheQian = duZheMen();
+    QCOMPARE(duZheQian.size(), 3);
+    const QString lianJie = QStringLiteral("SELECT shuId, duZheId, guiHuan FROM jieYueJiLu WHERE duZheId IS NOT NULL"
+                                           " ORDER BY id");
+    const QList<QVariantList> lianQian = hang(lianJie);
+    QCOMPARE(lianQian.size(), 2);
+    dengLu(*c.w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    c.tishi.qingKong();
+    c.tishi.daFu(QStringLiteral("确定"));
+    c.tishi.daFu(clearBooks ? QStringLiteral("是") : QStringLiteral("否"));
+    c.tishi.daFu(QStringLiteral("再次确定"));
+    emit c.w->qpb_ChongZhi->Send(QString());
+    QTRY_VERIFY(!c.tishi.daiDaFu());
+    QVERIFY(c.tishi.wenBen().contains(clearBooks ? QStringLiteral("重置成功") : QStringLiteral("重置成功（保留书籍记录）")));
+
+    // A class list is real work: the register stays as it was, whatever goes with the books.
+    QCOMPARE(duZheMen(), duZheQian);
+    // No record is left naming a reader that is gone; kept records keep their readers.
+    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM jieYueJiLu WHERE duZheId IS NOT NULL"
+                                " AND duZheId NOT IN (SELECT id FROM duZhe)"))
+                 .toInt(),
+             0);
+    QCOMPARE(hang(lianJie), clearBooks ? QList<QVariantList>() : lianQian);
+    // The kept open loan still counts against its reader.
+    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM jieYueJiLu WHERE duZheId = ? AND guiHuan = 0"), {wang}).toInt(),
+             clearBooks ? 0 : 1);
 }
 
 QTEST_MAIN(tst_loanrecords)

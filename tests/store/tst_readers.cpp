@@ -68,6 +68,8 @@ class tst_readers : public QObject
 private slots:
     void initTestCase() { QVERIFY(mima::chuShiHua()); }
     void registerAddModifyRemove();
+    void searchComparesLikeTheFile_data();
+    void searchComparesLikeTheFile();
     void limitAndOverdueBlock();
     void renewal();
     void freeNamesLinkOnlyOneActiveReader_data();
@@ -128,6 +130,42 @@ void tst_readers::registerAddModifyRemove()
     const store::HangJieGuo li = jieyue::lieChuDuZhe(jieyue::LieBiao::LiShi, D0, QString(), QString());
     QCOMPARE(li.hang.size(), 1);
     QCOMPARE(li.hang.first().at(2), QStringLiteral("李四四"));
+}
+
+void tst_readers::searchComparesLikeTheFile_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("cards");
+    QTest::newRow("letters fold in the card") << "ab" << QStringList{"AB-01", "ab_02"};
+    QTest::newRow("letters fold in the name") << "tom" << QStringList{"ab_02"};
+    QTest::newRow("class") << "一班" << QStringList{"AB-01"};
+    QTest::newRow("no letters, contact") << "1号" << QStringList{"AB-01", "X3"};
+    QTest::newRow("a backslash is itself") << "\\1" << QStringList{"AB-01"};
+    QTest::newRow("_ stands for one character") << "_0" << QStringList{"AB-01", "ab_02"};
+    QTest::newRow("% stands for any") << "%" << QStringList{"AB-01", "X3", "ab_02"};
+}
+
+void tst_readers::searchComparesLikeTheFile()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, cards);
+    KuJia k;
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
+    const store::Id a = zengDuZhe(QStringLiteral("AB-01"), QStringLiteral("王小明"));
+    zengDuZhe(QStringLiteral("ab_02"), QStringLiteral("Tom"), duzhe::XUE_SHENG, QStringLiteral("三年级二班"));
+    const store::Id x = zengDuZhe(QStringLiteral("X3"), QStringLiteral("李雷"), duzhe::XUE_SHENG, QString());
+    for (const auto& [id, lianXi] : {std::pair<store::Id, QString>{a, QStringLiteral("C:\\1号")},
+                                     std::pair<store::Id, QString>{x, QStringLiteral("1号")}}) {
+        duzhe::DuZhe d = duzhe::duQu(id).duZhe;
+        d.lianXi = lianXi;
+        QVERIFY(duzhe::xiuGai(id, d).wan());
+    }
+    const store::HangJieGuo jg = duzhe::souSuo(text);
+    QVERIFY2(jg.wan(), qPrintable(jg.cuoWu));
+    QStringList ka;
+    for (const store::Hang& h : jg.hang)
+        ka << h.at(1);
+    QCOMPARE(ka, cards);
 }
 
 void tst_readers::limitAndOverdueBlock()
