@@ -155,6 +155,8 @@ private:
     // Brings the loan list in the central table and the overdue count up to date.
     void shuaXinJieYue();
     bool daiShuaXin = false;  // a refresh is already on its way
+    // Runs the refresh on its way once no cell editor of the central table is open.
+    void shuaXinHouBianJi();
     // The window size the current content of the function bar needs to show whole.
     QSize xuYaoChiCun();
 };

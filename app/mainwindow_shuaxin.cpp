@@ -3,9 +3,26 @@
 #include "mainwindow.h"
 
 #include "biaoge.h"
+#include "quanju.h"
 
 #include <QStatusBar>
+#include <QTableView>
 #include <QTimer>
+
+namespace {
+
+// An open cell editor is a shown child of the view's viewport.
+bool bianJiZhong()
+{
+    if (!qtv_BiaoGe)
+        return false;
+    for (const QWidget* w : qtv_BiaoGe->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            return true;
+    return false;
+}
+
+}  // namespace
 
 void MainWindow::shuJiBianLe()
 {
@@ -13,10 +30,20 @@ void MainWindow::shuJiBianLe()
     if (daiShuaXin)
         return;
     daiShuaXin = true;
-    QTimer::singleShot(0, this, [this] {
-        daiShuaXin = false;
-        shuaXinJieYue();
-    });
+    QTimer::singleShot(0, this, [this] { shuaXinHouBianJi(); });
+}
+
+void MainWindow::shuaXinHouBianJi()
+{
+    // On a server the refresh waits for its answer in an event loop of its own. Begun while a
+    // cell's editor is open, that loop would run the editor's pending commit and close it
+    // beneath the view, which then uses the deleted editor. So the refresh comes after the edit.
+    if (bianJiZhong()) {
+        QTimer::singleShot(50, this, [this] { shuaXinHouBianJi(); });
+        return;
+    }
+    daiShuaXin = false;
+    shuaXinJieYue();
 }
 
 void MainWindow::shuaXinJieYue()
