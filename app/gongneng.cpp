@@ -2,6 +2,7 @@
 
 #include "bangzhu.h"
 #include "beifenggongnenglan.h"
+#include "duzhedayin.h"
 #include "duzhegongnenglan.h"
 #include "jiehuangongnenglan.h"
 #include "jieyuejilugongnenglan.h"
@@ -138,7 +139,7 @@ const QVector<GongNeng>& biao()
                     *cuoWu = jg.cuoWu;
                     return jg.wan() && !jg.luJing.isEmpty();
                 };
-                w.qgb_GongNengMianBan = new duZheGongNengLan(box, beiFen);
+                w.qgb_GongNengMianBan = new duZheGongNengLan(box, beiFen, &beifen::daYinDuZheKa);
                 return w.qgb_GongNengMianBan;
             };
             tian(g);

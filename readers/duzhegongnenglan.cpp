@@ -14,10 +14,13 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHash>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTableView>
 
@@ -67,7 +70,8 @@ QString zhenXuanWenJian(QWidget* fu)
 
 duZheGongNengLan::XuanWenJian duZheGongNengLan::xuanWenJian = &zhenXuanWenJian;
 
-duZheGongNengLan::duZheGongNengLan(QWidget* parent, BeiFen beiFen) : QGroupBox(parent), beiFen_(std::move(beiFen))
+duZheGongNengLan::duZheGongNengLan(QWidget* parent, BeiFen beiFen, DaYinKa daYinKa)
+    : QGroupBox(parent), beiFen_(std::move(beiFen)), daYinKa_(std::move(daYinKa))
 {
     setMinimumSize(740, 130);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -134,6 +138,10 @@ duZheGongNengLan::duZheGongNengLan(QWidget* parent, BeiFen beiFen) : QGroupBox(p
     qpb_DuZhe_Shan = anNiuLie_.shan;
     qpb_DuZhe_Gai = anNiuLie_.gai;
     qpb_DuZhe_Ye = new QPushButton(QStringLiteral("读者页面"), anNiuLie_.w);
+    // Printing changes nothing: whoever may look at readers may print their cards.
+    qpb_DuZhe_JieShuZheng = new QPushButton(QStringLiteral("打印借书证"), anNiuLie_.w);
+    qpb_DuZhe_JieShuZheng->setToolTip(QStringLiteral("打印表格中选中的读者的借书证；没有选中时打印表格列出的在用读者"));
+    connect(qpb_DuZhe_JieShuZheng, &QPushButton::clicked, this, &duZheGongNengLan::qpb_DuZhe_JieShuZheng_onclick);
     connect(qpb_LieChuSuoYouDuZhe, &QPushButton::clicked, this, &duZheGongNengLan::qpb_LieChuSuoYouDuZhe_onclick);
     connect(qpb_DuZhe_Cha, &QPushButton::clicked, this, &duZheGongNengLan::qpb_DuZhe_Cha_onclick);
     connect(qpb_DuZhe_Ye, &QPushButton::clicked, this, &duZheGongNengLan::qpb_DuZhe_Ye_onclick);
@@ -147,6 +155,7 @@ duZheGongNengLan::duZheGongNengLan(QWidget* parent, BeiFen beiFen) : QGroupBox(p
         anNiuLie_.g->addWidget(qpb_DuZhe_DaoRu, 4, 0, 1, 2);
         anNiuLie_.g->addWidget(qpb_DuZhe_ShengBan, 5, 0);
         anNiuLie_.g->addWidget(qpb_DuZhe_TuiBan, 5, 1);
+        anNiuLie_.g->addWidget(qpb_DuZhe_JieShuZheng, 6, 0, 1, 2);
         connect(qpb_DuZhe_Zeng, &QPushButton::clicked, this, &duZheGongNengLan::qpb_DuZhe_Zeng_onclick);
         connect(qpb_DuZhe_Shan, &QPushButton::clicked, this, &duZheGongNengLan::qpb_DuZhe_Shan_onclick);
         connect(qpb_DuZhe_Gai, &QPushButton::clicked, this, &duZheGongNengLan::qpb_DuZhe_Gai_onclick);
@@ -157,7 +166,9 @@ duZheGongNengLan::duZheGongNengLan(QWidget* parent, BeiFen beiFen) : QGroupBox(p
         shuaXinBanJi();
     } else {
         anNiuLie_.g->addWidget(qpb_DuZhe_Ye, 3, 0, 1, 2);
+        anNiuLie_.g->addWidget(qpb_DuZhe_JieShuZheng, 4, 0, 1, 2);
         qpb_DuZhe_Ye->setVisible(dangQianLeiXing == LEI_XING_NORMAL);
+        qpb_DuZhe_JieShuZheng->setVisible(dangQianLeiXing == LEI_XING_NORMAL);
     }
     if (qtv_BiaoGe)
         connect(qtv_BiaoGe, &QTableView::clicked, this, &duZheGongNengLan::biaoGeDianJi);
@@ -417,6 +428,55 @@ void duZheGongNengLan::qpb_DuZhe_Ye_onclick()
     ye->show();
 }
 
+// ---- library cards -------------------------------------------------------------------
+
+void duZheGongNengLan::qpb_DuZhe_JieShuZheng_onclick()
+{
+    const liebiao::JiLu& jl = liebiao::jiLu();
+    const int idLie = jl.lieHao(QStringLiteral("id"));
+    if (jl.zhongLei != liebiao::ZhongLei::DuZhe || idLie < 0 || !qtv_BiaoGe)
+        return tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("请先列出或查询读者，再打印借书证。")), void();
+    // The rows chosen in the table, top to bottom; with none, the whole listing.
+    QVector<bool> xuan(qsim_BiaoGe->rowCount(), false);
+    bool xuanLe = false;
+    for (const QModelIndex& i : qtv_BiaoGe->selectionModel()->selectedIndexes())
+        if (i.row() < xuan.size())
+            xuan[i.row()] = xuanLe = true;
+    QVector<store::Id> id;
+    for (int r = 0; r < xuan.size(); ++r) {
+        store::Id x = 0;
+        if ((xuan[r] || !xuanLe) && store::jieXiId(qsim_BiaoGe->index(r, idLie).data().toString(), &x))
+            id << x;
+    }
+    // Read again in one go: a card carries the name and class as they are now, and a reader
+    // removed meanwhile gets none.
+    const store::HangJieGuo jg = duzhe::suoYou();
+    if (!lianxu::duDao(this, jg))
+        return;
+    QHash<store::Id, int> hangHao;
+    for (int i = 0; i < jg.hang.size(); ++i)
+        hangHao.insert(jg.hang[i].value(0).toLongLong(), i);
+    QVector<duzhe::DuZhe> ka;
+    for (store::Id x : id) {
+        const int i = hangHao.value(x, -1);
+        if (i < 0)
+            continue;
+        const store::Hang& h = jg.hang[i];
+        duzhe::DuZhe d;
+        d.id = x;
+        d.kaHao = h.value(1);
+        d.xingMing = h.value(2);
+        d.banJi = h.value(3);
+        d.leiBie = h.value(4);
+        d.zhuangTai = h.value(7);
+        // A whole listing may hold readers set aside (graduates); only a choice prints theirs.
+        if (xuanLe || d.zhuangTai != duzhe::TING_YONG)
+            ka << d;
+    }
+    if (daYinKa_)
+        daYinKa_(this, ka);
+}
+
 // ---- class lists and the school year -------------------------------------------------
 
 void duZheGongNengLan::qpb_DuZhe_DaoRu_onclick()
@@ -526,7 +586,9 @@ QString duZhe(bool)
         "没有卡号的按前缀加流水号生成。导入前预览每一行及其问题，有问题的行跳过。\n\n"
         "12.升班：班级名称开头的年级升一级（三年级一班→四年级一班，初一→初二，高二→高三），最高年级不升；"
         "毕业离校：所选班级的读者全部停用。两者都先自动备份数据库，再确认执行。\n\n"
-        "13.读者表格只能查看，不能在表格中修改；普通用户只能查看。\n\n");
+        "13.读者表格只能查看，不能在表格中修改；普通用户只能查看。\n\n"
+        "14.打印借书证：打印表格中选中的读者的借书证（按住Ctrl或Shift点击可选中多位）；"
+        "没有选中时打印表格列出的全部在用读者。借书证上有姓名、班级和卡号条码，在借阅记录的扫码借还栏扫描即可选中读者。\n\n");
 }
 
 }  // namespace bangzhu

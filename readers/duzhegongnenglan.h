@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QPointer>
 
+#include <QVector>
+
 #include <functional>
 
 class QComboBox;
@@ -23,7 +25,9 @@ public:
     // A dated backup of the live database, taken before a class step: true with the path of
     // the backup, or false with the reason.
     using BeiFen = std::function<bool(QString* luJing, QString* cuoWu)>;
-    duZheGongNengLan(QWidget* parent, BeiFen beiFen);
+    // The print preview of library cards for `duZhe`, which prompts itself when there is none.
+    using DaYinKa = std::function<void(QWidget* fu, const QVector<duzhe::DuZhe>& duZhe)>;
+    duZheGongNengLan(QWidget* parent, BeiFen beiFen, DaYinKa daYinKa);
 
     // The class list to import; the empty text when cancelled. A test hands in its file.
     using XuanWenJian = QString (*)(QWidget* fu);
@@ -43,6 +47,7 @@ public:
     QPointer<QPushButton> qpb_LieChuSuoYouDuZhe;
     QPointer<QPushButton> qpb_DuZhe_Cha;
     QPointer<QPushButton> qpb_DuZhe_Ye;
+    QPointer<QPushButton> qpb_DuZhe_JieShuZheng;  // cards of the readers chosen in the table
     // Administrators only, else null.
     QPointer<QPushButton> qpb_DuZhe_Zeng;
     QPointer<QPushButton> qpb_DuZhe_Shan;
@@ -62,6 +67,7 @@ private slots:
     void qpb_DuZhe_Gai_onclick();
     void qpb_DuZhe_TingYong_onclick();
     void qpb_DuZhe_Ye_onclick();
+    void qpb_DuZhe_JieShuZheng_onclick();
     void qpb_DuZhe_DaoRu_onclick();
     void qpb_DuZhe_ShengBan_onclick();
     void qpb_DuZhe_TuiBan_onclick();
@@ -79,6 +85,7 @@ private:
     bool xianBeiFen(const QString& buZhou, QString* luJing);
 
     BeiFen beiFen_;
+    DaYinKa daYinKa_;
     anniulie::AnNiuLie anNiuLie_;
     store::Id xuanZhong_ = 0;
 };

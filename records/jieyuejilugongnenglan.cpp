@@ -3,7 +3,6 @@
 
 #include "biaoge.h"
 #include "buju.h"
-#include "circulation.h"
 #include "duzhe.h"
 #include "loans.h"
 #include "quanju.h"
@@ -12,7 +11,6 @@
 #include "tishi.h"
 
 #include <QComboBox>
-#include <QCompleter>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,7 +19,6 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStandardItemModel>
-#include <QStringListModel>
 #include <QTableView>
 #include <QTimer>
 
@@ -57,17 +54,6 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
     auto* saoMa = new QLabel(QStringLiteral("扫码借还"), this);
     qle_JiLu_SaoMa = new QLineEdit(this);
     qle_JiLu_SaoMa->setPlaceholderText(QStringLiteral("扫描条码或输入书籍ID、ISBN后按回车"));
-    auto* jieYueRen = new QLabel(QStringLiteral("借阅人"), this);
-    qle_JiLu_JieYueRen = new QLineEdit(this);
-    // No length limit here: a scanned code typed into this field must arrive whole, to be
-    // told from a name; the borrower's ten characters are checked at Enter.
-    qle_JiLu_JieYueRen->setPlaceholderText(QStringLiteral("扫码后输入，回车借出"));
-    qle_JiLu_JieYueRen->setEnabled(false);
-    qslm_JieYueRen = new QStringListModel(this);
-    qc_JieYueRen = new QCompleter(qslm_JieYueRen, this);
-    qc_JieYueRen->setCaseSensitivity(Qt::CaseInsensitive);
-    qc_JieYueRen->setCompletionMode(QCompleter::PopupCompletion);
-    qle_JiLu_JieYueRen->setCompleter(qc_JieYueRen);
     qlb_JiLu_ZhuangTai = new QLabel(this);
     qlb_JiLu_ZhuangTai->setWordWrap(true);
     qle_JiLu_SaoMa->setEnabled(guanLiYuan);
@@ -130,13 +116,11 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
     qt_JiLu_KongXian->setSingleShot(true);
     connect(qt_JiLu_KongXian, &QTimer::timeout, this,
             [this] { jieShuDuZhe(QStringLiteral("读者%1已空闲超时，已结束。").arg(duZheMing)); });
-    if (guanLiYuan)
-        shuaXinJieYueRen();
-    else
+    if (!guanLiYuan)
         qlb_JiLu_ZhuangTai->setText(QStringLiteral("普通用户只能查看借阅记录。"));
 
     // Hints are read whole; a narrow window scrolls the function bar instead.
-    for (QLineEdit* e : {qle_JiLu_LiShi.data(), qle_JiLu_SaoMa.data(), qle_JiLu_JieYueRen.data()})
+    for (QLineEdit* e : {qle_JiLu_LiShi.data(), qle_JiLu_SaoMa.data()})
         buju::tiShiKuan(e);
 
     auto* g = new QGridLayout(this);
@@ -149,9 +133,7 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
     g->addWidget(qsb_JiLu_JieQi, 2, 1);
     g->addWidget(saoMa, 0, 2, Qt::AlignRight);
     g->addWidget(qle_JiLu_SaoMa, 0, 3);
-    g->addWidget(jieYueRen, 1, 2, Qt::AlignRight);
-    g->addWidget(qle_JiLu_JieYueRen, 1, 3);
-    g->addWidget(qlb_JiLu_ZhuangTai, 2, 2, 1, 2);
+    g->addWidget(qlb_JiLu_ZhuangTai, 1, 2, 2, 2);
     g->addWidget(qcb_JiLu_BanJi, 3, 0, Qt::AlignTop);
     g->addWidget(qpb_JiLu_CheXiao, 3, 1, Qt::AlignTop);
     g->addWidget(qtv_JiLu_DongZuo, 3, 2, 1, 2);
@@ -172,13 +154,11 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
     connect(qle_JiLu_LiShi, &QLineEdit::returnPressed, this, &jieYueJiLuGongNengLan::qpb_JiLu_LiShi_onclick);
     connect(qsb_JiLu_JieQi, QOverload<int>::of(&QSpinBox::valueChanged), this, &jieYueJiLuGongNengLan::jieQiGaiBian);
     connect(qle_JiLu_SaoMa, &QLineEdit::returnPressed, this, &jieYueJiLuGongNengLan::saoMa);
-    connect(qle_JiLu_JieYueRen, &QLineEdit::returnPressed, this, &jieYueJiLuGongNengLan::saoMaJieChu);
     connect(qpb_JiLu_CheXiao, &QPushButton::clicked, this, &jieYueJiLuGongNengLan::cheXiao);
     connect(jiLu, &saoMaJiLu::keCheXiaoBianLe, this, &jieYueJiLuGongNengLan::keCheXiaoBianLe);
     connect(qpb_JiLu_XuJie, &QPushButton::clicked, this, &jieYueJiLuGongNengLan::xuJie);
     connect(qpb_JiLu_ChaoXian, &QPushButton::clicked, this, &jieYueJiLuGongNengLan::chaoXianJieChu);
     qle_JiLu_SaoMa->installEventFilter(this);
-    qle_JiLu_JieYueRen->installEventFilter(this);
 }
 
 void jieYueJiLuGongNengLan::qpb_JiLu_DangQian_onclick()
@@ -219,9 +199,4 @@ void jieYueJiLuGongNengLan::jieQiGaiBian()
     }
     qlb_JiLu_ZhuangTai->setText(
         QStringLiteral("借期已改为%1天，此后借出的书籍按此计算应还日期。").arg(qsb_JiLu_JieQi->value()));
-}
-
-void jieYueJiLuGongNengLan::shuaXinJieYueRen()
-{
-    qslm_JieYueRen->setStringList(jiehuan::jieYueRenMing());
 }

@@ -9,13 +9,11 @@
 #include <QQueue>
 
 class QComboBox;
-class QCompleter;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QStandardItemModel;
-class QStringListModel;
 class QTableView;
 class QTimer;
 class saoMaJiLu;
@@ -34,16 +32,12 @@ public:
     QPointer<QComboBox> qcb_JiLu_BanJi;  // the three lists for one class of readers, or all
     QPointer<QSpinBox> qsb_JiLu_JieQi;
     QPointer<QLineEdit> qle_JiLu_SaoMa;
-    QPointer<QLineEdit> qle_JiLu_JieYueRen;
     QPointer<QLabel> qlb_JiLu_ZhuangTai;
     QPointer<QTableView> qtv_JiLu_DongZuo;  // the desk's actions, newest first
     QPointer<QPushButton> qpb_JiLu_CheXiao;
 
-    // The book the scanner found on the shelf, waiting for its borrower (0 = none).
-    store::Id saoMaShuId = 0;
-
     // The reader whose card was scanned: every shelf book scanned next is lent to them, until
-    // Esc, another card or the idle time ends the reader (0 = none, the free-name flow).
+    // Esc, another card or the idle time ends the reader (0 = none: shelf books are refused).
     store::Id duZheId = 0;
     QPointer<QLabel> qlb_JiLu_DuZhe;            // name, class, card, loans out and left
     QPointer<QTableView> qtv_JiLu_DuZheJieYue;  // the reader's open loans, overdue in red
@@ -61,29 +55,24 @@ private slots:
     void qpb_JiLu_LiShi_onclick();
     void jieQiGaiBian();
     void saoMa();
-    void saoMaJieChu();
     void cheXiao();
     void keCheXiaoBianLe();
     void xuJie();
     void chaoXianJieChu();
 
 private:
-    void shuaXinJieYueRen();
     // The class chosen for the lists; empty for every class.
     QString banJi() const;
-    // What the desk was given: a scanned code, a borrower's name with its Enter, an undo.
+    // What the desk was given: a scanned code, an undo, a renewal, a lend past the overdue block.
     struct ShuRu {
-        enum { Ma, JieYueRen, CheXiao, XuJie, ChaoXian } lei;
+        enum { Ma, CheXiao, XuJie, ChaoXian } lei;
         QString wenBen;
         store::Id id = 0;  // the loan to renew
     };
     // Handles what the desk was given in the order it came, each to its end.
     void banLiDuiLie(const ShuRu& shuRu);
     void banLi(const QString& ma);
-    void jieChu(const QString& ren);
     void cheXiaoShangYiBi();
-    // The borrower step ends without a lend; `yuanYin` says why (red when it is a refusal).
-    void quXiaoJieChu(const QString& yuanYin, bool hong);
     // A line on what was done, in red with the platform's short sound for a refusal.
     void xianShi(const QString& jieGuo, bool hong = false);
     // A refusal: in red in the status line and in the list of actions.
@@ -103,8 +92,6 @@ private:
 
     QQueue<ShuRu> daiBan;  // given and not yet handled, oldest first
     bool banLiZhong = false;
-    QString saoMaMa;  // the code and title of the book awaiting its borrower
-    QString saoMaShuMing;
     saoMaJiLu* jiLu = nullptr;
 
     QString duZheMing;  // the reader's name, for the desk's lines
@@ -113,7 +100,4 @@ private:
     QString chaoXianMa;
     QString chaoXianShuMing;
     QStandardItemModel* qsim_DuZheJieYue = nullptr;
-
-    QStringListModel* qslm_JieYueRen = nullptr;
-    QCompleter* qc_JieYueRen = nullptr;
 };

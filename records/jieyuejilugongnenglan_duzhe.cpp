@@ -144,7 +144,6 @@ void jieYueJiLuGongNengLan::jieGeiDuZhe(store::Id shuId, const QString& ma, cons
     jiLu->tianJia(ma, jie.shuMing, jie.jieYueRen,
                   queRen.isEmpty() ? JIE_CHU : QStringLiteral("借出（逾期仍借，已确认）"));
     jiLu->jiZhu(true, shuId, ma, jie);
-    shuaXinJieYueRen();
     xianShi(QStringLiteral("已借出：《%1》给 %2").arg(jie.shuMing, jie.jieYueRen));
     tongzhi::shuJiBianLe();
 }

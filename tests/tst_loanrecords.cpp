@@ -40,6 +40,14 @@ int shu(const QString& ming, const QString& isbn, const QString& zhuangTai = QSt
     return zhi(QStringLiteral("SELECT max(id) FROM shuJi")).toInt();
 }
 
+// A reader in use, of kind 学生, with card `ka`.
+void duZhe(const QString& ka, const QString& ming)
+{
+    zhiXing(QStringLiteral("INSERT INTO duZhe (kaHao, xingMing, banJi, leiBie, lianXi, beiZhu, zhuangTai, chuangJian)"
+                           " VALUES (?, ?, '', '学生', '', '', '在用', '2026-09-01')"),
+            {ka, ming});
+}
+
 // Open records as "shuId|borrower|lent|due", closed ones with "|returned".
 QStringList jiLu()
 {
@@ -239,6 +247,14 @@ struct Chang {
         return p->qlb_JiLu_ZhuangTai->palette().color(p->qlb_JiLu_ZhuangTai->foregroundRole()) == QColor(Qt::red);
     }
     QAbstractButton* cheXiao() const { return anNiu(p, QStringLiteral("撤销上一笔")); }
+    // The desk offers a place to type a borrower's name (a label 借阅人 beside it).
+    bool jieYueRenLan() const
+    {
+        for (const QLabel* l : p->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("借阅人") && !l->isHidden())
+                return true;
+        return false;
+    }
     QString yuQi() const { return w->qlb_YuQi && !w->qlb_YuQi->isHidden() ? w->qlb_YuQi->text() : QString(); }
     SaoMaQiang qiang;
     // Types into the focused widget and presses Enter, as a scanner or a librarian does;
@@ -319,22 +335,26 @@ void tst_loanrecords::scannerDeskWithTheKeyboardOnly()
     const int a = shu(QStringLiteral("红楼梦"), QStringLiteral("9787020002207"));
     const int b = shu(QStringLiteral("呐喊"), QStringLiteral("9787020024759"));
     const int d = shu(QStringLiteral("围城"), QStringLiteral("9787020090006"));
+    duZhe(QStringLiteral("DZ001"), QStringLiteral("张三"));
+    duZhe(QStringLiteral("DZ002"), QStringLiteral("李四"));
     c.daKai();
     QVERIFY(c.p);
 
-    // Three lendings: the code, Enter, the borrower, Enter; no question in between.
-    c.sao({QString::number(a), QStringLiteral("张三"), QStringLiteral("9787020024759"), QStringLiteral("李四"),
-           QString::number(d), QStringLiteral("张三")});
+    // Three lendings: a card, Enter, the book's code, Enter; no question in between.
+    c.sao({QStringLiteral("DZ001"), QString::number(a), QStringLiteral("DZ002"), QStringLiteral("9787020024759"),
+           QStringLiteral("DZ001"), QString::number(d)});
     QCOMPARE(jiLu(), QStringList({QStringLiteral("%1|张三|2026-12-15|2027-01-14").arg(a),
                                   QStringLiteral("%1|李四|2026-12-15|2027-01-14").arg(b),
                                   QStringLiteral("%1|张三|2026-12-15|2027-01-14").arg(d)}));
     QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM shuJi WHERE zhuangTai = '已借'")).toInt(), 3);
     QVERIFY(c.p->qle_JiLu_SaoMa->hasFocus());
     QVERIFY(c.p->qle_JiLu_SaoMa->text().isEmpty());
-    QVERIFY(!c.p->qle_JiLu_JieYueRen->isEnabled());
+    QVERIFY(!c.jieYueRenLan());
     QCOMPARE(c.zhuangTai(), QStringLiteral("已借出：《围城》给 张三"));
 
-    // A return by ISBN is done at once.
+    // A return by ISBN is done at once, with no reader at the desk.
+    QTest::keyClick(c.p->qle_JiLu_SaoMa, Qt::Key_Escape);
+    QVERIFY(!c.p->qlb_JiLu_DuZhe->isVisible());
     c.sao({QStringLiteral("9787020024759")});
     QCOMPARE(zhi(QStringLiteral("SELECT zhuangTai || jieYueReng FROM shuJi WHERE id = ?"), {b}).toString(),
              QStringLiteral("未借"));
@@ -342,21 +362,23 @@ void tst_loanrecords::scannerDeskWithTheKeyboardOnly()
     QCOMPARE(c.zhuangTai(), QStringLiteral("已还回：《呐喊》"));
     QVERIFY(!c.zhuangTaiHong());
 
-    // Esc while the borrower is awaited lends nothing and goes back to the scan field.
+    // A shelf book with no reader at the desk is lent to nobody: refused in red, and the
+    // keys stay in the scan field.
     c.sao({QString::number(b)});
-    QVERIFY(c.p->qle_JiLu_JieYueRen->hasFocus());
-    QTest::keyClicks(c.p->qle_JiLu_JieYueRen, QStringLiteral("wang"));
-    QTest::keyClick(c.p->qle_JiLu_JieYueRen, Qt::Key_Escape);
     QVERIFY(c.p->qle_JiLu_SaoMa->hasFocus());
-    QVERIFY(!c.p->qle_JiLu_JieYueRen->isEnabled());
-    QVERIFY(c.p->qle_JiLu_JieYueRen->text().isEmpty());
+    QCOMPARE(c.zhuangTai(), QStringLiteral("《呐喊》未借出：请先扫描借书证。"));
+    QVERIFY(c.zhuangTaiHong());
     QCOMPARE(zhi(QStringLiteral("SELECT zhuangTai FROM shuJi WHERE id = ?"), {b}).toString(), QStringLiteral("未借"));
     QCOMPARE(jiLu().size(), 3);
 
     QCOMPARE(c.tishi.jiLu.size(), 0);
     QCOMPARE(c.dongZuo(),
-             QStringList({QStringLiteral("%1|红楼梦|张三|借出").arg(a), QStringLiteral("9787020024759|呐喊|李四|借出"),
-                          QStringLiteral("%1|围城|张三|借出").arg(d), QStringLiteral("9787020024759|呐喊|李四|还回")}));
+             QStringList({QStringLiteral("DZ001||张三|读者"), QStringLiteral("%1|红楼梦|张三|借出").arg(a),
+                          QStringLiteral("DZ002||李四|换读者"), QStringLiteral("9787020024759|呐喊|李四|借出"),
+                          QStringLiteral("DZ001||张三|换读者"), QStringLiteral("%1|围城|张三|借出").arg(d),
+                          QStringLiteral("9787020024759|呐喊|李四|还回"),
+                          QStringLiteral("%1|呐喊||《呐喊》未借出：请先扫描借书证。").arg(b)}));
+    QVERIFY(c.hong(7));
 
     // "当前借出" lists the two open loans.
     c.p->qpb_JiLu_DangQian->click();
@@ -379,7 +401,8 @@ void tst_loanrecords::fastScansKeepTheirOrder_data()
     QTest::addColumn<QStringList>("books");    // status|borrower of books 1..12 afterwards
     QTest::addColumn<QStringList>("actions");  // the desk's list, oldest first
 
-    // Books 1-10 are lent to 读者1..读者10 (ISBN 97800000000NN), 11 and 12 are on the shelf.
+    // Books 1-10 are lent to 读者1..读者10 (ISBN 97800000000NN), 11 and 12 are on the shelf;
+    // 王五 holds card DZ001, 赵六 card DZ002.
     QStringList jieZhe;
     for (int i = 1; i <= 10; ++i)
         jieZhe << QStringLiteral("已借|读者%1").arg(i);
@@ -400,17 +423,16 @@ void tst_loanrecords::fastScansKeepTheirOrder_data()
     }
     QTest::newRow("a pile of ten returns") << ma << huan(jieZhe, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) + kong << dong;
     QTest::newRow("a lend, then the next code at once")
-        << QStringList{"11", "王五", "5"} << huan(jieZhe, {5}) + QStringList{"已借|王五", "未借|"}
-        << QStringList{"11|第11本|王五|借出", huanHui(5, "5")};
-    // A code where the borrower belongs is the next scan: the waiting lend is not made.
-    QTest::newRow("a code while the borrower is awaited")
-        << QStringList{"11", "5", "12", "赵六"} << huan(jieZhe, {5}) + QStringList{"未借|", "已借|赵六"}
-        << QStringList{"11|第11本||《第11本》未借出：等借阅人时扫描了条码【5】。", huanHui(5, "5"),
+        << QStringList{"DZ001", "11", "5"} << huan(jieZhe, {5}) + QStringList{"已借|王五", "未借|"}
+        << QStringList{"DZ001||王五|读者", "11|第11本|王五|借出", huanHui(5, "5")};
+    // A shelf book before any card is refused and nothing waits: the codes after it go on.
+    QTest::newRow("a shelf book before the card")
+        << QStringList{"11", "5", "DZ002", "12"} << huan(jieZhe, {5}) + QStringList{"未借|", "已借|赵六"}
+        << QStringList{"11|第11本||《第11本》未借出：请先扫描借书证。", huanHui(5, "5"), "DZ002||赵六|读者",
                        "12|第12本|赵六|借出"};
-    QTest::newRow("an ISBN while the borrower is awaited")
+    QTest::newRow("an ISBN right after a refused shelf book")
         << QStringList{"12", "9780000000007"} << huan(jieZhe, {7}) + kong
-        << QStringList{"12|第12本||《第12本》未借出：等借阅人时扫描了条码【9780000000007】。",
-                       huanHui(7, "9780000000007")};
+        << QStringList{"12|第12本||《第12本》未借出：请先扫描借书证。", huanHui(7, "9780000000007")};
 }
 
 void tst_loanrecords::fastScansKeepTheirOrder()
@@ -429,6 +451,8 @@ void tst_loanrecords::fastScansKeepTheirOrder()
         else
             shu(ming, isbn);
     }
+    duZhe(QStringLiteral("DZ001"), QStringLiteral("王五"));
+    duZhe(QStringLiteral("DZ002"), QStringLiteral("赵六"));
     c.daKai();
     c.sao(keys);
     QCOMPARE(shuMen(), books);
@@ -448,7 +472,7 @@ void tst_loanrecords::scannerRefusals_data()
 {
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("refusal");
-    QTest::addColumn<bool>("awaitsBorrower");  // still at the borrower step afterwards
+    QTest::addColumn<bool>("lendsAfterCard");  // a card, then the same code, lends the book
     QTest::newRow("unknown") << QStringList{"12345"} << "没有与条码【12345】对应的书籍。" << false;
     QTest::newRow("blank around an id is still no ISBN")
         << QStringList{"x1"} << "没有与条码【x1】对应的书籍。" << false;
@@ -456,21 +480,22 @@ void tst_loanrecords::scannerRefusals_data()
         << QStringList{"2"} << "条码【2】对应多本书籍，请在借还功能中办理。" << false;
     QTest::newRow("same ISBN twice") << QStringList{"978-7"} << "条码【978-7】对应多本书籍，请在借还功能中办理。"
                                      << false;
-    QTest::newRow("empty borrower") << QStringList{"1", ""} << "借阅人栏不能为空。" << true;
-    QTest::newRow("blank borrower") << QStringList{"1", "   "} << "借阅人栏不能为空。" << true;
-    QTest::newRow("borrower too long") << QStringList{"1", "abcdefghijk"} << "借阅人不能超过10个字。" << true;
+    QTest::newRow("shelf book without a card") << QStringList{"1"} << "《一》未借出：请先扫描借书证。" << true;
+    QTest::newRow("empty lines around it")
+        << QStringList{"", "1", "  "} << "《一》未借出：请先扫描借书证。" << true;
 }
 
 void tst_loanrecords::scannerRefusals()
 {
     QFETCH(QStringList, keys);
     QFETCH(QString, refusal);
-    QFETCH(bool, awaitsBorrower);
+    QFETCH(bool, lendsAfterCard);
     Chang c;
     c.chuangJian();
     shu(QStringLiteral("一"), QStringLiteral("2"));
     shu(QStringLiteral("二"), QStringLiteral("978-7"));
     shu(QStringLiteral("三"), QStringLiteral("978-7"));
+    duZhe(QStringLiteral("DZ001"), QStringLiteral("王五"));
     c.daKai();
     const QStringList vorher = zhuangTaiMen();
     c.sao(keys);
@@ -483,14 +508,13 @@ void tst_loanrecords::scannerRefusals()
     QVERIFY(c.hong(0));
     QCOMPARE(zhuangTaiMen(), vorher);
     QCOMPARE(jiLu(), QStringList());
-    QCOMPARE(c.p->qle_JiLu_JieYueRen->isEnabled(), awaitsBorrower);
-    QCOMPARE(c.p->qle_JiLu_JieYueRen->hasFocus(), awaitsBorrower);
+    // Nothing waits for more input: the next keys go to the scan field.
+    QVERIFY(c.p->qle_JiLu_SaoMa->hasFocus());
     QVERIFY(c.p->qle_JiLu_SaoMa->text().isEmpty());
-    if (!awaitsBorrower)
+    if (!lendsAfterCard)
         return;
-    // A good name after the refusal lends.
-    c.qiang.da({QStringLiteral("王五")});
-    QTRY_VERIFY(c.qiang.wan());
+    // The reader's card, then the same book, lends it.
+    c.sao({QStringLiteral("DZ001"), keys.filter(QRegularExpression(QStringLiteral("\\S"))).first()});
     QCOMPARE(zhi(QStringLiteral("SELECT zhuangTai || jieYueReng FROM shuJi WHERE id = 1")).toString(),
              QStringLiteral("已借王五"));
     QVERIFY(!c.zhuangTaiHong());
@@ -521,6 +545,7 @@ void tst_loanrecords::undoTheLastAction()
     const int id = huan ? jieChuShu(QStringLiteral("红楼梦"), QStringLiteral("I1"), QStringLiteral("张三"),
                                     QStringLiteral("2026-11-01"), QStringLiteral("2026-12-01"))
                         : shu(QStringLiteral("红楼梦"), QStringLiteral("I1"));
+    duZhe(QStringLiteral("DZ001"), QStringLiteral("李四"));
     c.daKai();
     QAbstractButton* che = c.cheXiao();
     QVERIFY(che);
@@ -528,7 +553,7 @@ void tst_loanrecords::undoTheLastAction()
     const QList<QVariantList> jiLuQian = hang(QStringLiteral("SELECT * FROM jieYueJiLu ORDER BY id"));
     const QString shuQian = shuMen().first();
     c.p->qpb_JiLu_YuQi->click();
-    c.sao(huan ? QStringList{QStringLiteral("1")} : QStringList{QStringLiteral("1"), QStringLiteral("李四")});
+    c.sao(huan ? QStringList{QStringLiteral("1")} : QStringList{QStringLiteral("DZ001"), QStringLiteral("1")});
     QCOMPARE(shuMen().first(), huan ? QStringLiteral("未借|") : QStringLiteral("已借|李四"));
     QVERIFY(che->isEnabled());
     if (huan)
@@ -602,6 +627,7 @@ void tst_loanrecords::listsFollowEveryWrite()
     jieChuShu(QStringLiteral("在借书"), QStringLiteral("B1"), QStringLiteral("王五"), QStringLiteral("2026-12-10"),
               QStringLiteral("2027-01-09"));
     const int kong = shu(QStringLiteral("在馆书"), QStringLiteral("C1"));
+    duZhe(QStringLiteral("DZ001"), QStringLiteral("王五"));
     c.daKai();
     QCOMPARE(c.yuQi(), QStringLiteral("有1本书逾期未还"));
 
@@ -616,7 +642,7 @@ void tst_loanrecords::listsFollowEveryWrite()
         }
         const QStringList vorher = lie(0);
         c.sao(write == QLatin1String("desk return") ? QStringList{QString::number(a)}
-                                                    : QStringList{QString::number(kong), QStringLiteral("王五")});
+                                                    : QStringList{QStringLiteral("DZ001"), QString::number(kong)});
         QTRY_VERIFY(lie(0) != vorher);
         QCOMPARE(lie(0), listed);
         QVERIFY(c.p->qle_JiLu_SaoMa->hasFocus());  // the list followed without taking the keys
@@ -673,6 +699,7 @@ void tst_loanrecords::listsAndOverdueInRed()
     c.chuangJian();
     shu(QStringLiteral("一"), QStringLiteral("I1"));
     shu(QStringLiteral("二"), QStringLiteral("I2"));
+    duZhe(QStringLiteral("DZ001"), QStringLiteral("王五"));
     c.daKai();
     // A shorter loan period, saved at once.
     c.p->qsb_JiLu_JieQi->setValue(10);
@@ -680,7 +707,7 @@ void tst_loanrecords::listsAndOverdueInRed()
     shizhong::sheZhi(QDate(2026, 12, 1));
     c.p->qle_JiLu_SaoMa->setFocus();
     QTRY_VERIFY(c.p->qle_JiLu_SaoMa->hasFocus());
-    c.sao({QStringLiteral("1"), QStringLiteral("王五"), QStringLiteral("2"), QStringLiteral("王五")});
+    c.sao({QStringLiteral("DZ001"), QStringLiteral("1"), QStringLiteral("2")});
     QCOMPARE(c.tishi.jiLu.size(), 0);
     shizhong::sheZhi(JIN);  // due 12-11, so four days late
     QVERIFY(zhiXing(QStringLiteral("UPDATE jieYueJiLu SET yingHuanRiQi = '2026-12-20' WHERE shuId = 2")));
@@ -725,7 +752,7 @@ void tst_loanrecords::normalUserOnlyLooks()
     QVERIFY(c.p);
     QVERIFY(!c.p->qsb_JiLu_JieQi->isEnabled());
     QVERIFY(!c.p->qle_JiLu_SaoMa->isEnabled());
-    QVERIFY(!c.p->qle_JiLu_JieYueRen->isEnabled());
+    QVERIFY(!c.jieYueRenLan());
     c.p->qpb_JiLu_DangQian->click();
     QCOMPARE(lie(0), QStringList({"一"}));
     // No editor opens on a loan list, for any user.

@@ -1,6 +1,6 @@
 // The scanner desk with a reader's card: a card, then books as fast as a scanner types, the
 // reader's limit and overdue block refused in red, returns, undo and renewal for the reader,
-// and the three ways a reader leaves the desk.
+// the three ways a reader leaves the desk, and a shelf book refused while no reader is there.
 #include "ceshi.h"
 #include "database.h"
 #include "jieyuejilugongnenglan.h"
@@ -174,6 +174,22 @@ struct Chang {
         return r;
     }
     bool duZheKanJian() const { return p->qlb_JiLu_DuZhe->isVisible() && p->qtv_JiLu_DuZheJieYue->isVisible(); }
+    // The desk offers a place to type a borrower's name (a label 借阅人 beside it).
+    bool jieYueRenLan() const
+    {
+        for (const QLabel* l : p->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("借阅人") && !l->isHidden())
+                return true;
+        return false;
+    }
+    // The shelf book `ming` was refused for want of a reader, in red in the desk and as the
+    // newest line of its list, and the keys stayed in the scan field.
+    bool meiDuZheJuJue(const QString& ming) const
+    {
+        const QString t = QStringLiteral("《%1》未借出：请先扫描借书证。").arg(ming);
+        return zhuangTai() == t && zhuangTaiHong() && dongZuo().last().endsWith(QLatin1Char('|') + t) && zuiHouHong()
+               && p->qle_JiLu_SaoMa->hasFocus();
+    }
 };
 
 }  // namespace
@@ -189,7 +205,7 @@ private slots:
     void refusedReaders();
     void theReaderLeaves_data();
     void theReaderLeaves();
-    void cardInTheBorrowerField();
+    void shelfBookBeforeTheCard();
 };
 
 void tst_readerdesk::cardThenBooksAtScannerSpeed()
@@ -227,7 +243,7 @@ void tst_readerdesk::cardThenBooksAtScannerSpeed()
     QCOMPARE(jieYue, QStringList({QStringLiteral("第1本|%1|").arg(ri), QStringLiteral("第2本|%1|").arg(ri),
                                   QStringLiteral("第3本|%1|").arg(ri)}));
     QVERIFY(c.p->qle_JiLu_SaoMa->hasFocus());
-    QVERIFY(!c.p->qle_JiLu_JieYueRen->isEnabled());
+    QVERIFY(!c.jieYueRenLan());
 }
 
 void tst_readerdesk::overdueReaderRefusedThenLentOnce()
@@ -339,9 +355,10 @@ void tst_readerdesk::refusedReaders()
         QVERIFY2(c.zhuangTai().contains(refusal), qPrintable(c.zhuangTai()));
         QCOMPARE(zhi(QStringLiteral("SELECT zhuangTai FROM shuJi WHERE id = ?"), {b}).toString(), QStringLiteral("未借"));
     } else {
-        // Refused, then the book's code went the free-name way.
+        // Refused, and with no reader the book after it is refused too.
         QVERIFY2(c.dongZuo().first().contains(refusal), qPrintable(c.dongZuo().join(QLatin1Char('\n'))));
-        QVERIFY(c.p->qle_JiLu_JieYueRen->isEnabled());
+        QVERIFY2(c.meiDuZheJuJue(QStringLiteral("第二本")), qPrintable(c.dongZuo().join(QLatin1Char('\n'))));
+        QCOMPARE(zhi(QStringLiteral("SELECT zhuangTai FROM shuJi WHERE id = ?"), {b}).toString(), QStringLiteral("未借"));
     }
 }
 
@@ -379,23 +396,28 @@ void tst_readerdesk::theReaderLeaves()
         QCOMPARE(jiLu(), QStringList({QStringLiteral("%1|周九|%2|2027-01-14").arg(b).arg(y)}));
         return;
     }
-    // Without a reader the book waits for a free name, as before.
+    // Once the reader is gone the book is lent to nobody: refused, nothing waits.
     QVERIFY(!c.duZheKanJian());
     QVERIFY(!c.p->qt_JiLu_KongXian->isActive());
-    QVERIFY(c.p->qle_JiLu_JieYueRen->isEnabled());
-    QVERIFY(c.p->qle_JiLu_JieYueRen->hasFocus());
+    QVERIFY2(c.meiDuZheJuJue(QStringLiteral("朝花夕拾")), qPrintable(c.dongZuo().join(QLatin1Char('\n'))));
+    QCOMPARE(c.tishi.jiLu.size(), 0);
     QCOMPARE(jiLu(), QStringList());
 }
 
-void tst_readerdesk::cardInTheBorrowerField()
+void tst_readerdesk::shelfBookBeforeTheCard()
 {
     Chang c;
     const qlonglong r = duZhe(QStringLiteral("DZ00008"), QStringLiteral("吴十"));
     const int a = shu(QStringLiteral("骆驼祥子"), QStringLiteral("I1"));
     const int b = shu(QStringLiteral("边城"), QStringLiteral("I2"));
     c.daKai();
-    // Book, then the card where the borrower belongs: lent to the reader, who stays.
-    c.sao({QString::number(a), QStringLiteral("DZ00008"), QString::number(b)});
+    // A book first: refused in red, no borrower asked for; the card and the books after it
+    // go as usual, the refused one scanned again included.
+    c.sao({QString::number(a)});
+    QVERIFY(c.meiDuZheJuJue(QStringLiteral("骆驼祥子")));
+    QVERIFY(!c.jieYueRenLan());
+    QCOMPARE(jiLu(), QStringList());
+    c.sao({QStringLiteral("DZ00008"), QString::number(a), QString::number(b)});
     QCOMPARE(jiLu(), QStringList({QStringLiteral("%1|吴十|%2|2027-01-14").arg(a).arg(r),
                                   QStringLiteral("%1|吴十|%2|2027-01-14").arg(b).arg(r)}));
     QVERIFY(c.duZheKanJian());

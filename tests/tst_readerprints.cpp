@@ -1,10 +1,12 @@
 // Readers in the lists and on paper: the loan lists with card and class and their class
-// filter, library cards whose barcodes scan back to the card numbers, and the overdue
-// notices per class as PDF pages and spreadsheet rows.
+// filter, library cards whose barcodes scan back to the card numbers (a class from the backup
+// panel, the chosen readers from the readers panel), and the overdue notices per class as PDF
+// pages and spreadsheet rows.
 #include "beifenggongnenglan.h"
 #include "biaoge.h"
 #include "ceshi.h"
 #include "dayinyulan.h"
+#include "duzhegongnenglan.h"
 #include "jieyuejilugongnenglan.h"
 #include "mainwindow.h"
 #include "quanju.h"
@@ -13,10 +15,12 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -161,6 +165,8 @@ private slots:
     void loanListsWithCardAndClass_data();
     void loanListsWithCardAndClass();
     void cardsScanBackToCardNumbers();
+    void cardsOfTheChosenReaders_data();
+    void cardsOfTheChosenReaders();
     void overdueNoticesPerClass();
 };
 
@@ -257,6 +263,80 @@ void tst_readerprints::cardsScanBackToCardNumbers()
     du.sort();
     QCOMPARE(du, ka);
     QVERIFY(pdfYe(pdfLu, 1).contains(QStringLiteral("学生1 ")) || pdfYe(pdfLu, 1).contains(QStringLiteral("学生1\n")));
+}
+
+void tst_readerprints::cardsOfTheChosenReaders_data()
+{
+    QTest::addColumn<QString>("search");     // what the readers panel lists: "" every reader, "-" nothing
+    QTest::addColumn<QStringList>("chosen");  // cards clicked in the table, the first plain, then with Ctrl
+    QTest::addColumn<QStringList>("printed");  // the card numbers decoded from the sheet
+    QTest::addColumn<QString>("prompt");       // the prompt instead of a sheet
+    QTest::newRow("two chosen") << "" << QStringList{"DZ00002", "DZ00005"} << QStringList{"DZ00002", "DZ00005"}
+                                << "";
+    QTest::newRow("a reader set aside, chosen") << "" << QStringList{"DZ00004", "DZ00001"}
+                                                << QStringList{"DZ00001", "DZ00004"} << "";
+    QTest::newRow("none chosen: those listed in use") << "二班" << QStringList{} << QStringList{"DZ00003", "DZ00005"}
+                                                     << "";
+    QTest::newRow("nothing listed") << "-" << QStringList{} << QStringList{} << "请先列出或查询读者，再打印借书证。";
+}
+
+void tst_readerprints::cardsOfTheChosenReaders()
+{
+    QFETCH(QString, search);
+    QFETCH(QStringList, chosen);
+    QFETCH(QStringList, printed);
+    QFETCH(QString, prompt);
+    Chang c;
+    duZhe(QStringLiteral("DZ00001"), QStringLiteral("甲一"), QStringLiteral("一年级一班"));
+    duZhe(QStringLiteral("DZ00002"), QStringLiteral("乙二"), QStringLiteral("一年级一班"));
+    duZhe(QStringLiteral("DZ00003"), QStringLiteral("丙三"), QStringLiteral("一年级二班"));
+    duZhe(QStringLiteral("DZ00004"), QStringLiteral("丁四"), QStringLiteral("一年级二班"), QStringLiteral("停用"));
+    duZhe(QStringLiteral("DZ00005"), QStringLiteral("戊五"), QStringLiteral("一年级二班"));
+    c.dengLu();
+    QPushButton* gn = nullptr;
+    for (QPushButton* b : c.w->findChildren<QPushButton*>())
+        if (b->toolTip() == QStringLiteral("【读者】功能"))
+            gn = b;
+    QVERIFY(gn);
+    gn->click();
+    auto* p = qobject_cast<duZheGongNengLan*>(c.w->qgb_GongNengMianBan);
+    QVERIFY(p);
+    c.tishi.qingKong();
+    if (search.isEmpty()) {
+        anNiu(p, QStringLiteral("列出所有读者"))->click();
+    } else if (search != QLatin1String("-")) {
+        p->qle_DuZhe_Cha_NeiRong->setText(search);
+        anNiu(p, QStringLiteral("查询读者"))->click();
+    }
+    const int ka = liebiao::jiLu().lieHao(QStringLiteral("kaHao"));
+    for (int n = 0; n < chosen.size(); ++n) {
+        int r = 0;
+        while (r < qsim_BiaoGe->rowCount() && qsim_BiaoGe->item(r, ka)->text() != chosen[n])
+            ++r;
+        QVERIFY(r < qsim_BiaoGe->rowCount());
+        const QModelIndex i = qsim_BiaoGe->index(r, ka);
+        qtv_BiaoGe->scrollTo(i);
+        QTest::mouseClick(qtv_BiaoGe->viewport(), Qt::LeftButton, n ? Qt::ControlModifier : Qt::NoModifier,
+                          qtv_BiaoGe->visualRect(i).center());
+    }
+    pdfLu = c.jia.lu() + QStringLiteral("/chosen.pdf");
+    QAbstractButton* da = anNiu(p, QStringLiteral("打印借书证"));
+    QVERIFY(da);
+    da->click();
+    if (!prompt.isEmpty()) {
+        QTRY_COMPARE(c.tishi.zuiHouWenBen(), prompt);
+        QVERIFY(!QFile::exists(pdfLu));
+        return;
+    }
+    QCOMPARE(c.tishi.jiLu.size(), 0);
+    QCOMPARE(pdfYeShu(pdfLu), 1);
+    const QString tu = c.jia.lu() + QStringLiteral("/chosen");
+    yunXing(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-gray"),
+                                         QStringLiteral("-singlefile"), pdfLu, tu});
+    QStringList du = yunXing(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), tu + QStringLiteral(".pgm")})
+                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    du.sort();
+    QCOMPARE(du, printed);
 }
 
 void tst_readerprints::overdueNoticesPerClass()
