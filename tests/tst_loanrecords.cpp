@@ -6,12 +6,14 @@
 #include "ceshi.h"
 #include "database.h"
 #include "chongzhianniu.h"
+#include "circulation.h"
 #include "jiehuangongnenglan.h"
 #include "jieyuejilugongnenglan.h"
 #include "mainwindow.h"
 #include "quanju.h"
 #include "shizhong.h"
 #include "shujigongnenglan.h"
+#include "tongzhi.h"
 
 #include <QAbstractButton>
 #include <QInputMethodEvent>
@@ -868,8 +870,10 @@ void tst_loanrecords::unregisteredBorrowers()
     QVERIFY(!qtv_BiaoGe->viewport()->findChild<QLineEdit*>());
     QCOMPARE(c.tishi.jiLu.size(), 0);
 
-    // A lend at the desk to a free name shows at once.
-    c.sao({QString::number(kong), QStringLiteral("路人")});
+    // A lend to a free name (the desk lends to cards only: as the lending panel lends, with
+    // its change notice) shows at once.
+    QVERIFY(jiehuan::jieChu(kong, QStringLiteral("路人"), shizhong::jinTian()).wan());
+    tongzhi::shuJiBianLe();
     QTRY_COMPARE(biao(), QStringList({"张三|1|1", "旧客|0|1", "路人|2|3"}));
     QCOMPARE(liebiao::jiLu().mingCheng(), QStringLiteral("未登记借阅人"));
 }
