@@ -90,6 +90,10 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
     // The reader at the desk, shown only while one is selected.
     qlb_JiLu_DuZhe = new QLabel(this);
     qlb_JiLu_DuZhe->setWordWrap(true);
+    // Its two lines get their room: a wrapped label only tells the grid its height for a
+    // width, and a squeezed row let it spill over the list of actions above.
+    qlb_JiLu_DuZhe->setMinimumHeight(qlb_JiLu_DuZhe->fontMetrics().lineSpacing() * 2 + 4);
+    qlb_JiLu_DuZhe->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     qsim_DuZheJieYue = new QStandardItemModel(0, 4, this);
     qsim_DuZheJieYue->setHorizontalHeaderLabels(
         {QStringLiteral("书名"), QStringLiteral("应还日期"), QStringLiteral("逾期"), QStringLiteral("续借次数")});
@@ -109,9 +113,15 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
     qpb_JiLu_ChaoXian = new QPushButton(QStringLiteral("逾期仍借"), this);
     qpb_JiLu_ChaoXian->setToolTip(QStringLiteral("管理员确认后，将因逾期被拒的书仍借给该读者一次"));
     qpb_JiLu_ChaoXian->setFocusPolicy(Qt::NoFocus);
+    // Their room is kept while no reader is at the desk: the bar is sized when the panel is
+    // built, and a reader shown later would otherwise be squeezed over the list of actions.
     for (QWidget* w : {static_cast<QWidget*>(qlb_JiLu_DuZhe), static_cast<QWidget*>(qtv_JiLu_DuZheJieYue),
-                       static_cast<QWidget*>(qpb_JiLu_XuJie), static_cast<QWidget*>(qpb_JiLu_ChaoXian)})
+                       static_cast<QWidget*>(qpb_JiLu_XuJie), static_cast<QWidget*>(qpb_JiLu_ChaoXian)}) {
+        QSizePolicy sp = w->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(sp);
         w->hide();
+    }
     qt_JiLu_KongXian = new QTimer(this);
     qt_JiLu_KongXian->setSingleShot(true);
     connect(qt_JiLu_KongXian, &QTimer::timeout, this,
