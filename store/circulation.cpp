@@ -9,6 +9,24 @@ namespace jiehuan {
 
 namespace {
 
+// The title and ISBN of the book, and the open record a lend or return read back.
+void tianDuDao(JieHuanJieGuo* jg, const store::HangJi& du)
+{
+    if (!du.isEmpty()) {
+        // Empty, never null: an undo compares them as bound values.
+        jg->shuMing = du.first().value(0);
+        jg->ISBN = du.first().value(1);
+        if (jg->shuMing.isNull())
+            jg->shuMing = QLatin1String("");
+        if (jg->ISBN.isNull())
+            jg->ISBN = QLatin1String("");
+    }
+    if (du.size() > 1) {
+        jg->jiLuId = du.at(1).value(0).toLongLong();
+        jg->jieYueRen = du.at(1).value(1);
+    }
+}
+
 // Only from the state the desk saw: of two desks acting on one book, the later finds it
 // changed and writes nothing.
 JieHuanJieGuo gengXin(Id id, const QString& cong, const QString& zhuangTai, const QString& jieYueRen,
@@ -31,19 +49,7 @@ JieHuanJieGuo gengXin(Id id, const QString& cong, const QString& zhuangTai, cons
     static_cast<store::JieGuo&>(jg) = store::shiWu(yuJu, &du);
     if (!jg.wan())
         return jg;
-    if (!du.isEmpty()) {
-        // Empty, never null: an undo compares them as bound values.
-        jg.shuMing = du.first().value(0);
-        jg.ISBN = du.first().value(1);
-        if (jg.shuMing.isNull())
-            jg.shuMing = QLatin1String("");
-        if (jg.ISBN.isNull())
-            jg.ISBN = QLatin1String("");
-    }
-    if (du.size() > 1) {
-        jg.jiLuId = du.at(1).value(0).toLongLong();
-        jg.jieYueRen = du.at(1).value(1);
-    }
+    tianDuDao(&jg, du);
     return jg;
 }
 
@@ -266,19 +272,7 @@ DuZheJieChuJieGuo jieGeiDuZhe(Id shuId, Id duZheId, const QDate& jinTian, const 
     }
     if (!jg.wan())
         return jg;
-    if (!du.isEmpty()) {
-        // Empty, never null: an undo compares them as bound values.
-        jg.shuMing = du.first().value(0);
-        jg.ISBN = du.first().value(1);
-        if (jg.shuMing.isNull())
-            jg.shuMing = QLatin1String("");
-        if (jg.ISBN.isNull())
-            jg.ISBN = QLatin1String("");
-    }
-    if (du.size() > 1) {
-        jg.jiLuId = du.at(1).value(0).toLongLong();
-        jg.jieYueRen = du.at(1).value(1);
-    }
+    tianDuDao(&jg, du);
     return jg;
 }
 
