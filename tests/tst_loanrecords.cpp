@@ -132,59 +132,6 @@ QStringList shuMen()
     return r;
 }
 
-// A scanner, or a typist as fast: each line and its Enter go to whatever widget has the focus
-// at that moment, one line per turn of the event loop, never waiting for the program. A prompt
-// that opens meanwhile catches the following lines, as on a real desk; one still open at the
-// end is closed with Esc, so a desk that prompts fails the test instead of hanging it.
-class SaoMaQiang : public QObject
-{
-public:
-    void da(const QStringList& hang)
-    {
-        sheng_ = hang;
-        wan_ = false;
-        QTimer::singleShot(0, this, [this] { yiHang(); });
-    }
-    bool wan() const { return wan_; }
-
-private:
-    void yiHang()
-    {
-        if (sheng_.isEmpty()) {
-            if (QWidget* m = QApplication::activeModalWidget()) {
-                QTest::keyClick(m, Qt::Key_Escape);
-                QTimer::singleShot(0, this, [this] { yiHang(); });
-                return;
-            }
-            wan_ = true;
-            return;
-        }
-        // A keyboard's keys wait while the window waits for the server; only a timer gets in.
-        if (store::dengDaiZhong()) {
-            QTimer::singleShot(1, this, [this] { yiHang(); });
-            return;
-        }
-        const QString t = sheng_.takeFirst();
-        QTimer::singleShot(0, this, [this] { yiHang(); });  // whatever this line opens
-        bool ascii = true;
-        for (const QChar ch : t)
-            ascii = ascii && ch.unicode() < 0x80;
-        if (ascii) {
-            for (const QChar ch : t)
-                if (QWidget* f = QApplication::focusWidget())
-                    QTest::keyClick(f, ch.toLatin1());
-        } else if (QWidget* f = QApplication::focusWidget()) {
-            QInputMethodEvent e;
-            e.setCommitString(t);
-            QApplication::sendEvent(f, &e);
-        }
-        if (QWidget* f = QApplication::focusWidget())
-            QTest::keyClick(f, Qt::Key_Return);
-    }
-
-    QStringList sheng_;
-    bool wan_ = true;
-};
 
 struct Chang {
     JiaYuan jia;

@@ -65,48 +65,6 @@ QStringList jiLu()
     return r;
 }
 
-// A scanner: each line and its Enter go to whatever has the focus at that moment, one line
-// per turn of the event loop, never waiting for the program. A prompt still open at the end
-// is closed with Esc, so a desk that prompts fails the test instead of hanging it.
-class SaoMaQiang : public QObject
-{
-public:
-    void da(const QStringList& hang)
-    {
-        sheng_ = hang;
-        wan_ = false;
-        QTimer::singleShot(0, this, [this] { yiHang(); });
-    }
-    bool wan() const { return wan_; }
-
-private:
-    void yiHang()
-    {
-        if (sheng_.isEmpty()) {
-            if (QWidget* m = QApplication::activeModalWidget()) {
-                QTest::keyClick(m, Qt::Key_Escape);
-                QTimer::singleShot(0, this, [this] { yiHang(); });
-                return;
-            }
-            wan_ = true;
-            return;
-        }
-        if (store::dengDaiZhong()) {  // a keyboard's keys wait while the window waits for the server
-            QTimer::singleShot(1, this, [this] { yiHang(); });
-            return;
-        }
-        const QString t = sheng_.takeFirst();
-        QTimer::singleShot(0, this, [this] { yiHang(); });
-        for (const QChar ch : t)
-            if (QWidget* f = QApplication::focusWidget())
-                QTest::keyClick(f, ch.toLatin1());
-        if (QWidget* f = QApplication::focusWidget())
-            QTest::keyClick(f, Qt::Key_Return);
-    }
-
-    QStringList sheng_;
-    bool wan_ = true;
-};
 
 struct Chang {
     JiaYuan jia;

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
@@ -606,6 +607,47 @@ QList<QVariantList> wenJianHang(const QString& lu, const QString& sql)
     }
     QSqlDatabase::removeDatabase(ming);
     return r;
+}
+
+void SaoMaQiang::da(const QStringList& hang)
+{
+    sheng_ = hang;
+    wan_ = false;
+    QTimer::singleShot(0, this, [this] { yiHang(); });
+}
+
+void SaoMaQiang::yiHang()
+{
+    if (sheng_.isEmpty()) {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            QTest::keyClick(m, Qt::Key_Escape);
+            QTimer::singleShot(0, this, [this] { yiHang(); });
+            return;
+        }
+        wan_ = true;
+        return;
+    }
+    // A keyboard's keys wait while the window waits for the server; only a timer gets in.
+    if (store::dengDaiZhong()) {
+        QTimer::singleShot(1, this, [this] { yiHang(); });
+        return;
+    }
+    const QString t = sheng_.takeFirst();
+    QTimer::singleShot(0, this, [this] { yiHang(); });  // whatever this line opens
+    bool ascii = true;
+    for (const QChar ch : t)
+        ascii = ascii && ch.unicode() < 0x80;
+    if (ascii) {
+        for (const QChar ch : t)
+            if (QWidget* f = QApplication::focusWidget())
+                QTest::keyClick(f, ch.toLatin1());
+    } else if (QWidget* f = QApplication::focusWidget()) {
+        QInputMethodEvent e;
+        e.setCommitString(t);
+        QApplication::sendEvent(f, &e);
+    }
+    if (QWidget* f = QApplication::focusWidget())
+        QTest::keyClick(f, Qt::Key_Return);
 }
 
 }  // namespace ceshi

@@ -183,6 +183,24 @@ qlonglong jiShuQi(const QString& biao);
 bool zuSe(const QString& biao, const QString& caoZuo, const QString& yuanYin);
 bool jieChuZuSe(const QString& biao);
 
+// A scanner, or a typist as fast: each line and its Enter go to whatever widget has the focus
+// at that moment, one line per turn of the event loop, never waiting for the program. A prompt
+// that opens meanwhile catches the following lines, as on a real desk; one still open at the
+// end is closed with Esc, so a desk that prompts fails the test instead of hanging it.
+class SaoMaQiang : public QObject
+{
+public:
+    void da(const QStringList& hang);
+    bool wan() const { return wan_; }
+
+private:
+    void yiHang();
+
+    QStringList sheng_;
+    bool wan_ = true;
+};
+
+
 }  // namespace ceshi
 
 namespace ceshi {
