@@ -169,6 +169,10 @@ jieYueJiLuGongNengLan::jieYueJiLuGongNengLan(QWidget* parent) : QGroupBox(parent
     connect(qpb_JiLu_XuJie, &QPushButton::clicked, this, &jieYueJiLuGongNengLan::xuJie);
     connect(qpb_JiLu_ChaoXian, &QPushButton::clicked, this, &jieYueJiLuGongNengLan::chaoXianJieChu);
     qle_JiLu_SaoMa->installEventFilter(this);
+    // The desk is ready for the first scan the moment it opens.
+    // (once shown: the panel appears after the function bar's layout has run).
+    if (qle_JiLu_SaoMa->isEnabled())
+        QTimer::singleShot(0, this, &jieYueJiLuGongNengLan::huiDaoSaoMa);
 }
 
 void jieYueJiLuGongNengLan::qpb_JiLu_DangQian_onclick()

@@ -264,9 +264,14 @@ void tst_loanrecords::fifthFunctionButton()
     QVERIFY(c.w->qpb_JieYueJiLu->isEnabled());
     QVERIFY(c.w->qpb_JieYueJiLu->styleSheet().contains(QStringLiteral(":/res/记录/记录-悬停.png")));
     QCOMPARE(c.w->qpb_JieYueJiLu->toolTip(), QStringLiteral("【借阅记录】功能"));
+    c.tishi.qingKong();  // the first start's own prompt
+    QVERIFY(QTest::qWaitForWindowActive(c.w.get()));
     c.w->qpb_JieYueJiLu->click();
     QCOMPARE(dangQianGongNeng, 5);
-    QVERIFY(qobject_cast<jieYueJiLuGongNengLan*>(c.w->qgb_GongNengMianBan));
+    auto* p = qobject_cast<jieYueJiLuGongNengLan*>(c.w->qgb_GongNengMianBan);
+    QVERIFY(p);
+    // The first scan goes straight into the desk's field.
+    QTRY_COMPARE(QApplication::focusWidget(), p->qle_JiLu_SaoMa.data());
     QVERIFY(qgb_GongNengLan[5]->isVisible());
     QVERIFY(!c.w->qpb_JieYueJiLu->isEnabled());
     c.tishi.qingKong();
