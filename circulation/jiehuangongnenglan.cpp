@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,6 +105,7 @@ JieHuanGongNengLan::JieHuanGongNengLan(QWidget* parent) : QGroupBox(parent)
     qte_JieHuan_ChaXun->setMinimumSize(10, 110);
     qte_JieHuan_ChaXun->setMaximumHeight(999);
     qte_JieHuan_ChaXun->setTabChangesFocus(true);
+    qte_JieHuan_ChaXun->installEventFilter(this);  // Enter searches
     buju::gunLunChuanDi(qte_JieHuan_ChaXun);
     qpb_JieHuan_ChaXun = new QPushButton(QStringLiteral("查\n\n\n询"), this);
     qpb_JieHuan_ChaXun->setMinimumHeight(110);
@@ -243,6 +245,15 @@ void JieHuanGongNengLan::qtv_JieHuan_JieShuReng_Onclick(QModelIndex index)
 
 bool JieHuanGongNengLan::eventFilter(QObject* o, QEvent* e)
 {
+    // Enter in the query box searches instead of breaking the line: a line break in the
+    // text would make the search find nothing.
+    if (o == qte_JieHuan_ChaXun && e->type() == QEvent::KeyPress) {
+        const int jian = static_cast<QKeyEvent*>(e)->key();
+        if (jian == Qt::Key_Return || jian == Qt::Key_Enter) {
+            qpb_JieHuan_ChaXun->click();
+            return true;
+        }
+    }
     // A table that shows a model always has a selection model, so in practice this never
     // forgets a choice: a choice stays until its side's search is refused or the book moves.
     if (e->type() == QEvent::FocusOut) {

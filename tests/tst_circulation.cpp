@@ -629,6 +629,19 @@ void tst_circulation::listAllAndFreeSearchFillTheCentralTable()
     p->qte_JieHuan_ChaXun->setPlainText(QStringLiteral("已借"));
     chaXun->click();
     QCOMPARE(lie(qsim_BiaoGe), QStringList({"2"}));
+    // Enter (either key) in the query box searches; the line break is not kept.
+    for (const Qt::Key jian : {Qt::Key_Return, Qt::Key_Enter}) {
+        p->qte_JieHuan_ChaXun->clear();
+        QInputMethodEvent ime;  // typed through an input method, as Chinese is
+        ime.setCommitString(QStringLiteral("离"));
+        QApplication::sendEvent(p->qte_JieHuan_ChaXun, &ime);
+        QTest::keyClick(p->qte_JieHuan_ChaXun, jian);
+        QCOMPARE(p->qte_JieHuan_ChaXun->toPlainText(), QStringLiteral("离"));
+        QCOMPARE(lie(qsim_BiaoGe), QStringList({"1", "3"}));
+        p->qte_JieHuan_ChaXun->setPlainText(QStringLiteral("已借"));  // the next round starts elsewhere
+        chaXun->click();
+        QCOMPARE(lie(qsim_BiaoGe), QStringList({"2"}));
+    }
     QVERIFY(c.tishi.jiLu.isEmpty());
     p->qte_JieHuan_ChaXun->clear();
     chaXun->click();
