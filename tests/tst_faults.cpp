@@ -55,6 +55,19 @@ using namespace ceshi;
 
 namespace {
 
+// keepBackups in the settings for one case, removed again at its end.
+struct BaoLiu {
+    explicit BaoLiu(int shu)
+    {
+        QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff"))
+            .setValue(QStringLiteral("keepBackups"), shu);
+    }
+    ~BaoLiu()
+    {
+        QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).remove(QStringLiteral("keepBackups"));
+    }
+};
+
 const QString SHU_JI_BIAO = QStringLiteral(
     "CREATE TABLE shuJi (id INTEGER PRIMARY KEY AUTOINCREMENT,shuMing VARCHAR(100) NOT NULL,zuoZhe VARCHAR(100),"
     "ISBN VARCHAR(100),yeShu VARCHAR(100),jiaGe VARCHAR(100),chuBanShe VARCHAR(100),chuBanRiQi VARCHAR(100),"
@@ -1330,17 +1343,7 @@ void tst_faults::dailyBackupKeepsNewest()
 {
     JiaYuan jia;
     TiShi tishi;
-    struct SheZhi {
-        SheZhi()
-        {
-            QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff"))
-                .setValue(QStringLiteral("keepBackups"), 3);
-        }
-        ~SheZhi()
-        {
-            QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).remove(QStringLiteral("keepBackups"));
-        }
-    } sheZhi;
+    const BaoLiu baoLiu(3);
     QCOMPARE(beifen::baoLiuShu(), 3);
     const QString muLu = beifen::beiFenMuLu();
     QVERIFY(QDir().mkpath(muLu));
@@ -1397,17 +1400,7 @@ void tst_faults::rotationGoesByTheAgeOfTheFiles()
     QFETCH(QStringList, liuXia);
     JiaYuan jia;
     TiShi tishi;
-    struct SheZhi {
-        SheZhi()
-        {
-            QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff"))
-                .setValue(QStringLiteral("keepBackups"), 3);
-        }
-        ~SheZhi()
-        {
-            QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).remove(QStringLiteral("keepBackups"));
-        }
-    } sheZhi;
+    const BaoLiu baoLiu(3);
     const QString muLu = beifen::beiFenMuLu();
     QVERIFY(QDir().mkpath(muLu));
     const QString qian = QStringLiteral("墨舟-ink-skiff-");
@@ -1452,17 +1445,7 @@ void tst_faults::damagedBackupIsKeptApart()
     QFETCH(QString, sunHuai);
     JiaYuan jia;
     TiShi tishi;
-    struct SheZhi {
-        SheZhi()
-        {
-            QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff"))
-                .setValue(QStringLiteral("keepBackups"), 2);
-        }
-        ~SheZhi()
-        {
-            QSettings(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff")).remove(QStringLiteral("keepBackups"));
-        }
-    } sheZhi;
+    const BaoLiu baoLiu(2);
     auto w = xinChuangKou();
     for (int i = 0; i < 300; ++i)
         QVERIFY(zhiXing(
