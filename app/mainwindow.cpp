@@ -11,6 +11,7 @@
 #include "tishi.h"
 #include "tongzhi.h"
 #include "zidongbeifen.h"
+#include "zhongyangmoxing.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -23,7 +24,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSqlDatabase>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -221,7 +221,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(qpb_BangZhu, &QPushButton::clicked, this, &MainWindow::bangZhuAnNiuTiShi);
     connect(qtm_DengLuHou, &QTimer::timeout, this, &MainWindow::dengLuHou);
     connect(qtv_BiaoGe, &QTableView::doubleClicked, this, &MainWindow::qtv_ShuangJi);
-    connect(qsim_BiaoGe, &QStandardItemModel::itemChanged, this, &MainWindow::qsim_YongHu_XiuGaiWanShuJu);
+    connect(qsim_BiaoGe, &QAbstractItemModel::dataChanged, this, &MainWindow::qsim_YongHu_XiuGaiWanShuJu);
     connect(shuJiTongZhi::zhiYou(), &shuJiTongZhi::bianLe, this, &MainWindow::shuJiBianLe);
 }
 

@@ -14,7 +14,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
-class QStandardItem;
 class QTimer;
 class QWidget;
 class chongZhiAnNiu;
@@ -48,8 +47,9 @@ public:
     QString xiuGaiQianShuJu;
     int shuangJiHang = -1;
     int shuangJiLie = -1;
-    QModelIndex shuangJiSuoYin;
-    QModelIndex shuangJiIDSuoYin;
+    // Persistent: a sort while the editor is open moves the cell, and these follow it.
+    QPersistentModelIndex shuangJiSuoYin;
+    QPersistentModelIndex shuangJiIDSuoYin;
 
     // Permanent widgets.
     QWidget* qw_ZhongYang = nullptr;
@@ -108,7 +108,7 @@ private slots:
     void qpb_ShuJi_onclick();
     void qpb_LieChuSuoYouYongHu_onclick();
     void qtv_ShuangJi(QModelIndex index);
-    void qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item);
+    void qsim_YongHu_XiuGaiWanShuJu(const QModelIndex& i);
     void qpb_Zeng_onclick();
     void qpb_Shan_onclick();
     void qpb_Gai_onclick();

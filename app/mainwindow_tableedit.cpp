@@ -11,10 +11,10 @@
 #include "tishi.h"
 #include "tongzhi.h"
 #include "users.h"
+#include "zhongyangmoxing.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QStandardItemModel>
 #include <QTableView>
 
 namespace {
@@ -34,10 +34,10 @@ QString tiHuanShuoMing(const QString& kanDao, const QString& cunDe, const QStrin
 }
 
 // Writes a cell on the program's behalf, so the change handler ignores it.
-void xieDanYuanGe(QStandardItem* item, const QString& wenBen)
+void xieDanYuanGe(const QModelIndex& i, const QString& wenBen)
 {
     zhengZaiTianChong = 1;
-    item->setData(wenBen, Qt::EditRole);
+    qsim_BiaoGe->setData(i, wenBen, Qt::EditRole);
     zhengZaiTianChong = -1;
 }
 
@@ -112,18 +112,18 @@ void MainWindow::qtv_ShuangJi(QModelIndex index)
     }
 }
 
-void MainWindow::qsim_YongHu_XiuGaiWanShuJu(QStandardItem* item)
+void MainWindow::qsim_YongHu_XiuGaiWanShuJu(const QModelIndex& item)
 {
     if (zhengZaiTianChong == 1)
         return;
-    // Only the cell whose editor was opened counts. Comparing indexes never dereferences the
-    // remembered one, which a refill may have left pointing at items that no longer exist.
-    if (!item || item->index() != shuangJiSuoYin)
+    // Only the cell whose editor was opened counts; a refill drops the remembered one.
+    if (!item.isValid() || item != shuangJiSuoYin)
         return;
 
-    const QString v = item->text();
+    const QString v = item.data(Qt::EditRole).toString();
     const int c = shuangJiLie;
-    const store::Id id = qsim_BiaoGe->index(item->row(), 0).data(Qt::DisplayRole).toLongLong();
+    // By the row the cell is in now, whatever order the table was sorted into meanwhile.
+    const store::Id id = qsim_BiaoGe->index(item.row(), 0).data(Qt::DisplayRole).toLongLong();
 
     auto xinXi = [this](const QString& wenBen) { tishi::puTong(this, tishi::XIN_XI, wenBen); };
     auto huiFu = [&]() { xieDanYuanGe(item, xiuGaiQianShuJu); };

@@ -3,9 +3,9 @@
 #include "biaoge.h"
 #include "quanju.h"
 #include "shujiziduan.h"
+#include "zhongyangmoxing.h"
 
 #include <QRegularExpression>
-#include <QStandardItemModel>
 
 namespace liebiaowenjian {
 
@@ -18,7 +18,7 @@ bool shiShuZi(const QString& t)
 BiaoGeNeiRong duQuBiaoGe()
 {
     BiaoGeNeiRong n;
-    QStandardItemModel* m = qsim_BiaoGe;
+    const ZhongYangMoXing* m = qsim_BiaoGe;
     const liebiao::JiLu& jl = liebiao::jiLu();
     n.jiLu = jl;
     n.jiLu.lie.clear();

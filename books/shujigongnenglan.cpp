@@ -78,6 +78,18 @@ QString tiHuanShuoMing(const shuji::ShuJi& queRen, const shuji::ShuJi& cunDe, co
     return lianxu::tiHuanShuoMing(QStringLiteral("这本书"), ziDuan);
 }
 
+// After a write of one book the table lists every stored book, as a full listing shows it; a
+// table that already lists them all takes just that row again.
+void lieChuHou(QWidget* zhuRen, store::Id id)
+{
+    const liebiao::JiLu& jl = liebiao::jiLu();
+    if (jl.zhongLei == liebiao::ZhongLei::ShuJi && jl.souSuo.isEmpty() && liebiao::gengXinShuJi(zhuRen, id)) {
+        liebiao::zhengLiShiTu();
+        return;
+    }
+    liebiao::lieChuSuoYouShuJi(zhuRen, false);
+}
+
 }  // namespace
 
 shuJiGongNengLan::shuJiGongNengLan(QWidget* parent) : QGroupBox(parent)
@@ -554,7 +566,7 @@ void shuJiGongNengLan::xingZengShuJi()
                                      : QStringLiteral("添加成功。\nID【%1】已被其他终端占用，本书的ID为【%2】。")
                                            .arg(xinId)
                                            .arg(jg.id),
-                      false, [this] { qingKongZiDuan(); }, [this] { liebiao::lieChuSuoYouShuJi(this, false); });
+                      false, [this] { qingKongZiDuan(); }, [this, id = jg.id] { lieChuHou(this, id); });
 }
 
 bool shuJiGongNengLan::zhaoShu(QLineEdit* ziDuan, store::Id* shuId, const QString& biaoTi, const QString& meiYou)
@@ -592,7 +604,7 @@ void shuJiGongNengLan::shanChuShuJi()
     tongzhi::shuJiBianLe();
     lianxu::chengGong(
         this, QStringLiteral("删除成功。"), false, [this] { qle_ShuJi_Shan_ID->clear(); },
-        [this] { liebiao::lieChuSuoYouShuJi(this, false); });
+        [this, shuId] { lieChuHou(this, shuId); });
 }
 
 void shuJiGongNengLan::xiuGaiShuJi()
@@ -630,9 +642,9 @@ void shuJiGongNengLan::xiuGaiShuJi()
     xin = duBiaoDan();
     const shuji::GaiJieGuo jg = shuji::xiuGai(shuId, xin, shizhong::jinTian());
     // Another desk may have given the title to a book or deleted this one since the checks.
-    const auto shuMeiLe = [this] {
+    const auto shuMeiLe = [this, shuId] {
         lianxu::juJue(this, qle_ShuJi_Gai_ID, QStringLiteral("要修改的书籍ID不存在。"), tishi::TI_SHI);
-        liebiao::lieChuSuoYouShuJi(this, false);
+        lieChuHou(this, shuId);
     };
     if (!lianxu::xieWan(this, jg, {QStringLiteral("修改失败。error："), mingChong, shuMeiLe}))
         return;
@@ -644,7 +656,7 @@ void shuJiGongNengLan::xiuGaiShuJi()
             qingKongZiDuan();
             xiuGaiYiTian = 0;
         },
-        [this] { liebiao::lieChuSuoYouShuJi(this, false); });
+        [this, shuId] { lieChuHou(this, shuId); });
 }
 
 void shuJiGongNengLan::tianChongXiuGai()

@@ -28,29 +28,6 @@ int hangYouId(const QStandardItemModel* m, int id, int lie = 0)
     return -1;
 }
 
-// When the central table lists the stored books and holds this one, show its new state and borrower.
-void gengXinZhongYang(int id, const QString& zhuangTai, const QString& jieYueRen)
-{
-    const liebiao::JiLu& jl = liebiao::jiLu();
-    const int lieId = jl.lieHao(QStringLiteral("id"));
-    const int lieZhuangTai = jl.lieHao(QStringLiteral("zhuangTai"));
-    const int lieJieYueRen = jl.lieHao(QStringLiteral("jieYueReng"));
-    if (jl.zhongLei != liebiao::ZhongLei::ShuJi || lieId < 0 || lieZhuangTai < 0 || lieJieYueRen < 0)
-        return;
-    const int hang = hangYouId(qsim_BiaoGe, id, lieId);
-    if (hang < 0)
-        return;
-    // A fill, not an edit: the table-edit handler must not see these writes.
-    zhengZaiTianChong = 1;
-    for (const auto& [lie, zhi] : {std::pair<int, QString>{lieZhuangTai, zhuangTai}, {lieJieYueRen, jieYueRen}}) {
-        if (QStandardItem* x = qsim_BiaoGe->item(hang, lie))
-            x->setText(zhi);
-        else
-            qsim_BiaoGe->setItem(hang, lie, new QStandardItem(zhi));
-    }
-    zhengZaiTianChong = -1;
-}
-
 }  // namespace
 
 void JieHuanGongNengLan::qpb_JieHuan_TuShuGuan_Jie_Onclick()
@@ -106,9 +83,7 @@ void JieHuanGongNengLan::jieHuan(bool jie, const CeBian& yuan, const CeBian& mu,
         // Another desk lent, returned or deleted the book since this one listed it.
         chongXinSouSuo(tuShuGuan(), WEI_JIE);
         chongXinSouSuo(jieShuReng(), YI_JIE);
-        const jiehuan::DuShuJieGuo xian = jiehuan::duShu(id);
-        if (xian.youHang)
-            gengXinZhongYang(id, xian.zhuangTai, xian.jieYueReng);
+        liebiao::gengXinShuJi(this, id);
         tishi::xinXi(this, tishi::TI_SHI, jie ? JIE_CHU_CHONG_TU : HUAN_HUI_CHONG_TU);
         return;
     }
@@ -128,7 +103,8 @@ void JieHuanGongNengLan::jieHuan(bool jie, const CeBian& yuan, const CeBian& mu,
         mu.moXing->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("书名"), QStringLiteral("ISBN")});
     mu.moXing->appendRow({new QStandardItem(idWenBen), new QStandardItem(shu.shuMing), new QStandardItem(shu.ISBN)});
 
-    gengXinZhongYang(id, jie ? YI_JIE : WEI_JIE, jieYueRen);
+    // The central listing of the books shows the book's new state and borrower.
+    liebiao::gengXinShuJi(this, id);
     tongzhi::shuJiBianLe();
 
     tishi::xinXi(this, tishi::TI_SHI, jie ? QStringLiteral("借出书籍成功。") : QStringLiteral("还回书籍成功。"));

@@ -8,6 +8,7 @@
 #include "shizhong.h"
 #include "tishi.h"
 #include "users.h"
+#include "zhongyangmoxing.h"
 
 #include <QBrush>
 #include <QHeaderView>
@@ -146,99 +147,24 @@ private:
     QVector<Lie> lie_;
 };
 
-// The central model. A fill leaves its record here; emptying the model, or changing its header
-// or its columns by any other means, drops the record, so it never outlives what it describes.
-class ZhongYangMoXing final : public QStandardItemModel
-{
-public:
-    ZhongYangMoXing()
-    {
-        connect(this, &QAbstractItemModel::modelReset, this, &ZhongYangMoXing::diuQi);
-        connect(this, &QAbstractItemModel::columnsInserted, this, &ZhongYangMoXing::diuQi);
-        connect(this, &QAbstractItemModel::columnsRemoved, this, &ZhongYangMoXing::diuQi);
-        connect(this, &QAbstractItemModel::columnsMoved, this, &ZhongYangMoXing::diuQi);
-        connect(this, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o) {
-            if (o == Qt::Horizontal)
-                diuQi();
-        });
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& i) const override
-    {
-        const Qt::ItemFlags f = QStandardItemModel::flags(i);
-        return jiLu_.cunChu() ? f : f & ~Qt::ItemIsEditable;
-    }
-
-    // Between the two, whatever a fill does to the model is the fill's own.
-    void kaiShi()
-    {
-        tianChong_ = true;
-        jiLu_ = JiLu();
-    }
-    void jieShu(const JiLu& jl)
-    {
-        jiLu_ = jl;
-        tianChong_ = false;
-    }
-
-    JiLu jiLu_;
-
-private:
-    void diuQi()
-    {
-        if (!tianChong_)
-            jiLu_ = JiLu();
-    }
-
-    bool tianChong_ = false;
-};
-
 ZhongYangMoXing* zhongYang()
 {
-    return dynamic_cast<ZhongYangMoXing*>(qsim_BiaoGe);
+    return qsim_BiaoGe;
 }
 
-// Setting a model on a table view leaves the replaced selection models of the view and
-// of its two headers alive and still following the model, so every listing would add
-// listeners that react to each inserted row. Only the view's current one is kept.
-void qingLiXuanZe(QTableView* v)
-{
-    QItemSelectionModel* dangQian = v->selectionModel();
-    for (QObject* o : {static_cast<QObject*>(v), static_cast<QObject*>(v->horizontalHeader()),
-                       static_cast<QObject*>(v->verticalHeader())}) {
-        for (QItemSelectionModel* s : o->findChildren<QItemSelectionModel*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (s == dangQian)
-                continue;
-            s->setModel(nullptr);
-            s->deleteLater();
-        }
-    }
-}
-
-// Refills `m` with a header and the rows handed to hang() one by one. Cells that exist
-// and were only ever written by a fill are overwritten in place (central model only),
-// new rows are appended whole, and rows beyond the new count are dropped when the fill
-// ends. The central view is detached meanwhile, so no view reacts row by row.
+// Refills a panel's own model `m` with a header and the rows handed to hang() one by one.
+// Cells that exist and were only ever written by a fill are overwritten in place, new rows
+// are appended whole, and rows beyond the new count are dropped when the fill ends.
 class TianChongQi
 {
 public:
-    TianChongQi(QStandardItemModel* m, const QStringList& biaoTou, bool fangHu, const JiLu& jl = JiLu())
-        : m_(m), fangHu_(fangHu), lieShu_(biaoTou.size()), quChong_(lieShu_), jiLu_(jl)
+    TianChongQi(QStandardItemModel* m, const QStringList& biaoTou, bool fangHu)
+        : m_(m), fangHu_(fangHu), lieShu_(biaoTou.size()), quChong_(lieShu_)
     {
         if (fangHu_)
             zhengZaiTianChong = 1;
-        zhongYang_ = m_ == qsim_BiaoGe ? zhongYang() : nullptr;
-        if (zhongYang_)
-            zhongYang_->kaiShi();  // half a listing is none
-        v_ = (m_ == qsim_BiaoGe && qtv_BiaoGe && qtv_BiaoGe->model() == m_) ? qtv_BiaoGe : nullptr;
-        if (v_) {
-            v_->setModel(nullptr);
-            qingLiXuanZe(v_);
-        }
-        // Cells are overwritten without signals, so only while no view shows the model;
-        // another kind of listing has nothing to reuse.
-        if (!v_ || m_->columnCount() != lieShu_)
-            m_->clear();
+        // Cells are overwritten without signals, which no view would notice.
+        m_->clear();
         m_->setColumnCount(lieShu_);
         m_->setHorizontalHeaderLabels(biaoTou);
         jiuHangShu_ = m_->rowCount();
@@ -253,12 +179,6 @@ public:
     {
         if (r_ < jiuHangShu_)
             m_->removeRows(r_, jiuHangShu_ - r_);
-        if (v_) {
-            v_->setModel(m_);
-            qingLiXuanZe(v_);
-        }
-        if (zhongYang_)
-            zhongYang_->jieShu(jiLu_);
         if (fangHu_)
             zhengZaiTianChong = -1;
     }
@@ -296,9 +216,6 @@ private:
     bool fangHu_;
     int lieShu_;
     QuChong quChong_;
-    JiLu jiLu_;
-    ZhongYangMoXing* zhongYang_ = nullptr;
-    QTableView* v_ = nullptr;
     int jiuHangShu_ = 0;
     int r_ = 0;
     QList<QStandardItem*> xinHang_;
@@ -357,19 +274,34 @@ ZhongLei zhongLei()
     return jiLu().zhongLei;
 }
 
-QStandardItemModel* xinZhongYangMoXing()
+ZhongYangMoXing* xinZhongYangMoXing()
 {
     return new ZhongYangMoXing;
 }
 
-void tianChong(QStandardItemModel* m, const QStringList& biaoTou, const HangJi& hang, bool fangHu, const JiLu& jl)
+void tianChong(QStandardItemModel* m, const QStringList& biaoTou, const HangJi& hang, bool fangHu)
 {
-    TianChongQi t(m, biaoTou, fangHu, jl);
+    TianChongQi t(m, biaoTou, fangHu);
     QVector<QString> wenBen;
     for (const Hang& h : hang) {
         wenBen = QVector<QString>(h.begin(), h.end());
         t.hang(wenBen.constData(), wenBen.size());
     }
+}
+
+void tianChong(ZhongYangMoXing* m, const QStringList& biaoTou, const HangJi& hang, bool fangHu, const JiLu& jl)
+{
+    store::HangKuai kuai(biaoTou.size());
+    QVector<QString> wenBen(biaoTou.size());
+    for (const Hang& h : hang) {
+        for (int c = 0; c < wenBen.size(); ++c)
+            wenBen[c] = h.value(c);
+        kuai.jiaHang(wenBen.constData());
+    }
+    const int qian = zhengZaiTianChong;
+    m->tianChong(biaoTou, std::move(kuai), jl);
+    if (!fangHu)
+        zhengZaiTianChong = qian;
 }
 
 void zhengLiShiTu(bool jiaoDian)
@@ -378,10 +310,35 @@ void zhengLiShiTu(bool jiaoDian)
         return;
     qtv_BiaoGe->setModel(qsim_BiaoGe);
     qtv_BiaoGe->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The header shows no sort until the user asks for one: the listing keeps its own order.
+    QHeaderView* t = qtv_BiaoGe->horizontalHeader();
+    if (qsim_BiaoGe->paiXuLie() < 0 && t->sortIndicatorSection() >= 0)
+        t->setSortIndicator(-1, Qt::AscendingOrder);
+    if (!qtv_BiaoGe->isSortingEnabled())
+        qtv_BiaoGe->setSortingEnabled(true);
     qtv_BiaoGe->setAlternatingRowColors(true);
     qtv_BiaoGe->setStyleSheet(QStringLiteral("alternate-background-color:white;alternate-background-color:lightGray"));
     if (jiaoDian)
         qtv_BiaoGe->setFocus(Qt::OtherFocusReason);
+}
+
+bool gengXinShuJi(QWidget* zhuRen, store::Id id)
+{
+    const JiLu& jl = jiLu();
+    if (jl.zhongLei != ZhongLei::ShuJi)
+        return false;
+    store::HangKuai kuai(shuji::lieBiaoLie().size());
+    const store::JieGuo jg = store::duKuai(shuji::yiHangYuJu(id), &kuai);
+    const bool quanBu = jl.souSuo.isEmpty();
+    if (!jg.wan()) {
+        if (quanBu)
+            lieChuSuoYouShuJi(zhuRen, false);  // says why the table could not follow
+        return true;
+    }
+    // A search shows the rows it found: a row it did not find does not join it.
+    if (quanBu || qsim_BiaoGe->hangYouId(id) >= 0)
+        qsim_BiaoGe->gengXinHang(id, kuai);
+    return true;
 }
 
 void qingKong()
@@ -455,12 +412,9 @@ bool lieChuSuoYouShuJi(QWidget* zhuRen, bool jianCha)
     if (jianCha && !jianChaShuJuKu(zhuRen))
         return false;
     // A statement that fails lists no rows under the header, and says why.
-    store::JieGuo jg;
-    {
-        TianChongQi t(qsim_BiaoGe, shuJiBiaoTou(), true, shuJiJiLu());
-        const int lieShu = shuji::lieBiaoLie().size();
-        jg = store::duHang(shuji::suoYouYuJu(), lieShu, [&](const QString* h) { t.hang(h, lieShu); });
-    }
+    store::HangKuai kuai(shuji::lieBiaoLie().size());
+    const store::JieGuo jg = store::duKuai(shuji::suoYouYuJu(), &kuai);
+    qsim_BiaoGe->tianChong(shuJiBiaoTou(), std::move(kuai), shuJiJiLu());
     zhengLiShiTu();
     if (!jg.wan())
         tishi::duShiBai(zhuRen, jg.cuoWu);
@@ -474,25 +428,22 @@ void moHuChaXunShuJi(QWidget* zhuRen, const QString& t)
         qingKong();
         return;
     }
-    // The fill starts with the first row, so a query without rows leaves the table alone
+    // The table is filled once rows were found, so a query without rows leaves the table alone
     // until the refusal empties it.
-    std::unique_ptr<TianChongQi> tc;
-    const int lieShu = shuji::lieBiaoLie().size();
-    const store::JieGuo jg = store::duHang(shuji::moHuChaXunYuJu(t), lieShu, [&](const QString* h) {
-        if (!tc)
-            tc = std::make_unique<TianChongQi>(qsim_BiaoGe, shuJiBiaoTou(), true, shuJiJiLu());
-        tc->hang(h, lieShu);
-    });
-    if (!jg.wan() && !tc) {
+    store::HangKuai kuai(shuji::lieBiaoLie().size());
+    const store::JieGuo jg = store::duKuai(shuji::moHuChaXunYuJu(t), &kuai);
+    if (!jg.wan() && kuai.hangShu() == 0) {
         tishi::duShiBai(zhuRen, jg.cuoWu);  // a failed read is no "nothing found"
         return;
     }
-    if (!tc) {
+    if (kuai.hangShu() == 0) {
         tishi::xinXi(zhuRen, tishi::TI_SHI, QStringLiteral("没有符合查询条件的记录。"));
         qingKong();
         return;
     }
-    tc.reset();
+    JiLu jl = shuJiJiLu();
+    jl.souSuo = t;
+    qsim_BiaoGe->tianChong(shuJiBiaoTou(), std::move(kuai), jl);
     zhengLiShiTu();
 }
 
@@ -532,11 +483,13 @@ store::JieGuo tianChongJieYue(jieyue::LieBiao lb, const QString& t, const QStrin
     jl.souSuo = t;
     jl.banJi = banJi;
     jl.lie = jieYueLie();
-    TianChongQi tc(qsim_BiaoGe, biaoTou, true, jl);
-    return jieyue::lieChuDuZhe(lb, shizhong::jinTian(), t, banJi, [&](const QString* h) {
+    store::HangKuai kuai(lieShu);
+    const store::JieGuo jg = jieyue::lieChuDuZhe(lb, shizhong::jinTian(), t, banJi, [&](const QString* h) {
         *youHang = true;
-        tc.hang(h, lieShu, !h[jieyue::YU_QI_LIE].isEmpty());
+        kuai.jiaHang(h);
     });
+    qsim_BiaoGe->tianChong(biaoTou, std::move(kuai), jl, jieyue::YU_QI_LIE);
+    return jg;
 }
 
 store::JieGuo tianChongWeiDengJi()

@@ -8,6 +8,7 @@
 
 class QStandardItemModel;
 class QWidget;
+class ZhongYangMoXing;
 
 namespace liebiao {
 
@@ -46,16 +47,25 @@ ZhongLei zhongLei();
 
 // The central model: it keeps the record and offers no cell for editing unless it lists a
 // stored table.
-QStandardItemModel* xinZhongYangMoXing();
+ZhongYangMoXing* xinZhongYangMoXing();
 
 // Replaces header, rows and columns of `m` by the given rows. Cheap for large listings:
-// rows are built before insertion. `fangHu` raises zhengZaiTianChong around the fill. A fill
-// of the central model leaves `jl` as its record.
-void tianChong(QStandardItemModel* m, const QStringList& biaoTou, const HangJi& hang, bool fangHu,
+// rows are built before insertion. `fangHu` raises zhengZaiTianChong around the fill.
+void tianChong(QStandardItemModel* m, const QStringList& biaoTou, const HangJi& hang, bool fangHu);
+// The same for the central model, which the fill leaves with `jl` as its record (its own
+// fill is always guarded; `fangHu` false leaves the guard as it found it afterwards).
+void tianChong(ZhongYangMoXing* m, const QStringList& biaoTou, const HangJi& hang, bool fangHu,
                const JiLu& jl = JiLu());
 
+// After a write of the book with this id: when the central table lists every stored book, its
+// row is read again and takes its place in the listing (or leaves it), as a full listing
+// would show it, without reading the rest; any other listing of the books is listed again.
+// False when the central table lists no books.
+bool gengXinShuJi(QWidget* zhuRen, store::Id id);
+
 // Re-attaches qsim_BiaoGe to the central view and dresses it as after every listing; the
-// view takes the focus unless `jiaoDian` is false.
+// view takes the focus unless `jiaoDian` is false. A click on a header sorts by that column,
+// a second one the other way; a new listing comes in its own order.
 void zhengLiShiTu(bool jiaoDian = true);
 
 // Empties the central model entirely (rows, columns and header labels); it lists nothing.

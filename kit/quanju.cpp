@@ -1,13 +1,12 @@
 #include "quanju.h"
 
 #include "biaoge.h"
-
-#include <QStandardItemModel>
+#include "zhongyangmoxing.h"
 
 // Definition order is the order of static initialisation.
 QString dangQianLeiXing;
 QString dangQianYongHuMing;
-QStandardItemModel* qsim_BiaoGe = liebiao::xinZhongYangMoXing();
+ZhongYangMoXing* qsim_BiaoGe = liebiao::xinZhongYangMoXing();
 QSqlDatabase shuJuKu;
 
 static void zhuCeZiYuan()

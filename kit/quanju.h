@@ -1,12 +1,12 @@
 #pragma once
 // Globals shared by the window and the panels.
 #include "cihui.h"
+#include "zhongyangmoxing.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QVector>
 
-class QStandardItemModel;
 class QTableView;
 class QGroupBox;
 class QLabel;
@@ -15,7 +15,7 @@ class QVBoxLayout;
 
 extern QString dangQianLeiXing;          // user type of the last login; the only source of rights
 extern QString dangQianYongHuMing;       // name of the last login, for what a write records of who did it
-extern QStandardItemModel* qsim_BiaoGe;  // model of the central table
+extern ZhongYangMoXing* qsim_BiaoGe;     // model of the central table
 extern QSqlDatabase shuJuKu;             // the one connection (default connection name)
 
 extern int dangQianGongNeng;   // the chosen function by its number in the window's table, 0 (login) for none

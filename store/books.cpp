@@ -65,6 +65,11 @@ YuJu suoYouYuJu()
     return {QStringLiteral("SELECT ") + lie() + QStringLiteral(" FROM shuJi ORDER BY id ASC"), {}};
 }
 
+YuJu yiHangYuJu(Id id)
+{
+    return {QStringLiteral("SELECT ") + lie() + QStringLiteral(" FROM shuJi WHERE id = ?"), {id}};
+}
+
 YuJu moHuChaXunYuJu(const QString& t)
 {
     const QString moShi = QStringLiteral("%") + t + QStringLiteral("%");

@@ -12,6 +12,8 @@ using store::Id;
 
 // The columns of lieBiaoLie(), every row in id order.
 store::YuJu suoYouYuJu();
+// The columns of lieBiaoLie() of the book with this id (no row when there is none).
+store::YuJu yiHangYuJu(Id id);
 // Rows whose any column is LIKE %t% (t bound once per column; "%" and "_" in t
 // stay wildcards), in id order.
 store::YuJu moHuChaXunYuJu(const QString& t);

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 namespace store {
 
 int mangDengDaiHaoMiao = 5000;
@@ -465,6 +467,89 @@ JieGuo duHang(const YuJu& y, int lieShu, const std::function<void(const QString*
         },
         jieShou);
     return jg;
+}
+
+namespace {
+
+// The file's own handle behind the driver, null when the connection is no open SQLite one.
+sqlite3* sqliteJuBing(const QSqlDatabase& db)
+{
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+bool bangDing(sqlite3_stmt* s, const QVariantList& zhi)
+{
+    for (int i = 0; i < zhi.size(); ++i) {
+        const QVariant& v = zhi.at(i);
+        int jg = SQLITE_OK;
+        if (v.isNull()) {
+            jg = sqlite3_bind_null(s, i + 1);
+        } else {
+            switch (v.userType()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::Bool:
+                jg = sqlite3_bind_int64(s, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+                jg = sqlite3_bind_double(s, i + 1, v.toDouble());
+                break;
+            default: {
+                const QByteArray u = v.toString().toUtf8();
+                jg = sqlite3_bind_text(s, i + 1, u.constData(), u.size(), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (jg != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+JieGuo duKuai(const YuJu& y, HangKuai* kuai)
+{
+    const int lieShu = kuai->lieShu();
+    auto tongYong = [&] {
+        return duHang(y, lieShu, [&](const QString* h) { kuai->jiaHang(h); });
+    };
+    if (!juJue().isEmpty() || shiFuWuQi())
+        return tongYong();
+    sqlite3* db = sqliteJuBing(lianJie());
+    sqlite3_stmt* s = nullptr;
+    const QByteArray sql = y.sql.toUtf8();
+    // Whatever the engine refuses before the first row goes the driver's way, so the user
+    // reads the driver's own words for it.
+    if (!db || sqlite3_prepare_v2(db, sql.constData(), sql.size(), &s, nullptr) != SQLITE_OK || !s
+        || sqlite3_column_count(s) < lieShu || !bangDing(s, y.bangDing)) {
+        sqlite3_finalize(s);
+        return tongYong();
+    }
+    QVector<const char*> zi(lieShu);
+    QVector<int> chang(lieShu);
+    int jg = SQLITE_ROW;
+    while ((jg = sqlite3_step(s)) == SQLITE_ROW) {
+        for (int c = 0; c < lieShu; ++c) {
+            zi[c] = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+            chang[c] = sqlite3_column_bytes(s, c);
+        }
+        kuai->jiaHang(zi.constData(), chang.constData());
+    }
+    JieGuo j;
+    if (jg == SQLITE_DONE)
+        j.jieJu = JieJu::Wan;
+    else
+        j.cuoWu = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(s);
+    kuai->shouJin();
+    return j;
 }
 
 HangJieGuo duHang(const YuJu& y, int lieShu)

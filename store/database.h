@@ -2,6 +2,7 @@
 // The database file and the one way every store file talks to it: statements with bound
 // values, each returning its outcome with the driver's text.
 #include "fuwuqi.h"
+#include "hangkuai.h"
 #include "jieguo.h"
 #include "peizhi.h"
 
@@ -87,6 +88,10 @@ HangJieGuo duHang(const YuJu& y, int lieShu);
 // server `meiHang` runs on the caller's thread while later rows are still being read, so it
 // must not call the store itself.
 JieGuo duHang(const YuJu& y, int lieShu, const std::function<void(const QString* hang)>& meiHang);
+// Appends every row (kuai->lieShu() columns) to `kuai`. On the file the texts are read as the
+// engine keeps them (UTF-8), with no text object per cell; on a server as duHang reads them.
+// On a failure `kuai` may hold part of the rows.
+JieGuo duKuai(const YuJu& y, HangKuai* kuai);
 // The first column of the first row.
 ZhiJieGuo duZhi(const YuJu& y);
 // One statement that changes data (on a server in a transaction of its own, so that a

@@ -706,7 +706,7 @@ void tst_backup::badImportLeavesLiveFile()
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
     QVERIFY(liebiao::lieChuSuoYouShuJi(w.get()));
     QCOMPARE(qsim_BiaoGe->rowCount(), 1);
-    QCOMPARE(qsim_BiaoGe->item(0, 1)->text(), QStringLiteral("原有的书"));
+    QCOMPARE(qsim_BiaoGe->index(0, 1).data().toString(), QStringLiteral("原有的书"));
 }
 
 void tst_backup::importOfLiveFileItself_data()
@@ -801,7 +801,7 @@ void tst_backup::safetyCopyUndoesImport()
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
     QVERIFY(liebiao::lieChuSuoYouShuJi(w.get()));
     QCOMPARE(qsim_BiaoGe->rowCount(), 1);
-    QCOMPARE(qsim_BiaoGe->item(0, 1)->text(), QStringLiteral("误导入前的书"));
+    QCOMPARE(qsim_BiaoGe->index(0, 1).data().toString(), QStringLiteral("误导入前的书"));
 }
 
 void tst_backup::serverImportNeedsAdministrator_data()

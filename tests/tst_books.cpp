@@ -91,8 +91,7 @@ QStringList biaoTou()
 {
     QStringList l;
     for (int c = 0; c < qsim_BiaoGe->columnCount(); ++c) {
-        QStandardItem* x = qsim_BiaoGe->horizontalHeaderItem(c);
-        l << (x ? x->text() : QString());
+        l << qsim_BiaoGe->headerData(c, Qt::Horizontal).toString();
     }
     return l;
 }
@@ -547,7 +546,7 @@ void tst_books::listAll()
     QCOMPARE(biaoGe(), hangJi);
     for (int r = 0; r < qsim_BiaoGe->rowCount(); ++r)
         for (int c = 0; c < 11; ++c)
-            QVERIFY(qsim_BiaoGe->item(r, c));
+            QVERIFY(qsim_BiaoGe->index(r, c).isValid());
     QCOMPARE(zhengZaiTianChong, -1);
     QCOMPARE(qtv_BiaoGe->model(), qsim_BiaoGe);
     QCOMPARE(qtv_BiaoGe->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
@@ -575,11 +574,10 @@ void tst_books::refillShowsWhatIsStored()
 
     // A cell that was edited in the table shows the stored value again.
     QObject::disconnect(qsim_BiaoGe, nullptr, h.w, nullptr);
-    qsim_BiaoGe->item(2, 2)->setText(QStringLiteral("改过"));
-    qsim_BiaoGe->item(3, 1)->setFlags(Qt::ItemIsEnabled);
+    qsim_BiaoGe->setData(qsim_BiaoGe->index(2, 2), QStringLiteral("改过"));
     QVERIFY(h.dian(QStringLiteral("列出所有书籍")));
     QVERIFY(biaoGeDengYuShuJuKu());
-    QVERIFY(qsim_BiaoGe->item(3, 1)->flags() & Qt::ItemIsEditable);
+    QVERIFY(qsim_BiaoGe->flags(qsim_BiaoGe->index(3, 1)) & Qt::ItemIsEditable);
 
     // A short result, then everything again.
     QVERIFY(h.dian(QStringLiteral("查询书籍记录")));
@@ -661,7 +659,7 @@ void tst_books::fuzzySearch()
         QCOMPARE(h.tishi.zuiHou().kuang->parentWidget(), h.p);
         QCOMPARE(qsim_BiaoGe->rowCount(), 0);
         QCOMPARE(qsim_BiaoGe->columnCount(), 0);
-        QVERIFY(!qsim_BiaoGe->horizontalHeaderItem(0));
+        QVERIFY(!qsim_BiaoGe->headerData(0, Qt::Horizontal).isValid());
     }
     QCOMPARE(zhengZaiTianChong, -1);
     // The query form stays as it was, and nothing was changed.
@@ -1317,9 +1315,9 @@ void tst_books::fillGuard()
             ++tianChongZhong;
     };
     QObject jieShou;
-    connect(qsim_BiaoGe, &QStandardItemModel::rowsInserted, &jieShou, ji);
-    connect(qsim_BiaoGe, &QStandardItemModel::itemChanged, &jieShou, ji);
-    connect(qsim_BiaoGe, &QStandardItemModel::dataChanged, &jieShou, ji);
+    connect(qsim_BiaoGe, &QAbstractItemModel::rowsInserted, &jieShou, ji);
+    connect(qsim_BiaoGe, &QAbstractItemModel::modelReset, &jieShou, ji);
+    connect(qsim_BiaoGe, &QAbstractItemModel::dataChanged, &jieShou, ji);
 
     QVERIFY(h.dian(QStringLiteral("列出所有书籍")));
     QVERIFY(h.dian(QStringLiteral("查询书籍记录")));
@@ -1337,9 +1335,9 @@ void tst_books::fillGuard()
     // A cell changed outside a fill is replaced by the next fill, still under the guard,
     // and the table edit handler makes no change of its own.
     QObject::disconnect(qsim_BiaoGe, nullptr, h.w, nullptr);
-    qsim_BiaoGe->item(0, 1)->setText(QStringLiteral("改过"));
-    connect(qsim_BiaoGe, SIGNAL(itemChanged(QStandardItem*)), h.w,
-            SLOT(qsim_YongHu_XiuGaiWanShuJu(QStandardItem*)));
+    qsim_BiaoGe->setData(qsim_BiaoGe->index(0, 1), QStringLiteral("改过"));
+    connect(qsim_BiaoGe, SIGNAL(dataChanged(QModelIndex, QModelIndex, QVector<int>)), h.w,
+            SLOT(qsim_YongHu_XiuGaiWanShuJu(QModelIndex)));
     shouDao.clear();
     QVERIFY(h.dian(QStringLiteral("列出所有书籍")));
     QVERIFY(shouDao.contains(1));
@@ -1356,32 +1354,28 @@ void tst_books::listedCellsEditLikePlainItems()
     QVERIFY(h.dian(QStringLiteral("列出所有书籍")));
     QObject::disconnect(qsim_BiaoGe, nullptr, h.w, nullptr);
 
-    // The same edits on a listed cell and on a plain item give the same data and signals.
+    // The same edits on a listed cell and on a plain model give the same data and signals.
     QStandardItemModel canKao;
-    canKao.appendRow({new QStandardItem(QStringLiteral("1")), new QStandardItem(QStringLiteral("Dune"))});
-    qRegisterMetaType<QStandardItem*>();
-    QSignalSpy shi(qsim_BiaoGe, &QStandardItemModel::itemChanged);
-    QSignalSpy kao(&canKao, &QStandardItemModel::itemChanged);
-    auto bianJi = [](QStandardItem* x) {
-        x->setText(QStringLiteral("Dune"));  // unchanged
-        x->setData(QStringLiteral("Dune 2"), Qt::EditRole);
-        x->setToolTip(QStringLiteral("提示"));
-        x->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        x->setText(QStringLiteral("沙丘"));
+    canKao.appendRow({new QStandardItem(QStringLiteral("1")), new QStandardItem(QStringLiteral("Dune")),
+                      new QStandardItem(QStringLiteral("Frank Herbert"))});
+    QSignalSpy shi(qsim_BiaoGe, &QAbstractItemModel::dataChanged);
+    QSignalSpy kao(&canKao, &QAbstractItemModel::dataChanged);
+    auto bianJi = [](QAbstractItemModel* m) {
+        const QModelIndex i = m->index(0, 1);
+        QVERIFY(m->setData(i, QStringLiteral("Dune")));  // unchanged
+        QVERIFY(m->setData(i, QStringLiteral("Dune 2"), Qt::EditRole));
+        QVERIFY(m->setData(i, QStringLiteral("沙丘"), Qt::DisplayRole));
     };
-    bianJi(qsim_BiaoGe->item(0, 1));
-    bianJi(canKao.item(0, 1));
-    QCOMPARE(kao.count(), 4);  // every edit but the unchanged text
+    bianJi(qsim_BiaoGe);
+    bianJi(&canKao);
+    QCOMPARE(kao.count(), 2);  // every edit but the unchanged text
     QCOMPARE(shi.count(), kao.count());
-    QStandardItem* x = qsim_BiaoGe->item(0, 1);
-    QStandardItem* y = canKao.item(0, 1);
-    for (int role : {int(Qt::DisplayRole), int(Qt::EditRole), int(Qt::ToolTipRole)})
-        QCOMPARE(x->data(role), y->data(role));
-    QCOMPARE(x->flags(), y->flags());
-    QCOMPARE(x->text(), QStringLiteral("沙丘"));
+    for (int role : {int(Qt::DisplayRole), int(Qt::EditRole)})
+        QCOMPARE(qsim_BiaoGe->index(0, 1).data(role), canKao.index(0, 1).data(role));
+    QCOMPARE(qsim_BiaoGe->index(0, 1).data().toString(), QStringLiteral("沙丘"));
     // An untouched cell reads like a plain one too.
-    QCOMPARE(qsim_BiaoGe->item(0, 2)->data(Qt::EditRole), QVariant(QStringLiteral("Frank Herbert")));
-    QCOMPARE(qsim_BiaoGe->item(0, 2)->flags(), QStandardItem().flags());
+    QCOMPARE(qsim_BiaoGe->index(0, 2).data(Qt::EditRole), QVariant(QStringLiteral("Frank Herbert")));
+    QCOMPARE(qsim_BiaoGe->flags(qsim_BiaoGe->index(0, 2)), canKao.flags(canKao.index(0, 2)));
 }
 
 QTEST_MAIN(tst_books)

@@ -67,15 +67,15 @@ int shu(const QString& ming, const QString& isbn, const QString& zhuangTai, cons
     return zhi(QStringLiteral("SELECT max(id) FROM shuJi")).toInt();
 }
 
-QStringList lie(const QStandardItemModel* m, int c = 0)
+QStringList lie(const QAbstractItemModel* m, int c = 0)
 {
     QStringList t;
     for (int r = 0; r < m->rowCount(); ++r)
-        t << (m->item(r, c) ? m->item(r, c)->text() : QString());
+        t << m->index(r, c).data().toString();
     return t;
 }
 
-QStringList biaoTou(const QStandardItemModel* m)
+QStringList biaoTou(const QAbstractItemModel* m)
 {
     QStringList t;
     for (int c = 0; c < m->columnCount(); ++c)
@@ -620,7 +620,7 @@ void tst_circulation::listAllAndFreeSearchFillTheCentralTable()
     lieChu->click();
     QCOMPARE(qsim_BiaoGe->rowCount(), 3);
     QCOMPARE(qsim_BiaoGe->columnCount(), 11);
-    QCOMPARE(qsim_BiaoGe->item(1, 9)->text(), QStringLiteral("屈"));
+    QCOMPARE(qsim_BiaoGe->index(1, 9).data().toString(), QStringLiteral("屈"));
 
     p->qte_JieHuan_ChaXun->setPlainText(QStringLiteral("离"));
     chaXun->click();
@@ -792,7 +792,7 @@ void tst_circulation::centralListingFollowsLendAndReturn()
     } else {
         zhengZaiTianChong = 1;
         qsim_BiaoGe->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("用户名")});
-        qsim_BiaoGe->appendRow({new QStandardItem(QString::number(b)), new QStandardItem(QStringLiteral("admin"))});
+        qsim_BiaoGe->appendRow({QString::number(b), QStringLiteral("admin")});
         zhengZaiTianChong = -1;
     }
     const QList<QStringList> qian = [] {
@@ -800,13 +800,13 @@ void tst_circulation::centralListingFollowsLendAndReturn()
         for (int r = 0; r < qsim_BiaoGe->rowCount(); ++r) {
             QStringList h;
             for (int k = 0; k < qsim_BiaoGe->columnCount(); ++k)
-                h << (qsim_BiaoGe->item(r, k) ? qsim_BiaoGe->item(r, k)->text() : QString());
+                h << qsim_BiaoGe->index(r, k).data().toString();
             t << h;
         }
         return t;
     }();
     const int zhuangTaiLie = 8, renLie = 9;
-    auto ge = [](int r, int k) { return qsim_BiaoGe->item(r, k) ? qsim_BiaoGe->item(r, k)->text() : QString(); };
+    auto ge = [](int r, int k) { return qsim_BiaoGe->index(r, k).data().toString(); };
 
     // Lend the second book: its row in the central listing shows the new state and borrower.
     souSuo(p, true, QStringLiteral("978"));
@@ -888,7 +888,7 @@ void tst_circulation::listThatIsNotTheStoredBooksStaysAsItIs()
     QCOMPARE(biaoTou(qsim_BiaoGe), liebiao::shuJiBiaoTou());
     QCOMPARE(qsim_BiaoGe->rowCount(), 1);
     for (int k = 0; k < hang.size(); ++k)
-        QCOMPARE(qsim_BiaoGe->item(0, k)->text(), hang[k]);
+        QCOMPARE(qsim_BiaoGe->index(0, k).data().toString(), hang[k]);
 }
 
 QTEST_MAIN(tst_circulation)

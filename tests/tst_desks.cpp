@@ -275,8 +275,8 @@ void tst_desks::bookAddForm()
     if (tiShi.startsWith(QStringLiteral("添加成功。"))) {
         // The central table lists the book under the id it got.
         QCOMPARE(qsim_BiaoGe->rowCount(), id.size());
-        QCOMPARE(qsim_BiaoGe->item(id.size() - 1, 0)->text(), id.last());
-        QCOMPARE(qsim_BiaoGe->item(id.size() - 1, 1)->text(), QStringLiteral("三国演义"));
+        QCOMPARE(qsim_BiaoGe->index(id.size() - 1, 0).data().toString(), id.last());
+        QCOMPARE(qsim_BiaoGe->index(id.size() - 1, 1).data().toString(), QStringLiteral("三国演义"));
     }
 }
 

@@ -933,7 +933,7 @@ void tst_faults::lockedReadIsAFailure()
     QVERIFY2(tishi.jiLu.first().wenBen.startsWith(QStringLiteral("读取数据库失败。error：database is locked")),
              qPrintable(tishi.jiLu.first().wenBen));
     if (wenGuo)
-        QCOMPARE(qsim_BiaoGe->item(0, 1)->text(), QStringLiteral("三体"));  // the old value is back
+        QCOMPARE(qsim_BiaoGe->index(0, 1).data().toString(), QStringLiteral("三体"));  // the old value is back
     x.shaSi();
     if (caoZuo == QLatin1String("login")) {
         QCOMPARE(w->yiDengLu, 0);

@@ -469,7 +469,7 @@ void tst_layout::enterRunsTheSearch()
     qsim_BiaoGe->clear();
 
     QLineEdit* e = nullptr;
-    QStandardItemModel* m = qsim_BiaoGe;
+    QAbstractItemModel* m = qsim_BiaoGe;
     QString yao = QStringLiteral("三");
     if (chang == QLatin1String("user")) {
         e = w->dangQianZiBiaoDan->qle_Cha_NeiRong;

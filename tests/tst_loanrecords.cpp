@@ -75,7 +75,7 @@ QStringList lie(int c)
 {
     QStringList t;
     for (int r = 0; r < qsim_BiaoGe->rowCount(); ++r)
-        t << qsim_BiaoGe->item(r, c)->text();
+        t << qsim_BiaoGe->index(r, c).data().toString();
     return t;
 }
 
@@ -668,11 +668,11 @@ void tst_loanrecords::listsAndOverdueInRed()
     c.p->qpb_JiLu_YuQi->click();
     QCOMPARE(lie(0), QStringList({"一"}));
     QCOMPARE(lie(6), QStringList({"4"}));
-    QCOMPARE(qsim_BiaoGe->item(0, 0)->foreground().color(), QColor(Qt::red));
+    QCOMPARE(qsim_BiaoGe->index(0, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
     c.p->qpb_JiLu_DangQian->click();
     QCOMPARE(lie(0), QStringList({"一", "二"}));
-    QCOMPARE(qsim_BiaoGe->item(0, 3)->foreground().color(), QColor(Qt::red));
-    QVERIFY(qsim_BiaoGe->item(1, 3)->foreground().color() != QColor(Qt::red));
+    QCOMPARE(qsim_BiaoGe->index(0, 3).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    QVERIFY(qsim_BiaoGe->index(1, 3).data(Qt::ForegroundRole).value<QBrush>().color() != QColor(Qt::red));
     // History: Enter in the search field runs it; nothing found is refused.
     c.p->qle_JiLu_LiShi->setFocus();
     QTRY_VERIFY(c.p->qle_JiLu_LiShi->hasFocus());
@@ -800,8 +800,8 @@ void tst_loanrecords::unregisteredBorrowers()
     auto biao = [] {
         QStringList r;
         for (int i = 0; i < qsim_BiaoGe->rowCount(); ++i)
-            r << QStringList{qsim_BiaoGe->item(i, 0)->text(), qsim_BiaoGe->item(i, 1)->text(),
-                             qsim_BiaoGe->item(i, 2)->text()}
+            r << QStringList{qsim_BiaoGe->index(i, 0).data().toString(), qsim_BiaoGe->index(i, 1).data().toString(),
+                             qsim_BiaoGe->index(i, 2).data().toString()}
                      .join(QLatin1Char('|'));
         return r;
     };
@@ -810,7 +810,7 @@ void tst_loanrecords::unregisteredBorrowers()
     b->click();
     QCOMPARE(c.tishi.jiLu.size(), 0);
     QCOMPARE(qsim_BiaoGe->columnCount(), 3);
-    QCOMPARE(qsim_BiaoGe->horizontalHeaderItem(0)->text(), QStringLiteral("借阅人"));
+    QCOMPARE(qsim_BiaoGe->headerData(0, Qt::Horizontal).toString(), QStringLiteral("借阅人"));
     // The reader's name is not among them; names only in the history are.
     QCOMPARE(biao(), QStringList({"张三|1|1", "旧客|0|1", "路人|1|2"}));
     QCOMPARE(liebiao::jiLu().mingCheng(), QStringLiteral("未登记借阅人"));

@@ -209,12 +209,12 @@ void tst_readerprints::loanListsWithCardAndClass()
     anNiu(p, list)->click();
     QCOMPARE(c.tishi.jiLu.size(), 0);
     QCOMPARE(qsim_BiaoGe->columnCount(), 9);
-    QCOMPARE(qsim_BiaoGe->horizontalHeaderItem(7)->text(), QStringLiteral("卡号"));
-    QCOMPARE(qsim_BiaoGe->horizontalHeaderItem(8)->text(), QStringLiteral("班级"));
+    QCOMPARE(qsim_BiaoGe->headerData(7, Qt::Horizontal).toString(), QStringLiteral("卡号"));
+    QCOMPARE(qsim_BiaoGe->headerData(8, Qt::Horizontal).toString(), QStringLiteral("班级"));
     QStringList hang;
     for (int r = 0; r < qsim_BiaoGe->rowCount(); ++r)
-        hang << QStringList{qsim_BiaoGe->item(r, 0)->text(), qsim_BiaoGe->item(r, 2)->text(),
-                            qsim_BiaoGe->item(r, 7)->text(), qsim_BiaoGe->item(r, 8)->text()}
+        hang << QStringList{qsim_BiaoGe->index(r, 0).data().toString(), qsim_BiaoGe->index(r, 2).data().toString(),
+                            qsim_BiaoGe->index(r, 7).data().toString(), qsim_BiaoGe->index(r, 8).data().toString()}
                     .join(QLatin1Char('|'));
     hang.sort();
     rows.sort();
@@ -311,7 +311,7 @@ void tst_readerprints::cardsOfTheChosenReaders()
     const int ka = liebiao::jiLu().lieHao(QStringLiteral("kaHao"));
     for (int n = 0; n < chosen.size(); ++n) {
         int r = 0;
-        while (r < qsim_BiaoGe->rowCount() && qsim_BiaoGe->item(r, ka)->text() != chosen[n])
+        while (r < qsim_BiaoGe->rowCount() && qsim_BiaoGe->index(r, ka).data().toString() != chosen[n])
             ++r;
         QVERIFY(r < qsim_BiaoGe->rowCount());
         const QModelIndex i = qsim_BiaoGe->index(r, ka);

@@ -136,13 +136,12 @@ QList<int> biaoGeID()
 {
     QList<int> l;
     for (int r = 0; r < qsim_BiaoGe->rowCount(); ++r)
-        l << qsim_BiaoGe->item(r, 0)->text().toInt();
+        l << qsim_BiaoGe->index(r, 0).data().toString().toInt();
     return l;
 }
 QString danYuanGe(int r, int c)
 {
-    QStandardItem* it = qsim_BiaoGe->item(r, c);
-    return it ? it->text() : QString();
+    return qsim_BiaoGe->index(r, c).data().toString();
 }
 
 const QString ADMIN_XS = QStringLiteral("admin（管理员）");
@@ -413,7 +412,7 @@ void tst_users::query()
         QVERIFY(fuChuangKouShi(h.tishi, f));
         QCOMPARE(qsim_BiaoGe->rowCount(), 0);
         QCOMPARE(qsim_BiaoGe->columnCount(), 0);
-        QVERIFY(!qsim_BiaoGe->horizontalHeaderItem(0));
+        QVERIFY(!qsim_BiaoGe->headerData(0, Qt::Horizontal).isValid());
     } else {
         QVERIFY(h.tishi.jiLu.isEmpty());
         QCOMPARE(biaoGeID(), ids);
