@@ -302,6 +302,8 @@ private slots:
     void fieldLengthLimits();
     void fillGuard();
     void listedCellsEditLikePlainItems();
+    void writesUpdateTheListingInPlace_data();
+    void writesUpdateTheListingInPlace();
 };
 
 void tst_books::initTestCase()
@@ -1376,6 +1378,69 @@ void tst_books::listedCellsEditLikePlainItems()
     // An untouched cell reads like a plain one too.
     QCOMPARE(qsim_BiaoGe->index(0, 2).data(Qt::EditRole), QVariant(QStringLiteral("Frank Herbert")));
     QCOMPARE(qsim_BiaoGe->flags(qsim_BiaoGe->index(0, 2)), canKao.flags(canKao.index(0, 2)));
+}
+
+void tst_books::writesUpdateTheListingInPlace_data()
+{
+    QTest::addColumn<QString>("xie");
+    QTest::addColumn<int>("paiXu");  // the column the listing is sorted by (descending), -1 for none
+    for (const char* x : {"add", "modify", "delete"}) {
+        QTest::addRow("%s, listing order", x) << QString::fromLatin1(x) << -1;
+        QTest::addRow("%s, sorted by price", x) << QString::fromLatin1(x) << 5;
+    }
+}
+
+// After a write in the books panel the table shows what a new listing (sorted the same way)
+// shows, without listing again: what the user chose in the table stays chosen.
+void tst_books::writesUpdateTheListingInPlace()
+{
+    QFETCH(QString, xie);
+    QFETCH(int, paiXu);
+    HuanJing h({{1, {"红楼梦", "曹雪芹", "", "", "59.70"}},
+                {2, {"Dune", "Frank Herbert", "", "", "9.5"}},
+                {5, {"三体", "刘慈欣", "", "", "23"}},
+                {7, {"活着", "余华", "", "", "100"}}},
+               QStringLiteral("admin"), DuLi);
+    QVERIFY(h.p);
+    QVERIFY(h.dian(QStringLiteral("列出所有书籍")));
+    if (paiXu >= 0)
+        qtv_BiaoGe->sortByColumn(paiXu, Qt::DescendingOrder);
+    const int xuan = biaoGeId().indexOf(QStringLiteral("5"));
+    QVERIFY(xuan >= 0);
+    qtv_BiaoGe->setCurrentIndex(qsim_BiaoGe->index(xuan, 1));
+    QSignalSpy chongZhi(qsim_BiaoGe, &QAbstractItemModel::modelReset);
+
+    if (xie == QLatin1String("add")) {
+        QVERIFY(h.dian(QStringLiteral("新增书籍记录")));
+        tianBiaoDan(h.p, {QStringLiteral("围城"), QStringLiteral("钱锺书"), "", "", QStringLiteral("30")});
+        QTest::ignoreMessage(QtDebugMsg, "8");  // the id the new book got
+        h.tishi.daFu(QStringLiteral("确定"));
+        QVERIFY(h.dian(QStringLiteral("新增书籍")));
+        QCOMPARE(h.tishi.wenBen().last(), QStringLiteral("添加成功。"));
+    } else if (xie == QLatin1String("modify")) {
+        QVERIFY(h.dian(QStringLiteral("修改书籍记录")));
+        h.hangBian(QStringLiteral("要修改的用户ID："))->setText(QStringLiteral("2"));
+        tianBiaoDan(h.p, {QStringLiteral("Dune"), QStringLiteral("Frank Herbert"), "", "", QStringLiteral("45")});
+        h.tishi.daFu(QStringLiteral("确定"));
+        QVERIFY(h.dian(QStringLiteral("修改书籍")));
+        QCOMPARE(h.tishi.wenBen().last(), QStringLiteral("修改成功。"));
+    } else {
+        QVERIFY(h.dian(QStringLiteral("删除书籍记录")));
+        h.hangBian(QStringLiteral("要删除的书籍ID:"))->setText(QStringLiteral("1"));
+        QTest::ignoreMessage(QtDebugMsg, "红楼梦");
+        h.tishi.daFu(QStringLiteral("确定"));
+        QVERIFY(h.dian(QStringLiteral("删除书籍")));
+        QCOMPARE(h.tishi.wenBen().last(), QStringLiteral("删除成功。"));
+    }
+    QCOMPARE(chongZhi.count(), 0);
+    QCOMPARE(qtv_BiaoGe->currentIndex().siblingAtColumn(0).data().toString(), QStringLiteral("5"));
+    const QList<QStringList> xian = biaoGe();
+    QCOMPARE(xian.size(), xie == QLatin1String("add") ? 5 : xie == QLatin1String("delete") ? 3 : 4);
+
+    QVERIFY(h.dian(QStringLiteral("列出所有书籍")));
+    if (paiXu >= 0)
+        qtv_BiaoGe->sortByColumn(paiXu, Qt::DescendingOrder);
+    QCOMPARE(xian, biaoGe());
 }
 
 QTEST_MAIN(tst_books)

@@ -175,6 +175,7 @@ private slots:
     void centralListingFollowsLendAndReturn_data();
     void centralListingFollowsLendAndReturn();
     void listThatIsNotTheStoredBooksStaysAsItIs();
+    void lendInSortedListingMatchesRelist();
 };
 
 void tst_circulation::panelLayoutAndTables()
@@ -889,6 +890,50 @@ void tst_circulation::listThatIsNotTheStoredBooksStaysAsItIs()
     QCOMPARE(qsim_BiaoGe->rowCount(), 1);
     for (int k = 0; k < hang.size(); ++k)
         QCOMPARE(qsim_BiaoGe->index(0, k).data().toString(), hang[k]);
+}
+
+// A lend in a listing sorted by status moves the book's row where a new listing, sorted the same
+// way, puts it; the rest of the listing is not read again.
+void tst_circulation::lendInSortedListingMatchesRelist()
+{
+    Chang c;
+    c.chuangJian();
+    const int a = shu(QStringLiteral("三体"), QStringLiteral("978-1"), WEI);
+    const int b = shu(QStringLiteral("红楼梦"), QStringLiteral("978-2"), WEI);
+    const int d = shu(QStringLiteral("活着"), QStringLiteral("978-3"), WEI);
+    c.daKai();
+    JieHuanGongNengLan* p = c.p;
+    const int zhuangTaiLie = 8;
+    auto quanBu = [] {
+        QList<QStringList> t;
+        for (int r = 0; r < qsim_BiaoGe->rowCount(); ++r) {
+            QStringList h;
+            for (int k = 0; k < qsim_BiaoGe->columnCount(); ++k)
+                h << qsim_BiaoGe->index(r, k).data().toString();
+            t << h;
+        }
+        return t;
+    };
+    p->qpb_JieHuan_LieChuSuoYouShuJi->click();
+    qtv_BiaoGe->sortByColumn(zhuangTaiLie, Qt::DescendingOrder);  // 未借 before 已借
+    QCOMPARE(lie(qsim_BiaoGe), (QStringList{QString::number(a), QString::number(b), QString::number(d)}));
+    QSignalSpy chongZhi(qsim_BiaoGe, &QAbstractItemModel::modelReset);
+
+    souSuo(p, true, QStringLiteral("978-1"));
+    dianJi(p->qtv_JieHuan_TuShuGuan, 0);
+    QCOMPARE(p->tuShuGuanId, a);
+    p->qle_JieHuan_JieYueReng->setText(QStringLiteral("老周"));
+    c.tishi.qingKong();
+    c.tishi.daFu(QStringLiteral("确定"));
+    p->qpb_JieHuan_TuShuGuan_Jie->click();
+    QCOMPARE(c.tishi.wenBen().last(), QStringLiteral("借出书籍成功。"));
+    QCOMPARE(chongZhi.count(), 0);
+    QCOMPARE(lie(qsim_BiaoGe), (QStringList{QString::number(b), QString::number(d), QString::number(a)}));
+    const QList<QStringList> xian = quanBu();
+
+    p->qpb_JieHuan_LieChuSuoYouShuJi->click();
+    qtv_BiaoGe->sortByColumn(zhuangTaiLie, Qt::DescendingOrder);
+    QCOMPARE(quanBu(), xian);
 }
 
 QTEST_MAIN(tst_circulation)

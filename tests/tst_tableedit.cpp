@@ -10,11 +10,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QtTest>
+#include <algorithm>
 
 using namespace ceshi;
 
@@ -74,6 +76,9 @@ private slots:
     void listingsRecordWhatTheyList();
     void listsNotStoredOpenNoEditor_data();
     void listsNotStoredOpenNoEditor();
+    void headerClickSorts_data();
+    void headerClickSorts();
+    void editAfterSortWritesThatRow();
 
 private:
     void chuangKou(const QString& ming, const QString& miMa);
@@ -83,6 +88,8 @@ private:
     QLineEdit* bianJiQi() const;
     void bianJi(int r, int c, const QString& xin, const QString& daFu);
     void jianChaTiShi(const QStringList& yuQi);
+    void paiXuShu();
+    void dianBiaoTou(const QString& biaoQian);
     QList<QVariantList> kuaiZhao() const;
 
     std::unique_ptr<JiaYuan> jia_;
@@ -956,6 +963,108 @@ void tst_tableedit::listsNotStoredOpenNoEditor()
     }
     QCOMPARE(tishi_->jiLu.size(), 0);
     QCOMPARE(kuaiZhao(), qian);
+}
+
+// Two more books whose numbers and dates sort otherwise as text: ids 10 and 11, pages "302" and
+// "98", prices "9.5" and "100", dates "2008-1-5" and "2008-01-10".
+void tst_tableedit::paiXuShu()
+{
+    const QString shu =
+        QStringLiteral("INSERT INTO shuJi (id, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi, zhuangTai,"
+                       " jieYueReng, beiZhu) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QVERIFY(zhiXing(shu, {10, "三体", "刘慈欣", "9787536692930", "302", "9.5", "重庆出版社", "2008-1-5", "未借", "", ""}));
+    QVERIFY(zhiXing(shu, {11, "围城", "钱锺书", "9787020090006", "98", "100", "人民文学出版社", "2008-01-10", "未借", "", ""}));
+    QVERIFY(jiShuQiZhuiShang(QStringLiteral("shuJi")));
+}
+
+// A click in the middle of the header section labelled `biaoQian`.
+void tst_tableedit::dianBiaoTou(const QString& biaoQian)
+{
+    QHeaderView* t = qtv_BiaoGe->horizontalHeader();
+    int c = 0;
+    while (c < qsim_BiaoGe->columnCount() && qsim_BiaoGe->headerData(c, Qt::Horizontal).toString() != biaoQian)
+        ++c;
+    QVERIFY(c < qsim_BiaoGe->columnCount());
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                      QPoint(t->sectionViewportPosition(c) + t->sectionSize(c) / 2, t->height() / 2));
+}
+
+namespace {
+
+QStringList liebiaoId()
+{
+    QStringList id;
+    for (int r = 0; r < qsim_BiaoGe->rowCount(); ++r)
+        id << qsim_BiaoGe->index(r, 0).data().toString();
+    return id;
+}
+
+}  // namespace
+
+void tst_tableedit::headerClickSorts_data()
+{
+    QTest::addColumn<QString>("biaoQian");
+    QTest::addColumn<QStringList>("sheng");  // ids after the first click
+    // As text these would sort 1 10 11 2 / 2 1 10 11 / 11 2 1 10 / 2 1 11 10.
+    QTest::newRow("ids as numbers") << "ID" << QStringList{"1", "2", "10", "11"};
+    QTest::newRow("pages as numbers") << "页数" << QStringList{"11", "10", "2", "1"};
+    QTest::newRow("prices as numbers") << "价格" << QStringList{"10", "2", "1", "11"};
+    QTest::newRow("dates as dates") << "出版日期" << QStringList{"2", "1", "10", "11"};
+    QTest::newRow("titles as text") << "书名" << QStringList{"10", "11", "1", "2"};
+}
+
+void tst_tableedit::headerClickSorts()
+{
+    QFETCH(QString, biaoQian);
+    QFETCH(QStringList, sheng);
+    paiXuShu();
+    dengLuHeLieBiao(QStringLiteral("admin"), QStringLiteral("tulip"), 2);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(liebiaoId(), (QStringList{"1", "2", "10", "11"}));
+
+    dianBiaoTou(biaoQian);
+    QCOMPARE(liebiaoId(), sheng);
+    // A second click turns the order round.
+    dianBiaoTou(biaoQian);
+    QStringList jiang = sheng;
+    std::reverse(jiang.begin(), jiang.end());
+    QCOMPARE(liebiaoId(), jiang);
+    // The cells move with their rows.
+    for (int r = 0; r < qsim_BiaoGe->rowCount(); ++r) {
+        const auto cun = hang(QStringLiteral("SELECT shuMing, jiaGe FROM shuJi WHERE id = ?"),
+                              {qsim_BiaoGe->index(r, 0).data().toLongLong()});
+        QCOMPARE(cun.size(), 1);
+        QCOMPARE(qsim_BiaoGe->index(r, 1).data().toString(), cun.first().at(0).toString());
+        QCOMPARE(qsim_BiaoGe->index(r, 5).data().toString(), cun.first().at(1).toString());
+    }
+
+    // A new listing comes in its own order, the header showing no sort.
+    QVERIFY(liebiao::lieChuSuoYouShuJi(w_.get()));
+    QCOMPARE(liebiaoId(), (QStringList{"1", "2", "10", "11"}));
+    QCOMPARE(qtv_BiaoGe->horizontalHeader()->sortIndicatorSection(), -1);
+    QCOMPARE(tishi_->jiLu.size(), 0);
+}
+
+void tst_tableedit::editAfterSortWritesThatRow()
+{
+    paiXuShu();
+    dengLuHeLieBiao(QStringLiteral("admin"), QStringLiteral("tulip"), 2);
+    if (QTest::currentTestFailed())
+        return;
+    dianBiaoTou(QStringLiteral("价格"));
+    dianBiaoTou(QStringLiteral("价格"));
+    QCOMPARE(liebiaoId(), (QStringList{"11", "1", "2", "10"}));
+    const auto qian = hang(QStringLiteral("SELECT * FROM shuJi WHERE id <> 11 ORDER BY id"));
+
+    // The first row shown is book 11, whatever row it had in the listing.
+    bianJi(0, 1, QStringLiteral("围城（新版）"), QStringLiteral("确定"));
+    QCOMPARE(hang(QStringLiteral("SELECT shuMing FROM shuJi WHERE id = 11")).value(0).value(0).toString(),
+             QStringLiteral("围城（新版）"));
+    QCOMPARE(hang(QStringLiteral("SELECT * FROM shuJi WHERE id <> 11 ORDER BY id")), qian);
+    QCOMPARE(qsim_BiaoGe->index(0, 1).data().toString(), QStringLiteral("围城（新版）"));
+    QCOMPARE(qsim_BiaoGe->index(0, 0).data().toString(), QStringLiteral("11"));
+    QCOMPARE(tishi_->wenBen().last(), QStringLiteral("已保存。"));
 }
 
 QTEST_MAIN(tst_tableedit)
