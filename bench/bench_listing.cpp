@@ -5,13 +5,16 @@
 //   cmake --build <build> --target inkskiff_bench
 //   <build>/bench/inkskiff_bench [--runs N]
 //
-// For 10,000 and 100,000 books it prints one line per figure, with the median of N
-// rounds (default 5) and its ratio to the floor of the same round: the plain read of
-// all rows without a model (the floor), listing all books into the central table (the
-// first time in the process, after a 1 % result, and again over a full listing), a
-// search matching every book, a search matching about 1 %, and the process's peak
-// resident memory. Times include the repaint that follows the click.
+// For 10,000, 100,000 and 1,000,000 books it prints one line per figure, with the median
+// of N rounds (default 5; at most 3 for a million) and its ratio to the floor of the same
+// round: the plain read of all rows without a model (the floor), listing all books into
+// the central table (the first time in the process, after a 1 % result, and again over a
+// full listing), a search matching every book, a search matching about 1 %, the bytes the
+// listing holds per row, a sort by price, a scroll to the last row, the time the window
+// is busy when a book is added, modified or deleted (the write and the table following
+// it), and the process's peak resident memory. Times include the repaint that follows.
 #include "biaoge.h"
+#include "books.h"
 #include "database.h"
 #include "mainwindow.h"
 #include "quanju.h"
@@ -23,7 +26,8 @@
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QStandardItemModel>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -176,7 +180,8 @@ QVector<JieGuo> ceLiang(const char* ku, int ci)
         std::fflush(stdout);
         jieGuo.append({QString::fromLatin1(ming), n, ms});
     };
-    for (const int n : {10000, 100000}) {
+    for (const int n : {10000, 100000, 1000000}) {
+        const int lunShu = n >= 1000000 ? qMin(ci, 3) : ci;
         jianShuJu(n);
         liebiao::qingKong();
         duQuDiXian();  // warm the page cache
@@ -202,7 +207,7 @@ QVector<JieGuo> ceLiang(const char* ku, int ci)
         // cell already exists.
         enum { DI, LIE, ZAI, QUAN, YI, GE };
         QVector<double> ms[GE], bei[GE];
-        for (int i = 0; i < ci; ++i) {
+        for (int i = 0; i < lunShu; ++i) {
             const double d = haoMiao([] { duQuDiXian(); });
             ms[DI] << d;
             auto ji = [&](int k, double t) {
@@ -216,6 +221,15 @@ QVector<JieGuo> ceLiang(const char* ku, int ci)
             ji(QUAN, dian(quanBu));
         }
         hang(n, "floor: read all rows, no model", zhongWei(ms[DI]), 0);
+        {
+            QVector<double> kuai;
+            for (int i = 0; i < lunShu; ++i)
+                kuai << haoMiao([] {
+                    store::HangKuai k(shuji::lieBiaoLie().size());
+                    store::duKuai(shuji::suoYouYuJu(), &k);
+                });
+            hang(n, "of which the read into the block", zhongWei(kuai), 0);
+        }
         liebiao::lieChuSuoYouShuJi(&w);
         hang(n, "list all", zhongWei(ms[LIE]), zhongWei(bei[LIE]));
         hang(n, "list all again (refill after a write)", zhongWei(ms[ZAI]), zhongWei(bei[ZAI]));
@@ -226,6 +240,43 @@ QVector<JieGuo> ceLiang(const char* ku, int ci)
 
         liebiao::lieChuSuoYouShuJi(&w);
         QCoreApplication::processEvents();
+        std::printf("%6d  %-34s %8lld B\n", n, "held per row, all listed",
+                    qsim_BiaoGe->zhanYong() / qMax(1, qsim_BiaoGe->rowCount()));
+
+        // What follows a write: the store's write, then the table taking the one row (with
+        // the repaint); the second is what the in-place update costs instead of a relisting.
+        QVector<double> xieRu, zeng, gai, shan, pai, gun;
+        for (int i = 0; i < lunShu; ++i) {
+            const QDate jin = QDate::currentDate();
+            shuji::ZengJieGuo z;
+            xieRu << haoMiao([&] {
+                shuji::ShuJi s;
+                s.shuMing = QStringLiteral("新书 %1").arg(i);
+                s.jiaGe = QStringLiteral("42.00");
+                s.zhuangTai = WEI_JIE;
+                z = shuji::zengJia(n + 1 + i, s, jin);
+            });
+            zeng << dian([&] { liebiao::gengXinShuJi(&w, z.id); });
+            const store::Id id = 1 + (i * 7919) % n;
+            shuji::gengXinLie(id, QStringLiteral("jiaGe"), QStringLiteral("%1.50").arg(i), jin);
+            gai << dian([&] { liebiao::gengXinShuJi(&w, id); });
+            shuji::shanChu(z.id, jin);
+            shan << dian([&] { liebiao::gengXinShuJi(&w, z.id); });
+            pai << dian([&] { qtv_BiaoGe->sortByColumn(5, i % 2 ? Qt::DescendingOrder : Qt::AscendingOrder); });
+            gun << dian([&] {
+                qtv_BiaoGe->scrollToTop();
+                QCoreApplication::processEvents();
+                qtv_BiaoGe->scrollToBottom();
+            });
+        }
+        const QModelIndex zuiHou = qsim_BiaoGe->index(qsim_BiaoGe->rowCount() - 1, 0);
+        const bool kanDao = qtv_BiaoGe->viewport()->rect().intersects(qtv_BiaoGe->visualRect(zuiHou));
+        hang(n, "add a book: the store's write", zhongWei(xieRu), 0);
+        hang(n, "added book into the table", zhongWei(zeng), 0);
+        hang(n, "modified book into the table", zhongWei(gai), 0);
+        hang(n, "deleted book out of the table", zhongWei(shan), 0);
+        hang(n, "sort by price", zhongWei(pai), 0);
+        hang(n, kanDao ? "scroll to the last row (shown)" : "scroll to the last row (NOT shown)", zhongWei(gun), 0);
         std::printf("%6d  %-34s %8.1f MB\n", n, "peak memory (VmHWM), all listed", fengZhiKB() / 1024.0);
         std::fflush(stdout);
     }

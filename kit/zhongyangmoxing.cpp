@@ -271,41 +271,47 @@ void ZhongYangMoXing::sort(int lie, Qt::SortOrder shunXu)
     paiXuShunXu_ = shunXu;
     QVector<quint32>& h = kuai_.hang();
     const LieLei l = lieLei(jiLu_.lie.value(lie));
-    if (l == LieLei::WenBen) {
-        std::stable_sort(h.begin(), h.end(), [this](quint32 a, quint32 b) { return qianYu(a, b); });
-    } else {
-        // The values are worked out once per row, not once per comparison.
-        struct Jian {
-            double zhi;
-            double id;
-            bool you;
-            quint32 jiLu;
-        };
-        const int il = idLie();
-        std::vector<Jian> j;
-        j.reserve(size_t(h.size()));
-        for (quint32 p : std::as_const(h)) {
-            Jian k{0, 0, false, p};
+    // Each row's key is worked out once, not once per comparison: a text's bytes where they
+    // lie in the block, a number's or a date's value.
+    struct Jian {
+        const char* zi;
+        int chang;
+        bool you;
+        double zhi;
+        double id;
+        quint32 jiLu;
+    };
+    const int il = idLie();
+    std::vector<Jian> j;
+    j.reserve(size_t(h.size()));
+    for (quint32 p : std::as_const(h)) {
+        Jian k{nullptr, 0, true, 0, 0, p};
+        k.zi = kuai_.ziJie(p, lie, &k.chang);
+        if (l != LieLei::WenBen)
+            k.you = jianZhi(l, k.zi, k.chang, &k.zhi);
+        if (il >= 0) {
             int n = 0;
-            const char* z = kuai_.ziJie(p, lie, &n);
-            k.you = jianZhi(l, z, n, &k.zhi);
-            if (il >= 0) {
-                z = kuai_.ziJie(p, il, &n);
-                shuZhi(z, n, &k.id);
-            }
-            j.push_back(k);
+            const char* z = kuai_.ziJie(p, il, &n);
+            shuZhi(z, n, &k.id);
         }
-        const bool sheng = shunXu == Qt::AscendingOrder;
-        std::stable_sort(j.begin(), j.end(), [&](const Jian& a, const Jian& b) {
-            if (a.you != b.you)
-                return a.you;
-            if (a.you && a.zhi != b.zhi)
-                return sheng ? a.zhi < b.zhi : a.zhi > b.zhi;
-            return il >= 0 ? a.id < b.id : a.jiLu < b.jiLu;
-        });
-        for (int r = 0; r < h.size(); ++r)
-            h[r] = j[size_t(r)].jiLu;
+        j.push_back(k);
     }
+    const bool sheng = shunXu == Qt::AscendingOrder;
+    const bool wenBen = l == LieLei::WenBen;
+    std::stable_sort(j.begin(), j.end(), [&](const Jian& a, const Jian& b) {
+        if (a.you != b.you)
+            return a.you;  // texts without a value stay last in either order
+        int bi = 0;
+        if (wenBen)
+            bi = ziJieBi(a.zi, a.chang, b.zi, b.chang);
+        else if (a.you)
+            bi = a.zhi < b.zhi ? -1 : a.zhi > b.zhi ? 1 : 0;
+        if (bi != 0)
+            return sheng ? bi < 0 : bi > 0;
+        return il >= 0 ? a.id < b.id : a.jiLu < b.jiLu;
+    });
+    for (int r = 0; r < h.size(); ++r)
+        h[r] = j[size_t(r)].jiLu;
 
     if (!jiu.isEmpty()) {
         QHash<quint32, int> weiZhi;
@@ -412,21 +418,42 @@ void ZhongYangMoXing::gengXinHang(qlonglong id, const store::HangKuai& xin)
 {
     zhengZaiTianChong = 1;
     const int jiu = hangYouId(id);
-    if (jiu >= 0) {
-        beginRemoveRows(QModelIndex(), jiu, jiu);
+    const bool you = xin.hangShu() > 0 && xin.lieShu() == biaoTou_.size();
+    auto weiZhi = [this](quint32 p) {
+        const QVector<quint32>& hang = kuai_.hang();
+        return int(std::upper_bound(hang.begin(), hang.end(), p, [this](quint32 a, quint32 b) { return qianYu(a, b); })
+                   - hang.begin());
+    };
+    if (jiu >= 0)
         kuai_.fangQi(jiu);
-        kuai_.hang().remove(jiu);
-        endRemoveRows();
-    }
-    if (xin.hangShu() > 0 && xin.lieShu() == biaoTou_.size()) {
+    quint32 p = 0;
+    if (you) {
         QVector<QString> h(biaoTou_.size());
         for (int c = 0; c < h.size(); ++c)
             h[c] = xin.wenBen(0, c);
-        const quint32 p = kuai_.xinJiLu(h.constData());
-        const QVector<quint32>& hang = kuai_.hang();
-        const int r = int(std::upper_bound(hang.begin(), hang.end(), p,
-                                           [this](quint32 a, quint32 b) { return qianYu(a, b); })
-                          - hang.begin());
+        p = kuai_.xinJiLu(h.constData());
+    }
+    if (jiu >= 0 && you) {
+        // Where the row belongs with its new values, the others as they are.
+        const quint32 jiuJiLu = kuai_.hang().at(jiu);
+        kuai_.hang().remove(jiu);
+        const int r = weiZhi(p);
+        kuai_.hang().insert(jiu, jiuJiLu);
+        if (r == jiu) {
+            // Same place: the row keeps its selection and the view repaints one row.
+            kuai_.hang()[jiu] = p;
+            emit dataChanged(index(jiu, 0), index(jiu, biaoTou_.size() - 1), {Qt::DisplayRole, Qt::EditRole});
+            zhengZaiTianChong = -1;
+            return;
+        }
+    }
+    if (jiu >= 0) {
+        beginRemoveRows(QModelIndex(), jiu, jiu);
+        kuai_.hang().remove(jiu);
+        endRemoveRows();
+    }
+    if (you) {
+        const int r = weiZhi(p);
         beginInsertRows(QModelIndex(), r, r);
         kuai_.hang().insert(r, p);
         endInsertRows();

@@ -23,13 +23,28 @@ void HangKuai::xieChang(int n)
 
 quint32 HangKuai::xinJiLu(const char* const* zi, const int* chang)
 {
+    // Written through a pointer into room made once per row: a million rows of eleven cells
+    // would otherwise pay two checked appends per cell.
     const quint32 p = kaiShiJiLu();
+    int zuiDuo = 0;
+    for (int c = 0; c < lieShu_; ++c)
+        zuiDuo += (zi[c] ? chang[c] : 0) + 5;
+    zi_.resize(int(p) + zuiDuo);
+    char* w = zi_.data() + p;
     for (int c = 0; c < lieShu_; ++c) {
         const int n = zi[c] ? chang[c] : 0;
-        xieChang(n);
-        if (n > 0)
-            zi_.append(zi[c], n);
+        quint32 u = quint32(n);
+        while (u >= 0x80) {
+            *w++ = char((u & 0x7f) | 0x80);
+            u >>= 7;
+        }
+        *w++ = char(u);
+        if (n > 0) {
+            std::memcpy(w, zi[c], size_t(n));
+            w += n;
+        }
     }
+    zi_.resize(int(w - zi_.constData()));
     return p;
 }
 
