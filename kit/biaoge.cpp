@@ -484,10 +484,8 @@ store::JieGuo tianChongJieYue(jieyue::LieBiao lb, const QString& t, const QStrin
     jl.banJi = banJi;
     jl.lie = jieYueLie();
     store::HangKuai kuai(lieShu);
-    const store::JieGuo jg = jieyue::lieChuDuZhe(lb, shizhong::jinTian(), t, banJi, [&](const QString* h) {
-        *youHang = true;
-        kuai.jiaHang(h);
-    });
+    const store::JieGuo jg = jieyue::lieChuDuZhe(lb, shizhong::jinTian(), t, banJi, &kuai);
+    *youHang = kuai.hangShu() > 0;
     qsim_BiaoGe->tianChong(biaoTou, std::move(kuai), jl, jieyue::YU_QI_LIE);
     return jg;
 }

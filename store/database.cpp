@@ -514,11 +514,20 @@ bool bangDing(sqlite3_stmt* s, const QVariantList& zhi)
 
 }  // namespace
 
-JieGuo duKuai(const YuJu& y, HangKuai* kuai)
+JieGuo duZiJie(const YuJu& y, int lieShu, const std::function<void(const char* const*, const int*)>& meiHang)
 {
-    const int lieShu = kuai->lieShu();
+    QVector<const char*> zi(lieShu);
+    QVector<int> chang(lieShu);
     auto tongYong = [&] {
-        return duHang(y, lieShu, [&](const QString* h) { kuai->jiaHang(h); });
+        QVector<QByteArray> u(lieShu);
+        return duHang(y, lieShu, [&](const QString* h) {
+            for (int c = 0; c < lieShu; ++c) {
+                u[c] = h[c].toUtf8();
+                zi[c] = h[c].isNull() ? nullptr : u[c].constData();
+                chang[c] = u[c].size();
+            }
+            meiHang(zi.constData(), chang.constData());
+        });
     };
     if (!juJue().isEmpty() || shiFuWuQi())
         return tongYong();
@@ -532,15 +541,13 @@ JieGuo duKuai(const YuJu& y, HangKuai* kuai)
         sqlite3_finalize(s);
         return tongYong();
     }
-    QVector<const char*> zi(lieShu);
-    QVector<int> chang(lieShu);
     int jg = SQLITE_ROW;
     while ((jg = sqlite3_step(s)) == SQLITE_ROW) {
         for (int c = 0; c < lieShu; ++c) {
             zi[c] = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
             chang[c] = sqlite3_column_bytes(s, c);
         }
-        kuai->jiaHang(zi.constData(), chang.constData());
+        meiHang(zi.constData(), chang.constData());
     }
     JieGuo j;
     if (jg == SQLITE_DONE)
@@ -548,6 +555,14 @@ JieGuo duKuai(const YuJu& y, HangKuai* kuai)
     else
         j.cuoWu = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(s);
+    return j;
+}
+
+JieGuo duKuai(const YuJu& y, HangKuai* kuai)
+{
+    const JieGuo j = duZiJie(y, kuai->lieShu(), [kuai](const char* const* zi, const int* chang) {
+        kuai->jiaHang(zi, chang);
+    });
     kuai->shouJin();
     return j;
 }

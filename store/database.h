@@ -92,6 +92,9 @@ JieGuo duHang(const YuJu& y, int lieShu, const std::function<void(const QString*
 // engine keeps them (UTF-8), with no text object per cell; on a server as duHang reads them.
 // On a failure `kuai` may hold part of the rows.
 JieGuo duKuai(const YuJu& y, HangKuai* kuai);
+// Hands each row to `meiHang` as UTF-8 bytes and their lengths (`lieShu` cells; a null pointer
+// for NULL), read as duKuai reads them. The bytes are valid during the call only.
+JieGuo duZiJie(const YuJu& y, int lieShu, const std::function<void(const char* const* zi, const int* chang)>& meiHang);
 // The first column of the first row.
 ZhiJieGuo duZhi(const YuJu& y);
 // One statement that changes data (on a server in a transaction of its own, so that a

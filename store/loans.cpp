@@ -220,8 +220,9 @@ store::JieGuo lieChu(LieBiao lb, const QDate& jinTian, const QString& souSuo,
     return lieChuDuZhe(lb, jinTian, souSuo, QString(), meiHang);
 }
 
-store::JieGuo lieChuDuZhe(LieBiao lb, const QDate& jinTian, const QString& souSuo, const QString& banJi,
-                          const std::function<void(const QString*)>& meiHang)
+namespace {
+
+YuJu duZheYuJu(LieBiao lb, const QDate& jinTian, const QString& souSuo, const QString& banJi)
 {
     const QString jin = riQi(jinTian);
     // Only the loans of readers of that class.
@@ -248,6 +249,51 @@ store::JieGuo lieChuDuZhe(LieBiao lb, const QDate& jinTian, const QString& souSu
     }
     if (!banJi.isEmpty())
         y.bangDing << banJi;
+    return y;
+}
+
+}  // namespace
+
+store::JieGuo lieChuDuZhe(LieBiao lb, const QDate& jinTian, const QString& souSuo, const QString& banJi,
+                          store::HangKuai* kuai)
+{
+    static const QByteArray weiZhi = WEI_ZHI.toUtf8();
+    static const QByteArray yiShanChu = YI_SHAN_CHU.toUtf8();
+    const char* zi[9];
+    int chang[9];
+    QByteArray guiHuanRiQi;
+    auto shi = [](const char* p, int n, char c) { return p && n == 1 && *p == c; };
+    return store::duZiJie(duZheYuJu(lb, jinTian, souSuo, banJi), 11, [&](const char* const* h, const int* n) {
+        // The same texts as the rows the other form hands out, without a text object per cell.
+        for (int c = 0; c < 7; ++c) {
+            zi[c] = h[c];
+            chang[c] = h[c] ? n[c] : 0;
+        }
+        zi[KA_HAO_LIE] = h[9];
+        chang[KA_HAO_LIE] = h[9] ? n[9] : 0;
+        zi[BAN_JI_LIE] = h[10];
+        chang[BAN_JI_LIE] = h[10] ? n[10] : 0;
+        if (chang[3] == 0) {
+            zi[3] = weiZhi.constData();
+            chang[3] = weiZhi.size();
+        }
+        if (shi(h[7], n[7], '1') && chang[5] == 0) {
+            zi[5] = weiZhi.constData();
+            chang[5] = weiZhi.size();
+        }
+        if (shi(h[8], n[8], '1')) {
+            guiHuanRiQi = QByteArray(zi[5], chang[5]) + yiShanChu;
+            zi[5] = guiHuanRiQi.constData();
+            chang[5] = guiHuanRiQi.size();
+        }
+        kuai->jiaHang(zi, chang);
+    });
+}
+
+store::JieGuo lieChuDuZhe(LieBiao lb, const QDate& jinTian, const QString& souSuo, const QString& banJi,
+                          const std::function<void(const QString*)>& meiHang)
+{
+    const YuJu y = duZheYuJu(lb, jinTian, souSuo, banJi);
     QString hang[9];
     return store::duHang(y, 11, [&](const QString* h) {
         for (int c = 0; c < 7; ++c)

@@ -70,6 +70,9 @@ constexpr int YU_QI_LIE = 6;  // 逾期天数: empty unless overdue
 // lieBiaoTouDuZhe(); both empty for a loan to a free name); `banJi` not empty: only the loans of
 // readers of that class.
 store::HangJieGuo lieChuDuZhe(LieBiao lb, const QDate& jinTian, const QString& souSuo, const QString& banJi);
+// The same rows appended to `kuai` (9 columns), read as the engine keeps them.
+store::JieGuo lieChuDuZhe(LieBiao lb, const QDate& jinTian, const QString& souSuo, const QString& banJi,
+                          store::HangKuai* kuai);
 store::JieGuo lieChuDuZhe(LieBiao lb, const QDate& jinTian, const QString& souSuo, const QString& banJi,
                           const std::function<void(const QString* hang)>& meiHang);
 const QStringList& lieBiaoTouDuZhe();
