@@ -54,6 +54,8 @@ private slots:
     void overdue_data();
     void overdue();
     void lists();
+    void blockListsMatchTexts_data();
+    void blockListsMatchTexts();
     void undo_data();
     void undo();
     void closedNeverBeforeLent_data();
@@ -280,6 +282,52 @@ void tst_loans::lists()
     QCOMPARE(shuMing(jieyue::lieChu(jieyue::LieBiao::LiShi, jin, QStringLiteral("978-4"))), QStringList({"书4"}));
     QCOMPARE(jieyue::lieChu(jieyue::LieBiao::LiShi, jin, QStringLiteral("王五")).hang.at(0),
              QStringList({"书4", "978-4", "王五", "2026-01-05", "2026-02-04", "2026-01-06", ""}));
+}
+
+void tst_loans::blockListsMatchTexts_data()
+{
+    QTest::addColumn<int>("lieBiao");
+    QTest::addColumn<QString>("souSuo");
+    QTest::newRow("current") << int(jieyue::LieBiao::DangQian) << QString();
+    QTest::newRow("overdue") << int(jieyue::LieBiao::YuQi) << QString();
+    QTest::newRow("history") << int(jieyue::LieBiao::LiShi) << QString();
+    QTest::newRow("history search") << int(jieyue::LieBiao::LiShi) << QStringLiteral("张");
+}
+
+// The lists read into a block show the same texts as the rows of texts: unknown days, a deleted
+// book's mark, overdue days, cards and classes.
+void tst_loans::blockListsMatchTexts()
+{
+    QFETCH(int, lieBiao);
+    QFETCH(QString, souSuo);
+    KuJia k;
+    for (int i = 1; i <= 5; ++i)
+        zengShu(i, QStringLiteral("书%1").arg(i));
+    QVERIFY(jiehuan::jieChu(1, QStringLiteral("张三"), QDate(2026, 1, 10)).wan());
+    QVERIFY(jiehuan::jieChu(2, QStringLiteral("李四"), QDate(2026, 1, 1)).wan());
+    QVERIFY(jiehuan::jieChu(3, QStringLiteral("张三"), QDate(2026, 3, 1)).wan());
+    QVERIFY(jiehuan::jieChu(4, QStringLiteral("王五"), QDate(2026, 1, 5)).wan());
+    QVERIFY(jiehuan::huanHui(4, QDate(2026, 1, 6)).wan());
+    QVERIFY(jiehuan::jieChu(5, QStringLiteral("张四"), QDate(2026, 1, 7)).wan());
+    QVERIFY(shuji::shanChu(5, QDate(2026, 1, 8)).wan());
+    QVERIFY(store::xie({QStringLiteral("UPDATE jieYueJiLu SET jieChuRiQi = NULL WHERE shuId = 3"), {}}).wan());
+    QVERIFY(store::xie({QStringLiteral("UPDATE jieYueJiLu SET guiHuanRiQi = NULL WHERE shuId = 4"), {}}).wan());
+
+    const auto lb = jieyue::LieBiao(lieBiao);
+    const QDate jin(2026, 3, 1);
+    const store::HangJieGuo wenBen = jieyue::lieChuDuZhe(lb, jin, souSuo, QString());
+    QVERIFY(wenBen.wan());
+    QVERIFY(!wenBen.hang.isEmpty());
+    store::HangKuai kuai(jieyue::lieBiaoTouDuZhe().size());
+    QVERIFY(jieyue::lieChuDuZhe(lb, jin, souSuo, QString(), &kuai).wan());
+    QList<QStringList> kuaiHang;
+    for (int r = 0; r < kuai.hangShu(); ++r) {
+        QStringList h;
+        for (int c = 0; c < kuai.lieShu(); ++c)
+            h << kuai.wenBen(r, c);
+        kuaiHang << h;
+    }
+    QCOMPARE(kuaiHang, QList<QStringList>(wenBen.hang.begin(), wenBen.hang.end()));
 }
 
 namespace {
