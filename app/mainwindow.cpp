@@ -4,7 +4,9 @@
 #include "chongzhianniu.h"
 #include "database.h"
 #include "gongneng.h"
+#include "jieduantishi.h"
 #include "kuaizhao.h"
+#include "liekuan.h"
 #include "password.h"
 #include "quanju.h"
 #include "shuchumubiao.h"
@@ -96,6 +98,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     qtv_BiaoGe->setStyleSheet(QStringLiteral("alternate-background-color:white;alternate-background-color:lightGray"));
     // Editors open only through the double-click handler, which checks the user's rights.
     qtv_BiaoGe->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    liekuan::anZhuang(qtv_BiaoGe);
+    jieduantishi::anZhuang(qtv_BiaoGe);
     qtv_BiaoGe->setFocus(Qt::OtherFocusReason);
 
     // Function buttons and the bar toggle.

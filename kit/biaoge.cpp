@@ -2,6 +2,7 @@
 
 #include "books.h"
 #include "duzhe.h"
+#include "liekuan.h"
 #include "loans.h"
 #include "password.h"
 #include "quanju.h"
@@ -378,6 +379,7 @@ void zhengLiShiTu(bool jiaoDian)
         return;
     qtv_BiaoGe->setModel(qsim_BiaoGe);
     qtv_BiaoGe->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    liekuan::zhengLi(qtv_BiaoGe);
     qtv_BiaoGe->setAlternatingRowColors(true);
     qtv_BiaoGe->setStyleSheet(QStringLiteral("alternate-background-color:white;alternate-background-color:lightGray"));
     if (jiaoDian)
