@@ -361,10 +361,11 @@ QString like(const QString& lie)
 {
     if (!shiFuWuQi())
         return lie + QStringLiteral(" LIKE ?");
-    // SQLite folds A-Z only and knows no escape character; lower() and ILIKE fold more.
-    static const QString zhuan = QStringLiteral(", 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')");
-    return QStringLiteral("translate(CAST(") + lie + QStringLiteral(" AS TEXT)") + zhuan
-           + QStringLiteral(" LIKE translate(CAST(? AS TEXT)") + zhuan + QStringLiteral(" ESCAPE ''");
+    // SQLite folds A-Z only and knows no escape character. Under the "C" collation lower()
+    // folds A-Z only too, whatever the database's locale, and much faster than translate();
+    // the trigram indexes of the schema are made on exactly this expression.
+    return QStringLiteral("lower(CAST(") + lie + QStringLiteral(" AS TEXT) COLLATE \"C\")")
+           + QStringLiteral(" LIKE lower(CAST(? AS TEXT) COLLATE \"C\") ESCAPE ''");
 }
 
 YuJu jiShuQiHuiLuo(const QString& biao)

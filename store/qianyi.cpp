@@ -151,6 +151,48 @@ QVector<YuJu> buZhou2(bool fuWuQi)
     return r;
 }
 
+// Step 3: on a server, trigram indexes on the folded text (store::fangYan::like) of every
+// column the fuzzy searches of books and loan records compare, so that a search reads the
+// rows that match instead of folding every row. pg_trgm is a trusted extension that the
+// owner of the tables may add; where it cannot be added (not installed, no right to create it
+// in the database) the server goes on without these indexes, as fast as before, and the
+// server's log says why. Only the owner of the tables takes the step, as any other. A file
+// gets nothing: SQLite reads every row for a LIKE that starts with a wildcard, indexed or not.
+QVector<YuJu> buZhou3(bool fuWuQi)
+{
+    if (!fuWuQi)
+        return {};
+    const QStringList shuJi{QStringLiteral("id"),        QStringLiteral("shuMing"),    QStringLiteral("zuoZhe"),
+                            QStringLiteral("ISBN"),      QStringLiteral("yeShu"),      QStringLiteral("jiaGe"),
+                            QStringLiteral("chuBanShe"), QStringLiteral("chuBanRiQi"), QStringLiteral("zhuangTai"),
+                            QStringLiteral("jieYueReng"), QStringLiteral("beiZhu")};
+    const QStringList jieYue{QStringLiteral("shuMing"), QStringLiteral("ISBN"), QStringLiteral("jieYueRen")};
+    QString suoYin;
+    auto jia = [&suoYin](const QString& biao, const QStringList& lie) {
+        for (const QString& l : lie)
+            suoYin += QStringLiteral("CREATE INDEX IF NOT EXISTS %1_sou_%2 ON %1 USING gin"
+                                     " (lower(CAST(%2 AS TEXT) COLLATE \"C\") gin_trgm_ops);\n")
+                          .arg(biao, l);
+    };
+    jia(QStringLiteral("shuJi"), shuJi);
+    jia(QStringLiteral("jieYueJiLu"), jieYue);
+    return {{QStringLiteral(
+                 "DO $$\n"
+                 "BEGIN\n"
+                 "IF NOT pg_has_role((SELECT relowner FROM pg_class WHERE oid = 'shuji'::regclass), 'USAGE') THEN\n"
+                 "  RAISE EXCEPTION 'must be owner of table shuji' USING ERRCODE = 'insufficient_privilege';\n"
+                 "END IF;\n"
+                 "BEGIN\n"
+                 "  CREATE EXTENSION IF NOT EXISTS pg_trgm;\n"
+                 "EXCEPTION WHEN OTHERS THEN\n"
+                 "  RAISE WARNING 'ink-skiff: no trigram indexes for searches: %', SQLERRM;\n"
+                 "END;\n"
+                 "IF EXISTS (SELECT 1 FROM pg_opclass WHERE opcname = 'gin_trgm_ops' AND pg_opclass_is_visible(oid))"
+                 " THEN\n")
+                 + suoYin + QStringLiteral("END IF;\nEND $$"),
+             {}}};
+}
+
 // ---- running them ----
 
 // Any number the program's desks agree on, so that only one of them changes the schema.
@@ -346,6 +388,7 @@ const QVector<BuZhou>& buZhou()
     static const QVector<BuZhou> b{
         {1, buZhou1},
         {2, buZhou2},
+        {3, buZhou3},
     };
     return b;
 }

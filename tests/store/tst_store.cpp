@@ -184,9 +184,14 @@ void tst_store::bookSearch_data()
     QTest::newRow("ASCII case ignored") << "qT" << QStringList{"1", "2"};
     QTest::newRow("other case kept") << "äpfel" << QStringList{};
     QTest::newRow("same non-ASCII case") << "Äpf" << QStringList{"3"};
-    QTest::newRow("percent stays a wildcard") << "%" << QStringList{"1", "2", "3", "4", "5"};
+    QTest::newRow("percent stays a wildcard") << "%" << QStringList{"1", "2", "3", "4", "5", "6"};
     QTest::newRow("underscore stays a wildcard") << "Q_" << QStringList{"1", "2"};
     QTest::newRow("author") << "鲁迅" << QStringList{"4"};
+    QTest::newRow("ASCII case ignored beside Chinese") << "qt 编" << QStringList{"1"};
+    QTest::newRow("Greek case kept") << "σοφ" << QStringList{};
+    QTest::newRow("same Greek case") << "Σοφ" << QStringList{"6"};
+    QTest::newRow("full-width letters are no ASCII") << "ｑｔ" << QStringList{};
+    QTest::newRow("same full-width letters") << "ＱＴ" << QStringList{"6"};
     QTest::newRow("status column") << YI_JIE << QStringList{"2"};
     QTest::newRow("id column") << "3" << QStringList{"3"};
     QTest::newRow("nothing") << "没有" << QStringList{};
@@ -205,6 +210,7 @@ void tst_store::bookSearch()
     zengShu(3, QStringLiteral("Äpfel"));
     zengShu(4, QStringLiteral("呐喊"), QStringLiteral("鲁迅"));
     zengShu(5, QStringLiteral("C:\\temp"));
+    zengShu(6, QStringLiteral("ＱＴ 全角"), QStringLiteral("Σοφία"));
     const store::HangJieGuo h = store::duHang(shuji::moHuChaXunYuJu(text), 11);
     QVERIFY(h.wan());
     QCOMPARE(lieYi(h), ids);
