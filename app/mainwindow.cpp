@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSqlDatabase>
@@ -201,6 +202,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     // reports them instead and opens nothing.
     if (!store::peiZhi().hao() && !store::peiZhi().zuDuan())
         tishi::cuoWu(this, store::peiZhi().baoGao());
+    // Damage found after the open is told as the open tells it.
+    store::sheSunHuaiTongZhi([chuangKou = QPointer<MainWindow>(this)](const QString& cuoWu) {
+        if (chuangKou)
+            tishi::xinXi(chuangKou, tishi::CUO_WU, QStringLiteral("打开数据库错误。error：") + cuoWu);
+    });
     daKaiShuJuKu();
     chongJianGongNengLan();
 

@@ -513,7 +513,7 @@ QString fuWuQiShengJiYuJu(QSqlDatabase& db, QVector<YuJu>* yuJu)
     return QString();
 }
 
-KaiJieGuo shengJi(QSqlDatabase& db)
+KaiJieGuo shengJi(QSqlDatabase& db, const std::function<QString()>& xieQian)
 {
     KaiJieGuo jg;
     const bool fuWuQi = shiFuWuQi(db);
@@ -533,6 +533,11 @@ KaiJieGuo shengJi(QSqlDatabase& db)
     if (!youShiYaoZuo(z, fuWuQi)) {
         jg.jieJu = store::JieJu::Wan;
         return jg;
+    }
+    if (xieQian) {
+        jg.cuoWu = xieQian();
+        if (!jg.cuoWu.isEmpty())
+            return jg;
     }
     // The hash costs a noticeable moment: made before the lock, and only when it is needed.
     QString haXi;

@@ -9,6 +9,8 @@
 #include <QSqlDatabase>
 #include <QVector>
 
+#include <functional>
+
 namespace qianyi {
 
 using store::YuJu;
@@ -69,7 +71,9 @@ struct KaiJieGuo : store::JieGuo {
 // row with id 1, never changed when present). When nothing is due, it only reads: a start on
 // a current schema runs no DDL, so a server role with data rights alone can start. What is
 // due is done in one transaction per step (a new database: in one transaction with its first
-// tables and administrator); a server takes the desks' lock first and looks again.
-KaiJieGuo shengJi(QSqlDatabase& db);
+// tables and administrator); a server takes the desks' lock first and looks again. When
+// something is due, `xieQian` (if given) runs first: a reason from it stops the open before
+// anything is written.
+KaiJieGuo shengJi(QSqlDatabase& db, const std::function<QString()>& xieQian = {});
 
 }  // namespace qianyi

@@ -8,6 +8,7 @@
 #include "password.h"
 #include "users.h"
 
+#include <QFile>
 #include <QtTest>
 
 namespace {
@@ -51,6 +52,7 @@ private slots:
     void newFileGetsSchemaAndAdministrator();
     void damagedDatabaseIsRepairedAtOpen_data();
     void damagedDatabaseIsRepairedAtOpen();
+    void damagedFileIsRefusedBeforeAnyWrite();
     void idText_data();
     void idText();
     void bookSearch_data();
@@ -143,6 +145,66 @@ void tst_store::damagedDatabaseIsRepairedAtOpen()
     store::lianJie().close();
     QVERIFY(store::daKai().wan());
     QCOMPARE(yonghu::suoYou().hang.size(), yongHu.size() + 1);
+}
+
+void tst_store::damagedFileIsRefusedBeforeAnyWrite()
+{
+    if (pgceshi::kaiQi())
+        QSKIP("the check of every page is a file's");
+    KuJia k;
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu));
+    // Books over many pages after those of the other tables; one page amid them spoilt.
+    QVERIFY(store::xie({QStringLiteral("INSERT INTO shuJi (id, shuMing, beiZhu) WITH RECURSIVE k(i) AS (SELECT 1"
+                                       " UNION ALL SELECT i + 1 FROM k WHERE i < 2000)"
+                                       " SELECT i, '书' || i, replace(hex(zeroblob(200)), '0', 'y') FROM k"),
+                        {}})
+                .wan());
+    store::lianJie().close();
+    const QString lu = store::shuJuKuLuJing();
+    QByteArray nei;
+    {
+        QFile f(lu);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        nei = f.readAll();
+    }
+    const int yeDa = (quint8(nei[16]) << 8) | quint8(nei[17]);
+    const int ye = nei.size() / yeDa / 2;
+    for (int i = 0; i < yeDa; ++i)
+        nei[ye * yeDa + i] = char(0xa5 ^ i);
+    {
+        QFile f(lu);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(nei), qint64(nei.size()));
+    }
+    QString gaoZhi;
+    store::sheSunHuaiTongZhi([&gaoZhi](const QString& cuoWu) { gaoZhi = cuoWu; });
+
+    // The open does not read every page of the file ...
+    k.kai();
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu));
+    // ... but the first write waits for the check and is refused with what it found.
+    shuji::ShuJi s;
+    s.shuMing = QStringLiteral("新书");
+    s.zhuangTai = WEI_JIE;
+    const store::JieGuo jg = shuji::zengJia(2001, s, QDate(2026, 1, 1));
+    QVERIFY(!jg.wan());
+    QVERIFY2(jg.cuoWu.contains(QStringLiteral("database main")), qPrintable(jg.cuoWu));
+    QCOMPARE(store::dengZhengTiJianCha(), jg.cuoWu);
+    // So is every statement after it, and the window hears of it on its own.
+    QVERIFY(!store::duZhi({QStringLiteral("SELECT count(*) FROM shuJi"), {}}).wan());
+    QTRY_COMPARE(gaoZhi, jg.cuoWu);
+    store::sheSunHuaiTongZhi(nullptr);
+    store::lianJie().close();
+    QFile f(lu);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), nei);
+
+    // A file put right again opens and takes writes.
+    QVERIFY(QFile::remove(lu));
+    k.kai();
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu));
+    QVERIFY(shuji::zengJia(1, s, QDate(2026, 1, 1)).wan());
+    QCOMPARE(store::dengZhengTiJianCha(), QString());
 }
 
 void tst_store::idText_data()
