@@ -18,7 +18,9 @@
 #include <QUuid>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -143,6 +145,8 @@ void kaiShiZhengTiJianCha(const QString& luJing)
     j.jieGuo = chengNuo->get_future().share();
     const std::function<void(const QString&)> tongZhi = j.tongZhi;
     j.xianCheng = std::thread([chengNuo, luJing, tongZhi] {
+        // Behind the window's own work: the start paints first, the check reads the file after.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
         const QString ming = QStringLiteral("inkskiff_zhengti_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         QString cuoWu;
         {
@@ -766,8 +770,11 @@ DaKaiJieGuo zhunBeiHao(const qianyi::KaiJieGuo& kai)
     if (!jg.cuoWu.isEmpty())
         return jg;
     jg.jieJu = JieJu::Wan;
-    // Best effort, as any write: a record out of line is closed at the next open instead.
-    jieyue::genShang();
+    // Only after the schema was brought up: the look for records out of line reads every
+    // open loan, which a start of a large catalogue cannot afford each time. Best effort, as
+    // any write: a record out of line is closed at the next such open instead.
+    if (kai.gaiLe)
+        jieyue::genShang();
     return jg;
 }
 

@@ -151,17 +151,22 @@ QVector<YuJu> buZhou2(bool fuWuQi)
     return r;
 }
 
-// Step 3: on a server, trigram indexes on the folded text (store::fangYan::like) of every
-// column the fuzzy searches of books and loan records compare, so that a search reads the
-// rows that match instead of folding every row. pg_trgm is a trusted extension that the
-// owner of the tables may add; where it cannot be added (not installed, no right to create it
-// in the database) the server goes on without these indexes, as fast as before, and the
-// server's log says why. Only the owner of the tables takes the step, as any other. A file
-// gets nothing: SQLite reads every row for a LIKE that starts with a wildcard, indexed or not.
+// Step 3: the borrowers' names, which the lending panel offers as it opens, come from an index
+// of the lent books instead of a read of every book. On a server also trigram indexes on the
+// folded text (store::fangYan::like) of every column the fuzzy searches of books and loan
+// records compare, so that a search reads the rows that match instead of folding every row.
+// pg_trgm is a trusted extension that the owner of the tables may add; where it cannot be
+// added (not installed, no right to create it in the database) the server goes on without
+// those indexes, as fast as before, and the server's log says why. Only the owner of the
+// tables takes the step, as any other. SQLite reads every row for a LIKE that starts with a
+// wildcard, indexed or not: a file gets no search index.
 QVector<YuJu> buZhou3(bool fuWuQi)
 {
+    const YuJu jieYueReng{QStringLiteral("CREATE INDEX IF NOT EXISTS shuJi_jieYueReng ON shuJi (jieYueReng)"
+                                         " WHERE jieYueReng IS NOT NULL AND jieYueReng <> ''"),
+                          {}};
     if (!fuWuQi)
-        return {};
+        return {jieYueReng};
     const QStringList shuJi{QStringLiteral("id"),        QStringLiteral("shuMing"),    QStringLiteral("zuoZhe"),
                             QStringLiteral("ISBN"),      QStringLiteral("yeShu"),      QStringLiteral("jiaGe"),
                             QStringLiteral("chuBanShe"), QStringLiteral("chuBanRiQi"), QStringLiteral("zhuangTai"),
@@ -190,7 +195,8 @@ QVector<YuJu> buZhou3(bool fuWuQi)
                  "IF EXISTS (SELECT 1 FROM pg_opclass WHERE opcname = 'gin_trgm_ops' AND pg_opclass_is_visible(oid))"
                  " THEN\n")
                  + suoYin + QStringLiteral("END IF;\nEND $$"),
-             {}}};
+             {}},
+            jieYueReng};
 }
 
 // ---- running them ----
@@ -596,6 +602,7 @@ KaiJieGuo shengJi(QSqlDatabase& db, const std::function<QString()>& xieQian)
             return shiBai(fuWuQi && meiQuanXian(f) ? fuWuQiBuNengGai(banBen, que, f.text()) : f.text());
         }
         jg.xinJian = jg.xinJian || xin;
+        jg.gaiLe = true;
         banBen = dao;
         if (banBen == BAN_BEN) {
             jg.jieJu = store::JieJu::Wan;

@@ -65,6 +65,7 @@ QString fuWuQiShengJiYuJu(QSqlDatabase& db, QVector<YuJu>* yuJu);
 struct KaiJieGuo : store::JieGuo {
     bool xinJian = false;  // users was made here
     bool juJue = false;    // the database is not at this program's version: nothing may run on it
+    bool gaiLe = false;    // a step or a repair was written here
 };
 // Brings the database open on `db` (the program's connection, on the thread that owns it) up
 // to what the program needs: due steps, then every table and the built-in administrator (a

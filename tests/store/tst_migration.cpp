@@ -502,6 +502,10 @@ void tst_migration::searchIndexesComeWithTheirStep()
     QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu));
     QCOMPARE(banBen(), QString::number(qianyi::BAN_BEN));
     QCOMPARE(souSuo(QStringLiteral("qT")), QStringList{"1"});
+    // The borrowers' names come from an index of the lent books, on both kinds.
+    QCOMPARE(zhuDu(pg() ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = 'shuji_jieyuereng'")
+                        : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'shuJi_jieYueReng'")),
+             QStringList{"1"});
     if (pg()) {
         // Every searched column of the books and the loan records, as a new server has them.
         QCOMPARE(souSuoSuoYin().size(), 14);
@@ -533,12 +537,12 @@ void tst_migration::searchIndexesAreLeftOutWithoutTheExtension()
     QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
     zengShu(1, QStringLiteral("Qt 编程"));
     store::lianJie().close();
-    // The tables' owner may not create anything in the database: no extension for it.
+    // The tables' owner may create in its schema but not in the database: no extension for it.
     const QString zhu = QStringLiteral("inkskiff_owner");
     QStringList yuJu{
         QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END $$").arg(zhu),
         QStringLiteral("REVOKE CREATE ON DATABASE %1 FROM PUBLIC, %2").arg(pgceshi::kuMing(), zhu),
-        QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(zhu),
+        QStringLiteral("GRANT USAGE, CREATE ON SCHEMA public TO %1").arg(zhu),
         QStringLiteral("DROP EXTENSION pg_trgm CASCADE"),
         QStringLiteral("UPDATE sheZhi SET zhi = '2' WHERE ming = 'moShiBanBen'")};
     for (const QString& b : QStringList{"users", "shuJi", "jieYueJiLu", "sheZhi", "anQuanFuBen", "duZhe"})

@@ -295,6 +295,13 @@ void tst_store::userAndShelfSearchesKeepTheirColumns()
     QCOMPARE(lieYi(jiehuan::souSuo(QStringLiteral("书"), WEI_JIE)), QStringList({"1"}));
     QCOMPARE(lieYi(jiehuan::souSuo(QStringLiteral("王"), YI_JIE)), QStringList({"2"}));
     QCOMPARE(jiehuan::jieYueRenMing(), QStringList({"王五"}));
+    // Each name once, in the order of their bytes.
+    for (int i = 3; i <= 6; ++i)
+        zengShu(i, QStringLiteral("书%1").arg(i));
+    for (const auto& j : {qMakePair(3, QStringLiteral("Alice")), qMakePair(4, QStringLiteral("王五")),
+                          qMakePair(5, QStringLiteral("张三"))})
+        QVERIFY(jiehuan::jieChu(j.first, j.second, QDate(2026, 1, 1)).wan());
+    QCOMPARE(jiehuan::jieYueRenMing(), QStringList({"Alice", "张三", "王五"}));
     QVERIFY(jiehuan::huanHui(2, QDate(2026, 1, 2)).wan());
     QCOMPARE(shuji::duQu(2).shu.jieYueReng, QString());
     QCOMPARE(shuji::duQu(2).shu.zhuangTai, WEI_JIE);
