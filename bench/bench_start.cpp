@@ -8,8 +8,9 @@
 //   <build>/bench/inkskiff_bench_start [--runs N] [--books N,N,...]
 //
 // The catalogues have the given numbers of books (default 0, 100,000 and 1,000,000), one in
-// five lent with its open record, and as many returned records as three in ten books. The
-// floor of the ratios is the start on the empty catalogue.
+// five lent; a school's loans follow its readers, not its catalogue: at most 20,000 open and
+// 30,000 returned loan records (a start reads every open one). The floor of the ratios is
+// the start on the empty catalogue.
 #include "cihui.h"
 #include "database.h"
 #include "mainwindow.h"
@@ -28,8 +29,11 @@
 
 namespace {
 
-// Books 1..n added to the live database, one in five lent with its open record, and
-// returned records for three in ten books.
+const int KAI_JIE_YUE = 20000;
+const int GUI_HUAN = 30000;
+
+// Books 1..n added to the live database, one in five lent, the first 20,000 of those with
+// their open records, and up to 30,000 returned records (three in ten books where fewer).
 void jianShuJu(int n)
 {
     store::yongLianJie([n](QSqlDatabase& db) {
@@ -47,8 +51,9 @@ void jianShuJu(int n)
         }
         q.prepare(QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi,"
                                  " guiHuan) VALUES (?, ?, ?, ?, '2026-01-01', '2026-02-01', ?)"));
-        const int kaiShu = n / 5;
-        for (int k = 0; k < kaiShu + n / 10 * 3; ++k) {
+        // Loans follow the readers, not the size of the catalogue.
+        const int kaiShu = qMin(n / 5, KAI_JIE_YUE);
+        for (int k = 0; k < kaiShu + qMin(n / 10 * 3, GUI_HUAN); ++k) {
             const bool kai = k < kaiShu;
             const int shu = kai ? (k + 1) * 5 : k - kaiShu + 1;
             q.addBindValue(shu);

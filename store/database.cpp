@@ -770,11 +770,8 @@ DaKaiJieGuo zhunBeiHao(const qianyi::KaiJieGuo& kai)
     if (!jg.cuoWu.isEmpty())
         return jg;
     jg.jieJu = JieJu::Wan;
-    // Only after the schema was brought up: the look for records out of line reads every
-    // open loan, which a start of a large catalogue cannot afford each time. Best effort, as
-    // any write: a record out of line is closed at the next such open instead.
-    if (kai.gaiLe)
-        jieyue::genShang();
+    // Best effort, as any write: a record out of line is closed at the next open instead.
+    jieyue::genShang();
     return jg;
 }
 

@@ -22,9 +22,9 @@ constexpr int ZUI_CHANG_JIE_QI = 365;
 // a database comes from elsewhere (an import, a copy to a server) or lost its records, never
 // at an ordinary start: it reads every book.
 QVector<YuJu> duiQi(bool fuWuQi);
-// Run by an open that brought the schema up: open records of books that are no longer lent, or
-// lent to someone else (what a program that keeps no records leaves when it writes the file),
-// are closed and renamed as duiQi does. Reads only the open records, through their index, and writes only
+// Run at every open: open records of books that are no longer lent, or lent to someone else
+// (what a program that keeps no records leaves when it writes the file), are closed and
+// renamed as duiQi does. Reads only the open records, through their index, and writes only
 // when one is out of line.
 store::JieGuo genShang();
 

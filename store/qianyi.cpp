@@ -73,6 +73,10 @@ const QString JIE_YUE_JI_LU_2_PG = QStringLiteral(
     " guiHuanRiQi TEXT COLLATE \"C\", shuYiShanChu INTEGER NOT NULL DEFAULT 0, duZheId BIGINT,"
     " xuJieCiShu INTEGER NOT NULL DEFAULT 0, chaoXianQueRen TEXT COLLATE \"C\")");
 
+// Step 3: the lent books' borrowers, on the book table every version has.
+const QString SUO_YIN_JIE_YUE_RENG_3 = QStringLiteral(
+    "CREATE INDEX IF NOT EXISTS shuJi_jieYueReng ON shuJi (jieYueReng) WHERE jieYueReng IS NOT NULL AND jieYueReng <> ''");
+
 // A table of the current version: its name as the catalogue lists it, what creates it.
 struct Biao {
     QString ming;
@@ -162,9 +166,7 @@ QVector<YuJu> buZhou2(bool fuWuQi)
 // wildcard, indexed or not: a file gets no search index.
 QVector<YuJu> buZhou3(bool fuWuQi)
 {
-    const YuJu jieYueReng{QStringLiteral("CREATE INDEX IF NOT EXISTS shuJi_jieYueReng ON shuJi (jieYueReng)"
-                                         " WHERE jieYueReng IS NOT NULL AND jieYueReng <> ''"),
-                          {}};
+    const YuJu jieYueReng{SUO_YIN_JIE_YUE_RENG_3, {}};
     if (!fuWuQi)
         return {jieYueReng};
     const QStringList shuJi{QStringLiteral("id"),        QStringLiteral("shuMing"),    QStringLiteral("zuoZhe"),
@@ -407,6 +409,11 @@ QVector<YuJu> buZhouBiao(bool fuWuQi)
     return r;
 }
 
+QVector<YuJu> jiChuSuoYin()
+{
+    return {{SUO_YIN_JIE_YUE_RENG_3, {}}};
+}
+
 YuJu sheBanBen(int banBen, bool fuWuQi)
 {
     if (fuWuQi)
@@ -602,7 +609,6 @@ KaiJieGuo shengJi(QSqlDatabase& db, const std::function<QString()>& xieQian)
             return shiBai(fuWuQi && meiQuanXian(f) ? fuWuQiBuNengGai(banBen, que, f.text()) : f.text());
         }
         jg.xinJian = jg.xinJian || xin;
-        jg.gaiLe = true;
         banBen = dao;
         if (banBen == BAN_BEN) {
             jg.jieJu = store::JieJu::Wan;

@@ -32,6 +32,8 @@ const QVector<BuZhou>& buZhou();
 // Every table the steps make, as the current version has it (with its indexes), each created
 // when missing, in the order a new database gets them.
 QVector<YuJu> buZhouBiao(bool fuWuQi);
+// The indexes the steps give users and shuJi, each made when missing (either kind).
+QVector<YuJu> jiChuSuoYin();
 
 // The statement that records `banBen` as the database's version.
 YuJu sheBanBen(int banBen, bool fuWuQi);
@@ -65,7 +67,6 @@ QString fuWuQiShengJiYuJu(QSqlDatabase& db, QVector<YuJu>* yuJu);
 struct KaiJieGuo : store::JieGuo {
     bool xinJian = false;  // users was made here
     bool juJue = false;    // the database is not at this program's version: nothing may run on it
-    bool gaiLe = false;    // a step or a repair was written here
 };
 // Brings the database open on `db` (the program's connection, on the thread that owns it) up
 // to what the program needs: due steps, then every table and the built-in administrator (a
