@@ -4,7 +4,9 @@
 #include "chongzhianniu.h"
 #include "database.h"
 #include "gongneng.h"
+#include "jieduantishi.h"
 #include "kuaizhao.h"
+#include "liekuan.h"
 #include "password.h"
 #include "quanju.h"
 #include "shuchumubiao.h"
@@ -21,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSqlDatabase>
@@ -96,6 +99,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     qtv_BiaoGe->setStyleSheet(QStringLiteral("alternate-background-color:white;alternate-background-color:lightGray"));
     // Editors open only through the double-click handler, which checks the user's rights.
     qtv_BiaoGe->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    liekuan::anZhuang(qtv_BiaoGe);
+    jieduantishi::anZhuang(qtv_BiaoGe);
     qtv_BiaoGe->setFocus(Qt::OtherFocusReason);
 
     // Function buttons and the bar toggle.
@@ -197,6 +202,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     // reports them instead and opens nothing.
     if (!store::peiZhi().hao() && !store::peiZhi().zuDuan())
         tishi::cuoWu(this, store::peiZhi().baoGao());
+    // Damage found after the open is told as the open tells it.
+    store::sheSunHuaiTongZhi([chuangKou = QPointer<MainWindow>(this)](const QString& cuoWu) {
+        if (chuangKou)
+            tishi::xinXi(chuangKou, tishi::CUO_WU, QStringLiteral("打开数据库错误。error：") + cuoWu);
+    });
     daKaiShuJuKu();
     chongJianGongNengLan();
 

@@ -2,6 +2,7 @@
 
 #include "books.h"
 #include "duzhe.h"
+#include "liekuan.h"
 #include "loans.h"
 #include "password.h"
 #include "quanju.h"
@@ -316,6 +317,7 @@ void zhengLiShiTu(bool jiaoDian)
         t->setSortIndicator(-1, Qt::AscendingOrder);
     if (!qtv_BiaoGe->isSortingEnabled())
         qtv_BiaoGe->setSortingEnabled(true);
+    liekuan::zhengLi(qtv_BiaoGe);
     qtv_BiaoGe->setAlternatingRowColors(true);
     qtv_BiaoGe->setStyleSheet(QStringLiteral("alternate-background-color:white;alternate-background-color:lightGray"));
     if (jiaoDian)

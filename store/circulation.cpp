@@ -325,11 +325,16 @@ XuJieJieGuo xuJie(Id jiLuId, const QDate& jinTian)
 QStringList jieYueRenMing()
 {
     QStringList ming;
-    const store::HangJieGuo h =
-        store::duHang({QStringLiteral("SELECT DISTINCT jieYueReng FROM shuJi"
-                                      " WHERE jieYueReng IS NOT NULL AND jieYueReng <> '' ORDER BY jieYueReng"),
-                       {}},
-                      1);
+    // One step through the index of lent books per name, in order: the panel opens as fast on
+    // a large catalogue as on a small one.
+    const QString youMing = QStringLiteral("jieYueReng IS NOT NULL AND jieYueReng <> ''");
+    const store::HangJieGuo h = store::duHang(
+        {QStringLiteral("WITH RECURSIVE m(n) AS (SELECT min(jieYueReng) FROM shuJi WHERE %1"
+                        " UNION ALL SELECT (SELECT min(jieYueReng) FROM shuJi WHERE %1 AND jieYueReng > m.n)"
+                        " FROM m WHERE m.n IS NOT NULL) SELECT n FROM m WHERE n IS NOT NULL")
+             .arg(youMing),
+         {}},
+        1);
     for (const store::Hang& r : h.hang)
         ming << r.first();
     return ming;

@@ -5,6 +5,7 @@
 #include "qianyi.h"
 #include "shujiziduan.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -17,13 +18,17 @@
 #include <QUuid>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <deque>
+#include <future>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sqlite3.h>
@@ -70,6 +75,125 @@ QString zhengTiCuoWu(QSqlDatabase& db)
     if (bao != QStringList{QStringLiteral("ok")})
         return bao.join(QLatin1Char('\n'));
     return QString();
+}
+
+// A file shorter than its header says was cut off (a copy broken off, a full disk): told by
+// the first page alone, so an open catches it before anything else reads the file.
+bool duanLe(const QString& luJing)
+{
+    QFile f(luJing);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray tou = f.read(100);
+    if (tou.size() < 100 || !tou.startsWith(SQLITE_TOU))
+        return false;
+    auto shu = [&tou](int k, int n) {
+        quint32 v = 0;
+        for (int i = 0; i < n; ++i)
+            v = (v << 8) | quint8(tou[k + i]);
+        return v;
+    };
+    const quint32 yeDa = shu(16, 2) == 1 ? 65536 : shu(16, 2);
+    const quint32 yeShu = shu(28, 4);
+    // The page count is valid only when written by the same change as the counter.
+    if (yeShu == 0 || shu(92, 4) != shu(24, 4))
+        return false;
+    return f.size() < qint64(yeShu) * yeDa;
+}
+
+// The check of the whole file that an open of a file leaves to a thread of its own, so a
+// start does not read a large catalogue before the window shows. Writes wait for its
+// outcome: a damaged file is refused before anything is written to it, as at the open.
+struct ZhengTiJianCha {
+    std::mutex suo;
+    std::thread xianCheng;
+    std::shared_future<QString> jieGuo;  // valid from the start of a check
+    std::function<void(const QString&)> tongZhi;
+    bool zhuCe = false;
+
+    // Waits for the check under way, if any, and forgets it.
+    void jieShu()
+    {
+        std::thread t;
+        {
+            std::lock_guard<std::mutex> s(suo);
+            t.swap(xianCheng);
+            jieGuo = std::shared_future<QString>();
+        }
+        if (t.joinable())
+            t.join();
+    }
+};
+
+ZhengTiJianCha& zhengTiJianCha()
+{
+    static ZhengTiJianCha j;
+    return j;
+}
+
+// Runs the check on the file at `luJing`; damage is reason enough to refuse every statement.
+void kaiShiZhengTiJianCha(const QString& luJing)
+{
+    ZhengTiJianCha& j = zhengTiJianCha();
+    j.jieShu();
+    auto chengNuo = std::make_shared<std::promise<QString>>();
+    std::lock_guard<std::mutex> s(j.suo);
+    if (!j.zhuCe && QCoreApplication::instance()) {
+        // The thread is joined while the application object still exists, before the
+        // driver plug-in goes.
+        j.zhuCe = true;
+        qAddPostRoutine([] { zhengTiJianCha().jieShu(); });
+    }
+    j.jieGuo = chengNuo->get_future().share();
+    const std::function<void(const QString&)> tongZhi = j.tongZhi;
+    j.xianCheng = std::thread([chengNuo, luJing, tongZhi] {
+        // Behind the window's own work: the start paints first, the check reads the file after.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
+        const QString ming = QStringLiteral("inkskiff_zhengti_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QString cuoWu;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ming);
+            db.setDatabaseName(luJing);
+            db.setConnectOptions(lianJieXuanXiang(QStringLiteral("QSQLITE_OPEN_READONLY")));
+            if (db.open()) {
+                QSqlQuery q(db);
+                // A file another program holds locked could not be checked now; that is no damage.
+                if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+                    const int ma = q.lastError().nativeErrorCode().toInt() & 0xff;
+                    if (ma != 5 && ma != 6)
+                        cuoWu = q.lastError().text();
+                } else {
+                    QStringList bao;
+                    while (q.next())
+                        bao << q.value(0).toString();
+                    if (bao != QStringList{QStringLiteral("ok")})
+                        cuoWu = bao.join(QLatin1Char('\n'));
+                }
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(ming);
+        if (!cuoWu.isEmpty()) {
+            sheJuJue(cuoWu);
+            if (tongZhi && QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [tongZhi, cuoWu] { tongZhi(cuoWu); }, Qt::QueuedConnection);
+        }
+        chengNuo->set_value(cuoWu);
+    });
+}
+
+// Before a write on the file: the outcome of the check under way (waited for); empty when
+// the file passed or no check runs.
+QString xieQianJianCha()
+{
+    std::shared_future<QString> f;
+    {
+        ZhengTiJianCha& j = zhengTiJianCha();
+        std::lock_guard<std::mutex> s(j.suo);
+        f = j.jieGuo;
+    }
+    return f.valid() ? f.get() : QString();
 }
 
 bool zhiXing(QSqlQuery& q, const YuJu& y)
@@ -363,10 +487,11 @@ QString like(const QString& lie)
 {
     if (!shiFuWuQi())
         return lie + QStringLiteral(" LIKE ?");
-    // SQLite folds A-Z only and knows no escape character; lower() and ILIKE fold more.
-    static const QString zhuan = QStringLiteral(", 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')");
-    return QStringLiteral("translate(CAST(") + lie + QStringLiteral(" AS TEXT)") + zhuan
-           + QStringLiteral(" LIKE translate(CAST(? AS TEXT)") + zhuan + QStringLiteral(" ESCAPE ''");
+    // SQLite folds A-Z only and knows no escape character. Under the "C" collation lower()
+    // folds A-Z only too, whatever the database's locale, and much faster than translate();
+    // the trigram indexes of the schema are made on exactly this expression.
+    return QStringLiteral("lower(CAST(") + lie + QStringLiteral(" AS TEXT) COLLATE \"C\")")
+           + QStringLiteral(" LIKE lower(CAST(? AS TEXT) COLLATE \"C\") ESCAPE ''");
 }
 
 YuJu jiShuQiHuiLuo(const QString& biao)
@@ -605,6 +730,9 @@ JieGuo xie(const YuJu& y)
         return cuoWuJieGuo(juJueLe);
     if (shiFuWuQi())
         return shiWu({y});
+    const QString sunHuai = xieQianJianCha();
+    if (!sunHuai.isEmpty())
+        return cuoWuJieGuo(sunHuai);
     QSqlQuery q(lianJie());
     if (!zhiXing(q, y))
         return cuoWuJieGuo(q.lastError());
@@ -618,8 +746,12 @@ JieGuo shiWu(const QVector<YuJu>& yuJu, HangJi* duDao)
     const QString juJueLe = juJue();
     if (!juJueLe.isEmpty())
         return cuoWuJieGuo(juJueLe);
-    if (!shiFuWuQi())
+    if (!shiFuWuQi()) {
+        const QString sunHuai = xieQianJianCha();
+        if (!sunHuai.isEmpty())
+            return cuoWuJieGuo(sunHuai);
         return shiWuZai(lianJie(), yuJu, duDao, nullptr);
+    }
     const int qian = duDao ? duDao->size() : 0;
     JieGuo jg;
     fuWuQiDiaoYong(jg, [&](QSqlDatabase& db, ShiBai* shiBai) {
@@ -633,6 +765,7 @@ JieGuo shiWu(const QVector<YuJu>& yuJu, HangJi* duDao)
 void yongLianJie(const std::function<void(QSqlDatabase&)>& f)
 {
     if (!shiFuWuQi()) {
+        xieQianJianCha();  // whatever f does, not beside the check
         QSqlDatabase db = lianJie();
         f(db);
         return;
@@ -746,6 +879,8 @@ DaKaiJieGuo zhunBeiHao(const qianyi::KaiJieGuo& kai)
 
 DaKaiJieGuo daKai()
 {
+    // The check of the file open until now has nothing more to say.
+    zhengTiJianCha().jieShu();
     sheJuJue(QString());
     if (peiZhi().zuDuan()) {
         DaKaiJieGuo jg;
@@ -771,19 +906,49 @@ DaKaiJieGuo daKai()
         jg.cuoWu = db.lastError().text();
         return jg;
     }
-    // Opening never reads the file; garbage would only show up at the first statement.
-    if (youNeiRong) {
-        jg.cuoWu = zhengTiCuoWu(db);
-        if (!jg.cuoWu.isEmpty()) {
-            db.close();
-            return jg;
+    // Opening never reads the file; garbage shows up at the first statement, a file cut off
+    // in its header, damage inside it in the check of every page. That check reads the
+    // whole file: at once only before a write at the open (a due step) or when the file
+    // was cut off, else on its own thread once the open is done, with writes waiting for it.
+    bool jianChaLe = false;
+    QString sunHuai;
+    auto jianCha = [&] {
+        if (youNeiRong && !jianChaLe) {
+            jianChaLe = true;
+            sunHuai = zhengTiCuoWu(db);
         }
+        return sunHuai;
+    };
+    if (youNeiRong && duanLe(luJing) && !jianCha().isEmpty()) {
+        jg.cuoWu = sunHuai;
+        db.close();
+        return jg;
     }
-    jg = zhunBeiHao(qianyi::shengJi(db));
+    const qianyi::KaiJieGuo kai = qianyi::shengJi(db, jianCha);
+    if (!sunHuai.isEmpty()) {
+        jg.cuoWu = sunHuai;
+        db.close();
+        return jg;
+    }
+    if (kai.wan() && youNeiRong && !jianChaLe)
+        kaiShiZhengTiJianCha(luJing);
+    jg = zhunBeiHao(kai);
     // A file of a newer program stays as it is: nothing may reach it through this connection.
     if (!juJue().isEmpty())
         db.close();
     return jg;
+}
+
+void sheSunHuaiTongZhi(std::function<void(const QString&)> tongZhi)
+{
+    ZhengTiJianCha& j = zhengTiJianCha();
+    std::lock_guard<std::mutex> s(j.suo);
+    j.tongZhi = std::move(tongZhi);
+}
+
+QString dengZhengTiJianCha()
+{
+    return xieQianJianCha();
 }
 
 KeYongJieGuo jianChaShuJuKu()

@@ -147,10 +147,19 @@ QStringList fuWuQiMoShi();
 // Open-or-create: points the connection at the live file (created private to the user, an
 // existing one made so), opens it and brings it up to the program's schema (qianyi::shengJi).
 // A file of no bytes is a new one. Fails with the reason when the file cannot be opened, is
-// damaged, cannot be brought up or lacks a column the program reads. A database of a newer
+// cut off, is damaged where a due step would write, cannot be brought up or lacks a column
+// the program reads. A database of a newer
 // program (or one whose due step failed) is left as it is, and until the next open every
 // statement and the ensure-open check are refused with the reason.
 DaKaiJieGuo daKai();
+
+// On a file the check of every page runs after the open, on a thread of its own, so that a
+// start need not read a large catalogue before the window shows; a write waits for it. When
+// it finds the file damaged, every statement is refused with its reason from then on, and
+// `tongZhi` hears the reason on the application's thread (unset: nobody is told).
+void sheSunHuaiTongZhi(std::function<void(const QString& cuoWu)> tongZhi);
+// The outcome of that check, waited for: empty when the file passed, or none runs.
+QString dengZhengTiJianCha();
 
 // Ensure-open check, before a listing or an add.
 enum class KeYong { Hao, MeiYouWenJian, DaKaiShiBai };

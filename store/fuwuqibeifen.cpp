@@ -154,7 +154,7 @@ JieGuo daoChuZai(QSqlDatabase& fu, const QString& mu)
         QSqlQuery x(w.db());
         // A file of this program's version, as a desk at the same version writes them.
         QStringList jian = wenJianMoShi();
-        for (const YuJu& y : qianyi::buZhouBiao(false))
+        for (const YuJu& y : qianyi::buZhouBiao(false) + qianyi::jiChuSuoYin())
             jian << y.sql;
         jian << qianyi::sheBanBen(qianyi::BAN_BEN, false).sql;
         if (!w.db().transaction())

@@ -73,6 +73,10 @@ const QString JIE_YUE_JI_LU_2_PG = QStringLiteral(
     " guiHuanRiQi TEXT COLLATE \"C\", shuYiShanChu INTEGER NOT NULL DEFAULT 0, duZheId BIGINT,"
     " xuJieCiShu INTEGER NOT NULL DEFAULT 0, chaoXianQueRen TEXT COLLATE \"C\")");
 
+// Step 3: the lent books' borrowers, on the book table every version has.
+const QString SUO_YIN_JIE_YUE_RENG_3 = QStringLiteral(
+    "CREATE INDEX IF NOT EXISTS shuJi_jieYueReng ON shuJi (jieYueReng) WHERE jieYueReng IS NOT NULL AND jieYueReng <> ''");
+
 // A table of the current version: its name as the catalogue lists it, what creates it.
 struct Biao {
     QString ming;
@@ -149,6 +153,52 @@ QVector<YuJu> buZhou2(bool fuWuQi)
                               QStringLiteral("ALTER TABLE jieYueJiLu ADD COLUMN chaoXianQueRen TEXT")});
     r += wuBangDing({SUO_YIN_DU_ZHE_2});
     return r;
+}
+
+// Step 3: the borrowers' names, which the lending panel offers as it opens, come from an index
+// of the lent books instead of a read of every book. On a server also trigram indexes on the
+// folded text (store::fangYan::like) of every column the fuzzy searches of books and loan
+// records compare, so that a search reads the rows that match instead of folding every row.
+// pg_trgm is a trusted extension that the owner of the tables may add; where it cannot be
+// added (not installed, no right to create it in the database) the server goes on without
+// those indexes, as fast as before, and the server's log says why. Only the owner of the
+// tables takes the step, as any other. SQLite reads every row for a LIKE that starts with a
+// wildcard, indexed or not: a file gets no search index.
+QVector<YuJu> buZhou3(bool fuWuQi)
+{
+    const YuJu jieYueReng{SUO_YIN_JIE_YUE_RENG_3, {}};
+    if (!fuWuQi)
+        return {jieYueReng};
+    const QStringList shuJi{QStringLiteral("id"),        QStringLiteral("shuMing"),    QStringLiteral("zuoZhe"),
+                            QStringLiteral("ISBN"),      QStringLiteral("yeShu"),      QStringLiteral("jiaGe"),
+                            QStringLiteral("chuBanShe"), QStringLiteral("chuBanRiQi"), QStringLiteral("zhuangTai"),
+                            QStringLiteral("jieYueReng"), QStringLiteral("beiZhu")};
+    const QStringList jieYue{QStringLiteral("shuMing"), QStringLiteral("ISBN"), QStringLiteral("jieYueRen")};
+    QString suoYin;
+    auto jia = [&suoYin](const QString& biao, const QStringList& lie) {
+        for (const QString& l : lie)
+            suoYin += QStringLiteral("CREATE INDEX IF NOT EXISTS %1_sou_%2 ON %1 USING gin"
+                                     " (lower(CAST(%2 AS TEXT) COLLATE \"C\") gin_trgm_ops);\n")
+                          .arg(biao, l);
+    };
+    jia(QStringLiteral("shuJi"), shuJi);
+    jia(QStringLiteral("jieYueJiLu"), jieYue);
+    return {{QStringLiteral(
+                 "DO $$\n"
+                 "BEGIN\n"
+                 "IF NOT pg_has_role((SELECT relowner FROM pg_class WHERE oid = 'shuji'::regclass), 'USAGE') THEN\n"
+                 "  RAISE EXCEPTION 'must be owner of table shuji' USING ERRCODE = 'insufficient_privilege';\n"
+                 "END IF;\n"
+                 "BEGIN\n"
+                 "  CREATE EXTENSION IF NOT EXISTS pg_trgm;\n"
+                 "EXCEPTION WHEN OTHERS THEN\n"
+                 "  RAISE WARNING 'ink-skiff: no trigram indexes for searches: %', SQLERRM;\n"
+                 "END;\n"
+                 "IF EXISTS (SELECT 1 FROM pg_opclass WHERE opcname = 'gin_trgm_ops' AND pg_opclass_is_visible(oid))"
+                 " THEN\n")
+                 + suoYin + QStringLiteral("END IF;\nEND $$"),
+             {}},
+            jieYueReng};
 }
 
 // ---- running them ----
@@ -346,6 +396,7 @@ const QVector<BuZhou>& buZhou()
     static const QVector<BuZhou> b{
         {1, buZhou1},
         {2, buZhou2},
+        {3, buZhou3},
     };
     return b;
 }
@@ -356,6 +407,11 @@ QVector<YuJu> buZhouBiao(bool fuWuQi)
     for (const Biao& b : biaoJi())
         r += wuBangDing(fuWuQi ? b.fuWuQi : b.wenJian);
     return r;
+}
+
+QVector<YuJu> jiChuSuoYin()
+{
+    return {{SUO_YIN_JIE_YUE_RENG_3, {}}};
 }
 
 YuJu sheBanBen(int banBen, bool fuWuQi)
@@ -470,7 +526,7 @@ QString fuWuQiShengJiYuJu(QSqlDatabase& db, QVector<YuJu>* yuJu)
     return QString();
 }
 
-KaiJieGuo shengJi(QSqlDatabase& db)
+KaiJieGuo shengJi(QSqlDatabase& db, const std::function<QString()>& xieQian)
 {
     KaiJieGuo jg;
     const bool fuWuQi = shiFuWuQi(db);
@@ -490,6 +546,11 @@ KaiJieGuo shengJi(QSqlDatabase& db)
     if (!youShiYaoZuo(z, fuWuQi)) {
         jg.jieJu = store::JieJu::Wan;
         return jg;
+    }
+    if (xieQian) {
+        jg.cuoWu = xieQian();
+        if (!jg.cuoWu.isEmpty())
+            return jg;
     }
     // The hash costs a noticeable moment: made before the lock, and only when it is needed.
     QString haXi;

@@ -9,12 +9,14 @@
 #include <QSqlDatabase>
 #include <QVector>
 
+#include <functional>
+
 namespace qianyi {
 
 using store::YuJu;
 
 // The schema this program reads and writes. A later step raises it.
-constexpr int BAN_BEN = 2;
+constexpr int BAN_BEN = 3;
 // The row of sheZhi that holds a server's version (never copied to or from a file).
 inline const QString BAN_BEN_MING = QStringLiteral("moShiBanBen");
 
@@ -30,6 +32,8 @@ const QVector<BuZhou>& buZhou();
 // Every table the steps make, as the current version has it (with its indexes), each created
 // when missing, in the order a new database gets them.
 QVector<YuJu> buZhouBiao(bool fuWuQi);
+// The indexes the steps give users and shuJi, each made when missing (either kind).
+QVector<YuJu> jiChuSuoYin();
 
 // The statement that records `banBen` as the database's version.
 YuJu sheBanBen(int banBen, bool fuWuQi);
@@ -69,7 +73,9 @@ struct KaiJieGuo : store::JieGuo {
 // row with id 1, never changed when present). When nothing is due, it only reads: a start on
 // a current schema runs no DDL, so a server role with data rights alone can start. What is
 // due is done in one transaction per step (a new database: in one transaction with its first
-// tables and administrator); a server takes the desks' lock first and looks again.
-KaiJieGuo shengJi(QSqlDatabase& db);
+// tables and administrator); a server takes the desks' lock first and looks again. When
+// something is due, `xieQian` (if given) runs first: a reason from it stops the open before
+// anything is written.
+KaiJieGuo shengJi(QSqlDatabase& db, const std::function<QString()>& xieQian = {});
 
 }  // namespace qianyi

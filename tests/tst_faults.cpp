@@ -616,7 +616,9 @@ void tst_faults::upgradeKilledAtEachStatement()
             QVERIFY2(nei == QLatin1String("jieYueJiLu,sheZhi,shuJi,users with admin"), qPrintable(dian));
             QCOMPARE(jiLu(jia.shuJuKu()), QStringList{"1|老王"});
         } else {
-            QVERIFY2(ban == QLatin1String("2") && nei == QLatin1String("whole"), qPrintable(dian));
+            // Version 2 has every table; the steps after it add nothing a file keeps.
+            QVERIFY2(ban.toInt() >= 2 && ban.toInt() <= qianyi::BAN_BEN && nei == QLatin1String("whole"),
+                     qPrintable(dian));
             QCOMPARE(jiLu(jia.shuJuKu()), QStringList{"1|老王"});
         }
         QCOMPARE(shuMing(jia.shuJuKu()), QStringList{"旧书"});
@@ -624,12 +626,12 @@ void tst_faults::upgradeKilledAtEachStatement()
         TiShi tishi;
         auto w = xinChuangKou();
         QCOMPARE(miaoShu(tishi), QStringList{"xinXi:提示:打开数据库成功。"});
-        QCOMPARE(banBen(jia.shuJuKu()), QStringLiteral("2"));
+        QCOMPARE(banBen(jia.shuJuKu()), QString::number(qianyi::BAN_BEN));
         QCOMPARE(diYiCiNeiRong(jia.shuJuKu()), QStringLiteral("whole"));
         QCOMPARE(jiLu(jia.shuJuKu()), QStringList{"1|老王"});
         dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"), false);
         QVERIFY2(w->yiDengLu == 1, qPrintable(dian));
-        if (ban == QLatin1String("2"))
+        if (ban == QString::number(qianyi::BAN_BEN))
             break;
     }
     // Reading the file and every statement of both steps were kill points.

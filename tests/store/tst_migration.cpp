@@ -296,6 +296,49 @@ void huanYongHu(const QString& yongHu)
     store::tianJiaLianJie();
 }
 
+// The trigram indexes of the searches that are there, by name.
+QStringList souSuoSuoYin()
+{
+    return zhuDu(QStringLiteral("SELECT lower(indexname) FROM pg_indexes WHERE indexname LIKE '%\\_sou\\_%'"
+                                " ORDER BY 1"));
+}
+
+// The server's plan for the book search of `t`, with reading every row ruled out wherever
+// a trigram index can serve.
+QString souSuoJiHua(const QString& t)
+{
+    const store::YuJu y = shuji::moHuChaXunYuJu(t);
+    QString sql = y.sql;
+    for (const QVariant& v : y.bangDing) {
+        const int k = sql.indexOf(QLatin1Char('?'));
+        sql.replace(k, 1, QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''));
+    }
+    QStringList jiHua;
+    const QString ming = QStringLiteral("tst_migration_jihua");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), ming);
+        db.setHostName(pgceshi::muLu());
+        db.setUserName(QStringLiteral("inkskiff"));
+        db.setDatabaseName(pgceshi::kuMing());
+        QSqlQuery q(db);
+        if (!db.open() || !q.exec(QStringLiteral("SET enable_seqscan = off"))
+            || !q.exec(QStringLiteral("SET enable_indexscan = off")) || !q.exec(QStringLiteral("EXPLAIN ") + sql))
+            jiHua << QStringLiteral("error: ") + db.lastError().text() + q.lastError().text();
+        while (q.next())
+            jiHua << q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(ming);
+    return jiHua.join(QLatin1Char('\n'));
+}
+
+QStringList souSuo(const QString& t)
+{
+    QStringList ids;
+    for (const store::Hang& h : store::duHang(shuji::moHuChaXunYuJu(t), 11).hang)
+        ids << h.first();
+    return ids;
+}
+
 }  // namespace
 
 class tst_migration : public QObject
@@ -307,6 +350,8 @@ private slots:
     void olderDatabaseIsBroughtUpOnce();
     void newerDatabaseIsRefusedUnchanged_data();
     void newerDatabaseIsRefusedUnchanged();
+    void searchIndexesComeWithTheirStep();
+    void searchIndexesAreLeftOutWithoutTheExtension();
     void dataRightsAloneStartAndWork();
     void dataRightsAloneAreToldWhatIsDue_data();
     void dataRightsAloneAreToldWhatIsDue();
@@ -438,6 +483,83 @@ void tst_migration::newerDatabaseIsRefusedUnchanged()
     QVERIFY(shuji::zengJia(2, s, D0).wan());
 }
 
+void tst_migration::searchIndexesComeWithTheirStep()
+{
+    KuJia k;
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
+    zengShu(1, QStringLiteral("Qt 编程"));
+    zengShu(2, QStringLiteral("呐喊"));
+    const QStringList xinKu = pg() ? souSuoSuoYin() : QStringList();
+    store::lianJie().close();
+    // As version 2 left it.
+    if (pg())
+        QCOMPARE(zhuXie({QStringLiteral("DROP EXTENSION pg_trgm CASCADE")}), QString());
+    QCOMPARE(sheBanBen(2), QString());
+    if (pg())
+        QCOMPARE(souSuoSuoYin(), QStringList());
+
+    k.kai();
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu));
+    QCOMPARE(banBen(), QString::number(qianyi::BAN_BEN));
+    QCOMPARE(souSuo(QStringLiteral("qT")), QStringList{"1"});
+    // The borrowers' names come from an index of the lent books, on both kinds.
+    QCOMPARE(zhuDu(pg() ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = 'shuji_jieyuereng'")
+                        : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'shuJi_jieYueReng'")),
+             QStringList{"1"});
+    if (pg()) {
+        // Every searched column of the books and the loan records, as a new server has them.
+        QCOMPARE(souSuoSuoYin().size(), 14);
+        QCOMPARE(souSuoSuoYin(), xinKu);
+        // The search's own expression is the indexed one.
+        const QString jiHua = souSuoJiHua(QStringLiteral("R042"));
+        QVERIFY2(jiHua.contains(QStringLiteral("Bitmap Index Scan on shuji_sou_beizhu")) && !jiHua.contains(QStringLiteral("Seq Scan")),
+                 qPrintable(jiHua));
+    }
+
+    // Once: the next start defines nothing.
+    const QStringList qian = zhuangTai();
+    store::lianJie().close();
+    {
+        BianGengJiLu ji;
+        QCOMPARE(ji.cuoWu, QString());
+        k.kai();
+        QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu));
+        QCOMPARE(ji.bianGeng(), QStringList());
+    }
+    QCOMPARE(zhuangTai(), qian);
+}
+
+void tst_migration::searchIndexesAreLeftOutWithoutTheExtension()
+{
+    if (!pg())
+        QSKIP("extensions are a server's");
+    KuJia k;
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
+    zengShu(1, QStringLiteral("Qt 编程"));
+    store::lianJie().close();
+    // The tables' owner may create in its schema but not in the database: no extension for it.
+    const QString zhu = QStringLiteral("inkskiff_owner");
+    QStringList yuJu{
+        QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END $$").arg(zhu),
+        QStringLiteral("REVOKE CREATE ON DATABASE %1 FROM PUBLIC, %2").arg(pgceshi::kuMing(), zhu),
+        QStringLiteral("GRANT USAGE, CREATE ON SCHEMA public TO %1").arg(zhu),
+        QStringLiteral("DROP EXTENSION pg_trgm CASCADE"),
+        QStringLiteral("UPDATE sheZhi SET zhi = '2' WHERE ming = 'moShiBanBen'")};
+    for (const QString& b : QStringList{"users", "shuJi", "jieYueJiLu", "sheZhi", "anQuanFuBen", "duZhe"})
+        yuJu << QStringLiteral("ALTER TABLE %1 OWNER TO %2").arg(b, zhu);
+    QCOMPARE(pgZhiXing(yuJu), QString());
+    huanYongHu(zhu);
+
+    const store::DaKaiJieGuo kai = store::daKai();
+    QVERIFY2(kai.wan(), qPrintable(kai.cuoWu));
+    QCOMPARE(store::duZhi({QStringLiteral("SELECT current_user"), {}}).zhi.toString(), zhu);
+    QCOMPARE(banBen(), QString::number(qianyi::BAN_BEN));
+    QCOMPARE(souSuoSuoYin(), QStringList());
+    QCOMPARE(souSuo(QStringLiteral("qT")), QStringList{"1"});
+    zengShu(2, QStringLiteral("QT 进阶"));
+    QCOMPARE(souSuo(QStringLiteral("qt")), QStringList({"1", "2"}));
+}
+
 void tst_migration::dataRightsAloneStartAndWork()
 {
     if (!pg())
@@ -490,6 +612,9 @@ void tst_migration::dataRightsAloneAreToldWhatIsDue_data()
     QTest::addColumn<bool>("juJue");        // every later statement is refused too
     QTest::newRow("one step behind") << QStringList{"DELETE FROM sheZhi WHERE ming = 'moShiBanBen'"}
                                      << QStringLiteral("本程序需要第%1版").arg(qianyi::BAN_BEN) << true;
+    QTest::newRow("only the search indexes due")
+        << QStringList{"UPDATE sheZhi SET zhi = '2' WHERE ming = 'moShiBanBen'"}
+        << QStringLiteral("本程序需要第%1版").arg(qianyi::BAN_BEN) << true;
     QTest::newRow("a table missing") << QStringList{"DROP TABLE anQuanFuBen"}
                                      << QStringLiteral("缺少表（anquanfuben）") << false;
     QTest::newRow("no tables yet") << QStringList{"DROP SCHEMA public CASCADE", "CREATE SCHEMA public",

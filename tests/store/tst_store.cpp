@@ -8,6 +8,7 @@
 #include "password.h"
 #include "users.h"
 
+#include <QFile>
 #include <QtTest>
 
 namespace {
@@ -51,6 +52,7 @@ private slots:
     void newFileGetsSchemaAndAdministrator();
     void damagedDatabaseIsRepairedAtOpen_data();
     void damagedDatabaseIsRepairedAtOpen();
+    void damagedFileIsRefusedBeforeAnyWrite();
     void idText_data();
     void idText();
     void bookSearch_data();
@@ -145,6 +147,66 @@ void tst_store::damagedDatabaseIsRepairedAtOpen()
     QCOMPARE(yonghu::suoYou().hang.size(), yongHu.size() + 1);
 }
 
+void tst_store::damagedFileIsRefusedBeforeAnyWrite()
+{
+    if (pgceshi::kaiQi())
+        QSKIP("the check of every page is a file's");
+    KuJia k;
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu));
+    // Books over many pages after those of the other tables; one page amid them spoilt.
+    QVERIFY(store::xie({QStringLiteral("INSERT INTO shuJi (id, shuMing, beiZhu) WITH RECURSIVE k(i) AS (SELECT 1"
+                                       " UNION ALL SELECT i + 1 FROM k WHERE i < 2000)"
+                                       " SELECT i, '书' || i, replace(hex(zeroblob(200)), '0', 'y') FROM k"),
+                        {}})
+                .wan());
+    store::lianJie().close();
+    const QString lu = store::shuJuKuLuJing();
+    QByteArray nei;
+    {
+        QFile f(lu);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        nei = f.readAll();
+    }
+    const int yeDa = (quint8(nei[16]) << 8) | quint8(nei[17]);
+    const int ye = nei.size() / yeDa / 2;
+    for (int i = 0; i < yeDa; ++i)
+        nei[ye * yeDa + i] = char(0xa5 ^ i);
+    {
+        QFile f(lu);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(nei), qint64(nei.size()));
+    }
+    QString gaoZhi;
+    store::sheSunHuaiTongZhi([&gaoZhi](const QString& cuoWu) { gaoZhi = cuoWu; });
+
+    // The open does not read every page of the file ...
+    k.kai();
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu));
+    // ... but the first write waits for the check and is refused with what it found.
+    shuji::ShuJi s;
+    s.shuMing = QStringLiteral("新书");
+    s.zhuangTai = WEI_JIE;
+    const store::JieGuo jg = shuji::zengJia(2001, s, QDate(2026, 1, 1));
+    QVERIFY(!jg.wan());
+    QVERIFY2(jg.cuoWu.contains(QStringLiteral("database main")), qPrintable(jg.cuoWu));
+    QCOMPARE(store::dengZhengTiJianCha(), jg.cuoWu);
+    // So is every statement after it, and the window hears of it on its own.
+    QVERIFY(!store::duZhi({QStringLiteral("SELECT count(*) FROM shuJi"), {}}).wan());
+    QTRY_COMPARE(gaoZhi, jg.cuoWu);
+    store::sheSunHuaiTongZhi(nullptr);
+    store::lianJie().close();
+    QFile f(lu);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), nei);
+
+    // A file put right again opens and takes writes.
+    QVERIFY(QFile::remove(lu));
+    k.kai();
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu));
+    QVERIFY(shuji::zengJia(1, s, QDate(2026, 1, 1)).wan());
+    QCOMPARE(store::dengZhengTiJianCha(), QString());
+}
+
 void tst_store::idText_data()
 {
     QTest::addColumn<QString>("text");
@@ -184,9 +246,14 @@ void tst_store::bookSearch_data()
     QTest::newRow("ASCII case ignored") << "qT" << QStringList{"1", "2"};
     QTest::newRow("other case kept") << "äpfel" << QStringList{};
     QTest::newRow("same non-ASCII case") << "Äpf" << QStringList{"3"};
-    QTest::newRow("percent stays a wildcard") << "%" << QStringList{"1", "2", "3", "4", "5"};
+    QTest::newRow("percent stays a wildcard") << "%" << QStringList{"1", "2", "3", "4", "5", "6"};
     QTest::newRow("underscore stays a wildcard") << "Q_" << QStringList{"1", "2"};
     QTest::newRow("author") << "鲁迅" << QStringList{"4"};
+    QTest::newRow("ASCII case ignored beside Chinese") << "qt 编" << QStringList{"1"};
+    QTest::newRow("Greek case kept") << "σοφ" << QStringList{};
+    QTest::newRow("same Greek case") << "Σοφ" << QStringList{"6"};
+    QTest::newRow("full-width letters are no ASCII") << "ｑｔ" << QStringList{};
+    QTest::newRow("same full-width letters") << "ＱＴ" << QStringList{"6"};
     QTest::newRow("status column") << YI_JIE << QStringList{"2"};
     QTest::newRow("id column") << "3" << QStringList{"3"};
     QTest::newRow("nothing") << "没有" << QStringList{};
@@ -205,6 +272,7 @@ void tst_store::bookSearch()
     zengShu(3, QStringLiteral("Äpfel"));
     zengShu(4, QStringLiteral("呐喊"), QStringLiteral("鲁迅"));
     zengShu(5, QStringLiteral("C:\\temp"));
+    zengShu(6, QStringLiteral("ＱＴ 全角"), QStringLiteral("Σοφία"));
     const store::HangJieGuo h = store::duHang(shuji::moHuChaXunYuJu(text), 11);
     QVERIFY(h.wan());
     QCOMPARE(lieYi(h), ids);
@@ -227,6 +295,13 @@ void tst_store::userAndShelfSearchesKeepTheirColumns()
     QCOMPARE(lieYi(jiehuan::souSuo(QStringLiteral("书"), WEI_JIE)), QStringList({"1"}));
     QCOMPARE(lieYi(jiehuan::souSuo(QStringLiteral("王"), YI_JIE)), QStringList({"2"}));
     QCOMPARE(jiehuan::jieYueRenMing(), QStringList({"王五"}));
+    // Each name once, in the order of their bytes.
+    for (int i = 3; i <= 6; ++i)
+        zengShu(i, QStringLiteral("书%1").arg(i));
+    for (const auto& j : {qMakePair(3, QStringLiteral("Alice")), qMakePair(4, QStringLiteral("王五")),
+                          qMakePair(5, QStringLiteral("张三"))})
+        QVERIFY(jiehuan::jieChu(j.first, j.second, QDate(2026, 1, 1)).wan());
+    QCOMPARE(jiehuan::jieYueRenMing(), QStringList({"Alice", "张三", "王五"}));
     QVERIFY(jiehuan::huanHui(2, QDate(2026, 1, 2)).wan());
     QCOMPARE(shuji::duQu(2).shu.jieYueReng, QString());
     QCOMPARE(shuji::duQu(2).shu.zhuangTai, WEI_JIE);
