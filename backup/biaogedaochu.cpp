@@ -1,5 +1,6 @@
 #include "biaogedaochu.h"
 
+#include "houtai.h"
 #include "kuaizhao.h"
 
 #include <QFileInfo>
@@ -52,24 +53,61 @@ double kuanDu(const QString& t)
     return k;
 }
 
+const QString QU_XIAO = QStringLiteral("已取消。");
+
+// Between rows: the count told, and whether to go on.
+bool jiXu(houtai::JinDu* jd, int r)
+{
+    if (!jd)
+        return true;
+    jd->sheYiWan(r);
+    return !jd->quXiaoLe();
+}
+
 }  // namespace
 
-bool xieCsv(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu)
+bool xieCsv(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu, houtai::JinDu* jd)
 {
-    QByteArray nei("\xEF\xBB\xBF");  // lets spreadsheet programs recognise UTF-8
-    csvHang(&nei, n.biaoTou);
-    for (const QStringList& h : n.hang)
-        csvHang(&nei, h);
+    if (jd)
+        jd->sheZongShu(n.hang.size());
     QSaveFile f(lu);
-    if (!f.open(QIODevice::WriteOnly) || f.write(nei) != nei.size() || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly)) {
         *cuoWu = f.errorString();
         return false;
     }
+    QByteArray nei("\xEF\xBB\xBF");  // lets spreadsheet programs recognise UTF-8
+    csvHang(&nei, n.biaoTou);
+    // Written in parts, so that a long list never sits twice in memory.
+    for (int r = 0; r <= n.hang.size(); ++r) {
+        if (nei.size() >= (1 << 20) || r == n.hang.size()) {
+            if (f.write(nei) != nei.size()) {
+                *cuoWu = f.errorString();
+                f.cancelWriting();
+                return false;
+            }
+            nei.clear();
+        }
+        if (r == n.hang.size())
+            break;
+        if (r % 256 == 0 && !jiXu(jd, r)) {
+            f.cancelWriting();
+            *cuoWu = QU_XIAO;
+            return false;
+        }
+        csvHang(&nei, n.hang.at(r));
+    }
+    if (!f.commit()) {
+        *cuoWu = f.errorString();
+        return false;
+    }
+    jiXu(jd, n.hang.size());
     return true;
 }
 
-bool xieXlsx(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu)
+bool xieXlsx(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu, houtai::JinDu* jd)
 {
+    if (jd)
+        jd->sheZongShu(n.hang.size());
     // The library writes to a path: a temporary file beside the target, locked while this
     // process lives, is renamed over it. A killed export's file is known by its name and lock.
     store::LinShiWenJian lin(QFileInfo(lu).absolutePath());
@@ -79,7 +117,13 @@ bool xieXlsx(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu)
     }
     const QByteArray linLu = QFile::encodeName(lin.lu());
 
-    lxw_workbook* wb = workbook_new(linLu.constData());
+    // Each row goes to the library's temporary file as it is written instead of staying in
+    // memory until the end; its own temporary files go beside the target.
+    const QByteArray linMuLu = QFile::encodeName(QFileInfo(lu).absolutePath());
+    lxw_workbook_options xuanXiang{};
+    xuanXiang.constant_memory = LXW_TRUE;
+    xuanXiang.tmpdir = const_cast<char*>(linMuLu.constData());
+    lxw_workbook* wb = workbook_new_opt(linLu.constData(), &xuanXiang);
     if (!wb) {
         *cuoWu = QStringLiteral("无法创建工作簿。");
         return false;
@@ -94,6 +138,11 @@ bool xieXlsx(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu)
         kuan[c] = kuanDu(n.biaoTou.at(c));
     }
     for (int r = 0; r < n.hang.size(); ++r) {
+        if (r % 256 == 0 && !jiXu(jd, r)) {
+            lxw_workbook_free(wb);  // nothing of it reaches the target
+            *cuoWu = QU_XIAO;
+            return false;
+        }
         const QStringList& h = n.hang.at(r);
         for (int c = 0; c < h.size(); ++c) {
             const QString& t = h.at(c);
@@ -120,6 +169,7 @@ bool xieXlsx(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu)
         *cuoWu = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
+    jiXu(jd, n.hang.size());
     return true;
 }
 

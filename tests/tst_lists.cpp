@@ -353,6 +353,8 @@ Xlsx duXlsx(const QString& lu)
                     const QString v = r.readElementText();
                     g.shuZi = lei.isEmpty() || lei == QLatin1String("n");
                     g.wenBen = lei == QLatin1String("s") ? gongXiang.value(v.toInt()) : v;
+                } else if (r.isStartElement() && r.name() == QLatin1String("t") && lei == QLatin1String("inlineStr")) {
+                    g.wenBen += r.readElementText();  // a text written in place, not shared
                 }
             }
             x.ge.insert(ming, g);
