@@ -156,7 +156,8 @@ JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian, const std
     yuJu += jieyue::kaiQiQueShao(jinTian);
     if (!jiXu)
         return store::shiWu(yuJu);
-    return store::shiWu(yuJu, nullptr, [&](int i) { return jiXu(qBound(0, i - qian, int(shu.size()))); });
+    // Asked before each book and once more when all are written, before the loan records.
+    return store::shiWu(yuJu, nullptr, [&](int i) { return i < qian || i > qian + shu.size() || jiXu(i - qian); });
 }
 
 JieGuo shanChu(Id id, const QDate& jinTian)

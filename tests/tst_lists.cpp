@@ -5,6 +5,7 @@
 #include "daoruyulan.h"
 #include "database.h"
 #include "dayinyulan.h"
+#include "houtai.h"
 #include "mainwindow.h"
 #include "quanju.h"
 #include "shujidaoru.h"
@@ -25,9 +26,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardItemModel>
@@ -216,6 +219,54 @@ bool shuChu(MainWindow& w, const QString& shuChuMing, const QString& lu)
     b->click();
     beifen::yuLanDaYin = jiaYuLan;
     return youDongZuo;
+}
+
+// Holds the worker of one long job (the `tiao`+1-th from now) until the test lets it go:
+// before it starts (qian) or after it has done its work (hou), so that the test sees the job's
+// dialog at a known moment.
+struct TingZhu {
+    int tiao = 0;
+    bool qian = true;
+    QSemaphore fang;
+};
+TingZhu* tingZhu = nullptr;
+
+bool tingYunXing(QWidget* fu, const houtai::GongZuo& g, const std::function<void(houtai::JinDu&)>& zuo)
+{
+    TingZhu* t = tingZhu && tingZhu->tiao-- == 0 ? tingZhu : nullptr;
+    return houtai::zhenYunXing(fu, g, [&](houtai::JinDu& jd) {
+        if (t && t->qian)
+            t->fang.acquire();
+        zuo(jd);
+        if (t && !t->qian)
+            t->fang.acquire();
+    });
+}
+
+struct ChangGongZuo {
+    TingZhu ting;
+    explicit ChangGongZuo(int tiao, bool qian)
+    {
+        ting.tiao = tiao;
+        ting.qian = qian;
+        tingZhu = &ting;
+        houtai::yunXing = tingYunXing;
+        houtai::xianShiHaoMiao = 0;
+    }
+    ~ChangGongZuo()
+    {
+        tingZhu = nullptr;
+        houtai::yunXing = houtai::zhenYunXing;
+        houtai::xianShiHaoMiao = 400;
+    }
+};
+
+QProgressDialog* jinDuDuiHua()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
 }
 
 QString houZhui(const QString& shuChuMing)
@@ -414,6 +465,10 @@ private slots:
     void appendedSuffixAsksBeforeReplacing();
     void previewPrintsToFilesOnlyThroughTheProgram();
     void csvCellsAreNoFormulas();
+    void longJobsCountWhileTheWindowRuns_data();
+    void longJobsCountWhileTheWindowRuns();
+    void cancelledJobsLeaveTheirTarget_data();
+    void cancelledJobsLeaveTheirTarget();
 };
 
 void tst_lists::csvRoundTrip()
@@ -1338,4 +1393,140 @@ void tst_lists::csvCellsAreNoFormulas()
 }
 
 QTEST_MAIN(tst_lists)
+// A CSV file of `n` new books.
+QByteArray xinShuCsv(int n)
+{
+    QString wen = QStringLiteral("书名,作者\n");
+    for (int i = 1; i <= n; ++i)
+        wen += QStringLiteral("新书%1,作者%1\n").arg(i);
+    return wen.toUtf8();
+}
+
+void tst_lists::longJobsCountWhileTheWindowRuns_data()
+{
+    QTest::addColumn<QString>("zuo");
+    QTest::newRow("xlsx export") << "xlsx";
+    QTest::newRow("csv export") << "csv";
+    QTest::newRow("import") << "import";
+}
+
+// The job's dialog shows how far it is while the job runs, the window's timers keep firing,
+// and the job ends as it always did.
+void tst_lists::longJobsCountWhileTheWindowRuns()
+{
+    QFETCH(QString, zuo);
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = dengLuHou();
+    constexpr int N = 1500;
+    const bool daoRuZuo = zuo == QLatin1String("import");
+    QString lu = jia.lu() + QStringLiteral("/job.") + (daoRuZuo ? QStringLiteral("csv") : zuo);
+    if (daoRuZuo) {
+        QVERIFY(xieWenJian(lu, xinShuCsv(N)));
+    } else {
+        QVERIFY(tianHenDuoShu(N));
+        lieChuShu(*w);
+    }
+    // The import's first job reads the file; the second writes, and is the one held.
+    ChangGongZuo chang(daoRuZuo ? 1 : 0, false);
+    QString kanDao;
+    int tiaoDong = 0;
+    QTimer miaoBiao;
+    connect(&miaoBiao, &QTimer::timeout, [&] {
+        QProgressDialog* d = jinDuDuiHua();
+        if (!d || chang.ting.tiao >= 0)
+            return;
+        if (d->labelText().contains(QStringLiteral("%1 / %1").arg(N))) {
+            // Held after its work: the loop has to run on for the test to see more ticks.
+            if (++tiaoDong == 3) {
+                kanDao = d->labelText();
+                chang.ting.fang.release();
+            }
+        }
+    });
+    miaoBiao.start(10);
+    tishi.qingKong();
+    if (daoRuZuo) {
+        daoRu(*w, lu);
+        QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("导入完成：增加%1本书籍，跳过0行。").arg(N));
+        QCOMPARE(zhi(QStringLiteral("SELECT COUNT(*) FROM shuJi")).toInt(), N);
+    } else {
+        QAbstractButton* b = beiFengAnNiu(*w, DAO_CHU);
+        QVERIFY(b);
+        daAn = QStringList{lu};
+        b->click();
+        QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("导出成功：【") + lu + QStringLiteral("】"));
+        const QByteArray nei = duWenJian(lu);
+        QVERIFY(nei.startsWith(zuo == QLatin1String("csv") ? QByteArray("\xEF\xBB\xBF") : QByteArray("PK")));
+        if (zuo == QLatin1String("csv"))
+            QCOMPARE(nei.count("\r\n"), N + 1);
+        else
+            QCOMPARE(duXlsx(lu).ge.value(geMing(N, 1)).wenBen, QStringLiteral("测试书籍%1：一部关于小城图书馆的长篇小说").arg(N));
+    }
+    QVERIFY2(kanDao.contains(QStringLiteral("%1 / %1").arg(N)), qPrintable(kanDao));
+    QCOMPARE(tiaoDong, 3);
+    QVERIFY(!jinDuDuiHua());
+}
+
+void tst_lists::cancelledJobsLeaveTheirTarget_data()
+{
+    longJobsCountWhileTheWindowRuns_data();
+}
+
+// A cancel before the job has written leaves the old file byte for byte and the catalogue as
+// it was, and leaves no temporary file behind.
+void tst_lists::cancelledJobsLeaveTheirTarget()
+{
+    QFETCH(QString, zuo);
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = dengLuHou();
+    const bool daoRuZuo = zuo == QLatin1String("import");
+    QVERIFY(tianHenDuoShu(300));
+    const QString muLu = jia.lu() + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(muLu));
+    const QString lu = muLu + QStringLiteral("/job.") + (daoRuZuo ? QStringLiteral("csv") : zuo);
+    const QByteArray jiu = daoRuZuo ? xinShuCsv(200) : QByteArray("the old file\n");
+    QVERIFY(xieWenJian(lu, jiu));
+    if (!daoRuZuo)
+        lieChuShu(*w);
+    ChangGongZuo chang(daoRuZuo ? 1 : 0, true);
+    bool quXiaoLe = false;
+    QTimer miaoBiao;
+    connect(&miaoBiao, &QTimer::timeout, [&] {
+        QProgressDialog* d = jinDuDuiHua();
+        if (!d || quXiaoLe || chang.ting.tiao >= 0)
+            return;
+        QPushButton* quXiao = nullptr;
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("取消"))
+                quXiao = b;
+        if (!quXiao)
+            return;
+        quXiaoLe = true;
+        quXiao->click();
+        chang.ting.fang.release();
+    });
+    miaoBiao.start(10);
+    tishi.qingKong();
+    if (daoRuZuo) {
+        daoRu(*w, lu);
+        QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("已取消导入，没有写入任何书籍。"));
+    } else {
+        QAbstractButton* b = beiFengAnNiu(*w, DAO_CHU);
+        QVERIFY(b);
+        daAn = QStringList{lu};
+        b->click();
+        QVERIFY2(!tishi.wenBen().join(QLatin1Char('|')).contains(QStringLiteral("导出")),
+                 qPrintable(tishi.wenBen().join(QLatin1Char('|'))));
+    }
+    QVERIFY(quXiaoLe);
+    QCOMPARE(duWenJian(lu), jiu);
+    QCOMPARE(QDir(muLu).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("job.") + (daoRuZuo ? QStringLiteral("csv") : zuo)});
+    QCOMPARE(zhi(QStringLiteral("SELECT COUNT(*) FROM shuJi")).toInt(), 300);
+    QVERIFY(!jinDuDuiHua());
+}
+
 #include "tst_lists.moc"
