@@ -54,9 +54,9 @@ const QString KONG_BIAO = QStringLiteral("表格中没有记录：请先在其�
 
 }  // namespace
 
-BiaoGeNeiRong BeiFengGongNengLan::neiRong() const
+BiaoGeNeiRong BeiFengGongNengLan::neiRong(bool fenDuan) const
 {
-    BiaoGeNeiRong n = duQuBiaoGe();
+    BiaoGeNeiRong n = duQuBiaoGe(fenDuan);
     return n.biaoTou.isEmpty() ? kuaiZhao_ : n;
 }
 
@@ -108,7 +108,7 @@ void BeiFengGongNengLan::jianLieBiaoAnNiu()
 
 void BeiFengGongNengLan::qpb_BeiFeng_DaoChuBiaoGe_Onclick()
 {
-    const BiaoGeNeiRong n = neiRong();
+    const BiaoGeNeiRong n = neiRong(true);
     if (n.biaoTou.isEmpty()) {
         tishi::xinXi(this, tishi::TI_SHI, KONG_BIAO);
         return;
@@ -233,7 +233,7 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoRuShuJi_Onclick()
 
 void BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoGe_Onclick()
 {
-    const BiaoGeNeiRong n = neiRong();
+    const BiaoGeNeiRong n = neiRong(true);
     if (n.biaoTou.isEmpty()) {
         tishi::xinXi(this, tishi::TI_SHI, KONG_BIAO);
         return;
@@ -247,7 +247,7 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoGe_Onclick()
 
 void BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoQian_Onclick()
 {
-    const BiaoGeNeiRong n = neiRong();
+    const BiaoGeNeiRong n = neiRong(true);
     QStringList id, shuMing;
     if (!shuJiHang(n, &id, &shuMing) || id.isEmpty()) {
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("表格中没有书籍，请先列出或查询书籍。"));

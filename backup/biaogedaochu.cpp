@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <csv.h>
 #include <xlsxwriter.h>
 
@@ -43,6 +44,41 @@ void csvHang(QByteArray* chu, const QStringList& h)
     }
     chu->append("\r\n");
 }
+
+// `t` as UTF-8 into `b`, whose memory serves every cell of a sheet: the library copies what
+// it is given, so a buffer of its own per cell would only be allocated and freed again.
+const char* utf8(const QString& t, std::string* b)
+{
+    b->clear();
+    const ushort* z = t.utf16();
+    const int n = t.size();
+    for (int i = 0; i < n; ++i) {
+        uint c = z[i];
+        if (c < 0x80) {
+            b->push_back(char(c));
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(z[i + 1]))
+            c = QChar::surrogateToUcs4(ushort(c), z[++i]);
+        else if (QChar::isSurrogate(c))
+            c = 0xFFFD;  // a lone half, as toUtf8() writes it
+        if (c < 0x800) {
+            b->push_back(char(0xC0 | (c >> 6)));
+        } else if (c < 0x10000) {
+            b->push_back(char(0xE0 | (c >> 12)));
+            b->push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        } else {
+            b->push_back(char(0xF0 | (c >> 18)));
+            b->push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            b->push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        }
+        b->push_back(char(0x80 | (c & 0x3F)));
+    }
+    return b->c_str();
+}
+
+// The widest a column is made, in the sheet's character units (without its margin of 2).
+constexpr double ZUI_KUAN = 58;
 
 // Column width in the sheet's character units: wide (CJK) characters count double.
 double kuanDu(const QString& t)
@@ -137,6 +173,7 @@ bool xieXlsx(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu, houtai::
         worksheet_write_string(ws, 0, lxw_col_t(c), n.biaoTou.at(c).toUtf8().constData(), cu);
         kuan[c] = kuanDu(n.biaoTou.at(c));
     }
+    std::string huanChong;
     for (int r = 0; r < n.hang.size(); ++r) {
         if (r % 256 == 0 && !jiXu(jd, r)) {
             lxw_workbook_free(wb);  // nothing of it reaches the target
@@ -151,12 +188,14 @@ bool xieXlsx(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu, houtai::
             if (n.shuZi.value(c))
                 worksheet_write_number(ws, lxw_row_t(r + 1), lxw_col_t(c), t.toDouble(), nullptr);
             else
-                worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), t.toUtf8().constData(), nullptr);
-            kuan[c] = qMax(kuan[c], kuanDu(t));
+                worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), utf8(t, &huanChong), nullptr);
+            // Counted only where it can widen the column: no text is wider than 2.1 per character.
+            if (kuan[c] < ZUI_KUAN && t.size() * 2.1 > kuan[c])
+                kuan[c] = qMax(kuan[c], kuanDu(t));
         }
     }
     for (int c = 0; c < kuan.size(); ++c)
-        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), qBound(6.0, kuan[c] + 2, 60.0), nullptr);
+        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), qBound(6.0, kuan[c] + 2, ZUI_KUAN + 2), nullptr);
     worksheet_freeze_panes(ws, 1, 0);
 
     const lxw_error e = workbook_close(wb);

@@ -56,8 +56,10 @@ public:
             const qint64 xian = e_.nsecsElapsed();
             const double jian = (xian - shang_) / 1e6;
             zuiChang = qMax(zuiChang, jian);
-            if (zaiGongZuo)
+            // A gap that began before the job (the work of the click before it) is not the job's.
+            if (zaiGongZuo && shangZaiGongZuo_)
                 gongZuoZhong = qMax(gongZuoZhong, jian);
+            shangZaiGongZuo_ = zaiGongZuo;
             shang_ = xian;
         });
     }
@@ -66,6 +68,7 @@ public:
         zuiChang = gongZuoZhong = 0;
         e_.start();
         shang_ = 0;
+        shangZaiGongZuo_ = false;
         t_.start(1);
     }
     void jieShu() { t_.stop(); }
@@ -77,6 +80,7 @@ private:
     QTimer t_;
     QElapsedTimer e_;
     qint64 shang_ = 0;
+    bool shangZaiGongZuo_ = false;
 };
 
 TingDun* tingDun = nullptr;

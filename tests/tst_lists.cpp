@@ -530,7 +530,8 @@ void tst_lists::xlsxCellsReadBack()
     auto w = dengLuHou();
     QVERIFY(tianShu({1, "中华人民共和国史纲要（修订版）", "编写组", "9787111111111", "560", "39.50", "出版社",
                      "2019-05", "未借", "", "备注"}));
-    QVERIFY(tianShu({7, "短", "", "ISBN-X", "12页", "8", "", "", "已借", "张三", ""}));
+    // Characters of two, three and four bytes in UTF-8 (one outside the BMP).
+    QVERIFY(tianShu({7, "短", "é 𠀀 📚", "ISBN-X", "12页", "8", "", "", "已借", "张三", ""}));
     lieChuShu(*w);
     QList<QStringList> shiTu;  // what the table showed: header, then rows
     for (int r = -1; r < qsim_BiaoGe->rowCount(); ++r) {
