@@ -29,6 +29,8 @@ QString JinDu::jieDuan() const
 
 namespace {
 
+thread_local JinDu* zheGeJinDu = nullptr;
+
 // Holds back the user's input while a job runs, but for its dialog and the one widget left usable.
 class ShuRuLan : public QObject
 {
@@ -123,7 +125,11 @@ bool zhenYunXing(QWidget* fu, const GongZuo& g, const std::function<void(JinDu&)
 
     ShuRuLan lan(&duiHua, g.keYong, g.keQuXiao);
     QEventLoop huan;
-    std::unique_ptr<QThread> xian(QThread::create([&] { zuo(jd); }));
+    std::unique_ptr<QThread> xian(QThread::create([&] {
+        zheGeJinDu = &jd;
+        zuo(jd);
+        zheGeJinDu = nullptr;
+    }));
     QObject::connect(xian.get(), &QThread::finished, &huan, &QEventLoop::quit, Qt::QueuedConnection);
 
     QTimer gengXin;
@@ -154,5 +160,10 @@ bool zhenYunXing(QWidget* fu, const GongZuo& g, const std::function<void(JinDu&)
 }
 
 YunXing yunXing = zhenYunXing;
+
+JinDu* dangQianJinDu()
+{
+    return zheGeJinDu;
+}
 
 }  // namespace houtai

@@ -63,6 +63,11 @@ using YunXing = bool (*)(QWidget* fu, const GongZuo& g, const std::function<void
 bool zhenYunXing(QWidget* fu, const GongZuo& g, const std::function<void(JinDu&)>& zuo);
 extern YunXing yunXing;  // zhenYunXing unless replaced
 
+// The JinDu of the job that runs on the calling thread; null on any other thread (the
+// window's). Lets a long drawing that is also used outside a job (a print preview) report its
+// pages and stop, without a parameter for it.
+JinDu* dangQianJinDu();
+
 // How long a job runs before its dialog appears: a quick one shows none.
 extern int xianShiHaoMiao;
 

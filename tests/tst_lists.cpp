@@ -1409,6 +1409,8 @@ void tst_lists::longJobsCountWhileTheWindowRuns_data()
     QTest::newRow("xlsx export") << "xlsx";
     QTest::newRow("csv export") << "csv";
     QTest::newRow("import") << "import";
+    QTest::newRow("pdf of the table") << "pdf";
+    QTest::newRow("labels") << "labels";
 }
 
 // The job's dialog shows how far it is while the job runs, the window's timers keep firing,
@@ -1422,28 +1424,32 @@ void tst_lists::longJobsCountWhileTheWindowRuns()
     auto w = dengLuHou();
     constexpr int N = 1500;
     const bool daoRuZuo = zuo == QLatin1String("import");
-    QString lu = jia.lu() + QStringLiteral("/job.") + (daoRuZuo ? QStringLiteral("csv") : zuo);
+    const bool daYinZuo = zuo == QLatin1String("pdf") || zuo == QLatin1String("labels");
+    const QString lu = jia.lu() + QStringLiteral("/job.") + (daoRuZuo ? QStringLiteral("csv") : daYinZuo ? QStringLiteral("pdf") : zuo);
     if (daoRuZuo) {
         QVERIFY(xieWenJian(lu, xinShuCsv(N)));
     } else {
         QVERIFY(tianHenDuoShu(N));
         lieChuShu(*w);
     }
+    tishi.qingKong();
     // The import's first job reads the file; the second writes, and is the one held.
     ChangGongZuo chang(daoRuZuo ? 1 : 0, false);
     QString kanDao;
     int tiaoDong = 0;
     QTimer miaoBiao;
+    // The whole count, once the job has done its work: "1500 / 1500".
+    const QRegularExpression quanBu(QStringLiteral("\\b(\\d+) / \\1$"));
     connect(&miaoBiao, &QTimer::timeout, [&] {
         QProgressDialog* d = jinDuDuiHua();
         if (!d || chang.ting.tiao >= 0)
             return;
-        if (d->labelText().contains(QStringLiteral("%1 / %1").arg(N))) {
+        const QRegularExpressionMatch m = quanBu.match(d->labelText());
+        if (m.hasMatch()) {
+            kanDao = m.captured(1);
             // Held after its work: the loop has to run on for the test to see more ticks.
-            if (++tiaoDong == 3) {
-                kanDao = d->labelText();
+            if (++tiaoDong == 3)
                 chang.ting.fang.release();
-            }
         }
     });
     miaoBiao.start(10);
@@ -1452,6 +1458,16 @@ void tst_lists::longJobsCountWhileTheWindowRuns()
         daoRu(*w, lu);
         QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("导入完成：增加%1本书籍，跳过0行。").arg(N));
         QCOMPARE(zhi(QStringLiteral("SELECT COUNT(*) FROM shuJi")).toInt(), N);
+    } else if (daYinZuo) {
+        QAbstractButton* b = beiFengAnNiu(*w, zuo == QLatin1String("pdf") ? DA_YIN : BIAO_QIAN);
+        QVERIFY(b);
+        pdfLu = lu;
+        DaFu<QInputDialog> qiShi([](QInputDialog* d) { d->accept(); });
+        b->click();
+        // Every page, or every label, counted.
+        QCOMPARE(kanDao.toInt(), zuo == QLatin1String("pdf") ? pdfYeShu(lu) : N);
+        QVERIFY(pdfYeShu(lu) > 1);
+        QVERIFY2(pdfYe(lu, pdfYeShu(lu)).contains(QString::number(N)), qPrintable(pdfYe(lu, pdfYeShu(lu))));
     } else {
         QAbstractButton* b = beiFengAnNiu(*w, DAO_CHU);
         QVERIFY(b);
@@ -1465,7 +1481,8 @@ void tst_lists::longJobsCountWhileTheWindowRuns()
         else
             QCOMPARE(duXlsx(lu).ge.value(geMing(N, 1)).wenBen, QStringLiteral("测试书籍%1：一部关于小城图书馆的长篇小说").arg(N));
     }
-    QVERIFY2(kanDao.contains(QStringLiteral("%1 / %1").arg(N)), qPrintable(kanDao));
+    if (!daYinZuo)
+        QCOMPARE(kanDao, QString::number(N));
     QCOMPARE(tiaoDong, 3);
     QVERIFY(!jinDuDuiHua());
 }
@@ -1485,10 +1502,12 @@ void tst_lists::cancelledJobsLeaveTheirTarget()
     JiaDuiHua jd;
     auto w = dengLuHou();
     const bool daoRuZuo = zuo == QLatin1String("import");
+    const bool daYinZuo = zuo == QLatin1String("pdf") || zuo == QLatin1String("labels");
     QVERIFY(tianHenDuoShu(300));
     const QString muLu = jia.lu() + QStringLiteral("/out");
     QVERIFY(QDir().mkpath(muLu));
-    const QString lu = muLu + QStringLiteral("/job.") + (daoRuZuo ? QStringLiteral("csv") : zuo);
+    const QString ming = QStringLiteral("job.") + (daoRuZuo ? QStringLiteral("csv") : daYinZuo ? QStringLiteral("pdf") : zuo);
+    const QString lu = muLu + QLatin1Char('/') + ming;
     const QByteArray jiu = daoRuZuo ? xinShuCsv(200) : QByteArray("the old file\n");
     QVERIFY(xieWenJian(lu, jiu));
     if (!daoRuZuo)
@@ -1515,6 +1534,14 @@ void tst_lists::cancelledJobsLeaveTheirTarget()
     if (daoRuZuo) {
         daoRu(*w, lu);
         QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("已取消导入，没有写入任何书籍。"));
+    } else if (daYinZuo) {
+        QAbstractButton* b = beiFengAnNiu(*w, zuo == QLatin1String("pdf") ? DA_YIN : BIAO_QIAN);
+        QVERIFY(b);
+        pdfLu = lu;
+        DaFu<QInputDialog> qiShi([](QInputDialog* d) { d->accept(); });
+        b->click();
+        QVERIFY2(!tishi.wenBen().join(QLatin1Char('|')).contains(QStringLiteral("PDF")),
+                 qPrintable(tishi.wenBen().join(QLatin1Char('|'))));
     } else {
         QAbstractButton* b = beiFengAnNiu(*w, DAO_CHU);
         QVERIFY(b);
@@ -1525,7 +1552,7 @@ void tst_lists::cancelledJobsLeaveTheirTarget()
     }
     QVERIFY(quXiaoLe);
     QCOMPARE(duWenJian(lu), jiu);
-    QCOMPARE(QDir(muLu).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("job.") + (daoRuZuo ? QStringLiteral("csv") : zuo)});
+    QCOMPARE(QDir(muLu).entryList(QDir::Files | QDir::Hidden), QStringList{ming});
     QCOMPARE(zhi(QStringLiteral("SELECT COUNT(*) FROM shuJi")).toInt(), 300);
     QVERIFY(!jinDuDuiHua());
 }
