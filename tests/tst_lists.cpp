@@ -2,10 +2,10 @@
 // the table and book labels printed to PDF.
 #include "beifenggongnenglan.h"
 #include "ceshi.h"
+#include "changgongzuo.h"
 #include "daoruyulan.h"
 #include "database.h"
 #include "dayinyulan.h"
-#include "houtai.h"
 #include "mainwindow.h"
 #include "quanju.h"
 #include "shujidaoru.h"
@@ -30,7 +30,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardItemModel>
@@ -219,54 +218,6 @@ bool shuChu(MainWindow& w, const QString& shuChuMing, const QString& lu)
     b->click();
     beifen::yuLanDaYin = jiaYuLan;
     return youDongZuo;
-}
-
-// Holds the worker of one long job (the `tiao`+1-th from now) until the test lets it go:
-// before it starts (qian) or after it has done its work (hou), so that the test sees the job's
-// dialog at a known moment.
-struct TingZhu {
-    int tiao = 0;
-    bool qian = true;
-    QSemaphore fang;
-};
-TingZhu* tingZhu = nullptr;
-
-bool tingYunXing(QWidget* fu, const houtai::GongZuo& g, const std::function<void(houtai::JinDu&)>& zuo)
-{
-    TingZhu* t = tingZhu && tingZhu->tiao-- == 0 ? tingZhu : nullptr;
-    return houtai::zhenYunXing(fu, g, [&](houtai::JinDu& jd) {
-        if (t && t->qian)
-            t->fang.acquire();
-        zuo(jd);
-        if (t && !t->qian)
-            t->fang.acquire();
-    });
-}
-
-struct ChangGongZuo {
-    TingZhu ting;
-    explicit ChangGongZuo(int tiao, bool qian)
-    {
-        ting.tiao = tiao;
-        ting.qian = qian;
-        tingZhu = &ting;
-        houtai::yunXing = tingYunXing;
-        houtai::xianShiHaoMiao = 0;
-    }
-    ~ChangGongZuo()
-    {
-        tingZhu = nullptr;
-        houtai::yunXing = houtai::zhenYunXing;
-        houtai::xianShiHaoMiao = 400;
-    }
-};
-
-QProgressDialog* jinDuDuiHua()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible())
-            return d;
-    return nullptr;
 }
 
 QString houZhui(const QString& shuChuMing)
@@ -1442,7 +1393,7 @@ void tst_lists::longJobsCountWhileTheWindowRuns()
     const QRegularExpression quanBu(QStringLiteral("\\b(\\d+) / \\1$"));
     connect(&miaoBiao, &QTimer::timeout, [&] {
         QProgressDialog* d = jinDuDuiHua();
-        if (!d || chang.ting.tiao >= 0)
+        if (!d || !chang.zhuZhu())
             return;
         const QRegularExpressionMatch m = quanBu.match(d->labelText());
         if (m.hasMatch()) {
@@ -1517,12 +1468,9 @@ void tst_lists::cancelledJobsLeaveTheirTarget()
     QTimer miaoBiao;
     connect(&miaoBiao, &QTimer::timeout, [&] {
         QProgressDialog* d = jinDuDuiHua();
-        if (!d || quXiaoLe || chang.ting.tiao >= 0)
+        if (!d || quXiaoLe || !chang.zhuZhu())
             return;
-        QPushButton* quXiao = nullptr;
-        for (QPushButton* b : d->findChildren<QPushButton*>())
-            if (b->text() == QStringLiteral("取消"))
-                quXiao = b;
+        QPushButton* quXiao = quXiaoAnNiu(d);
         if (!quXiao)
             return;
         quXiaoLe = true;
