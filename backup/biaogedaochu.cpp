@@ -132,11 +132,15 @@ bool xieCsv(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu, houtai::J
         }
         csvHang(&nei, n.hang.at(r));
     }
+    if (!jiXu(jd, n.hang.size())) {
+        f.cancelWriting();
+        *cuoWu = QU_XIAO;
+        return false;
+    }
     if (!f.commit()) {
         *cuoWu = f.errorString();
         return false;
     }
-    jiXu(jd, n.hang.size());
     return true;
 }
 
@@ -198,9 +202,19 @@ bool xieXlsx(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu, houtai::
         worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), qBound(6.0, kuan[c] + 2, ZUI_KUAN + 2), nullptr);
     worksheet_freeze_panes(ws, 1, 0);
 
+    // Every row is in; the library packs the workbook, which takes a while and cannot stop.
+    if (jd) {
+        jd->sheYiWan(n.hang.size());
+        jd->sheJieDuan(QStringLiteral("正在生成文件……"));
+    }
     const lxw_error e = workbook_close(wb);
     if (e != LXW_NO_ERROR) {
         *cuoWu = QString::fromUtf8(lxw_strerror(e));
+        return false;
+    }
+    // A cancel while the library packed still leaves the target as it was.
+    if (!jiXu(jd, n.hang.size())) {
+        *cuoWu = QU_XIAO;
         return false;
     }
     QFile::setPermissions(lin.lu(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
@@ -208,7 +222,6 @@ bool xieXlsx(const QString& lu, const BiaoGeNeiRong& n, QString* cuoWu, houtai::
         *cuoWu = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    jiXu(jd, n.hang.size());
     return true;
 }
 

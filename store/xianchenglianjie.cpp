@@ -1,5 +1,6 @@
 #include "xianchenglianjie.h"
 
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -22,6 +23,9 @@ XianChengLianJie::XianChengLianJie()
     if (!db.isValid())
         cuoWu_ = QStringLiteral("无法建立数据库连接。");
     // On a server the calls go to the server connection's thread; this handle only says so.
+    // Opening creates a missing file, which is the open step's to make (with its schema).
+    else if (db.driverName() == QLatin1String("QSQLITE") && !QFileInfo(db.databaseName()).isFile())
+        cuoWu_ = QStringLiteral("数据库文件不存在：") + db.databaseName();
     else if (db.driverName() == QLatin1String("QSQLITE") && !db.open())
         cuoWu_ = db.lastError().text();
     dangQianMing = ming_;

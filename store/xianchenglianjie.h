@@ -19,7 +19,8 @@ public:
     XianChengLianJie(const XianChengLianJie&) = delete;
     XianChengLianJie& operator=(const XianChengLianJie&) = delete;
 
-    // Empty when the connection can be used, else the driver's reason.
+    // Empty when the connection can be used, else the driver's reason. A missing live file is
+    // not created: the connection stays closed and every statement on it fails.
     QString cuoWu() const { return cuoWu_; }
 
 private:

@@ -408,6 +408,21 @@ void tst_store::workerThreadWritesThroughItsOwnConnection()
     QCOMPARE(store::duHang({QStringLiteral("SELECT id FROM shuJi ORDER BY id"), {}}, 1).hang.size(), 3);
     QVERIFY(!QSqlDatabase::contains(ming));
     QCOMPARE(store::xianChengLianJieMing(), QString());
+    if (pgceshi::kaiQi())
+        return;
+    // Without a live file the worker's connection makes none: that is the open step's to do.
+    store::lianJie().close();
+    QVERIFY(QFile::remove(store::shuJuKuLuJing()));
+    xian.reset(QThread::create([&] {
+        const store::XianChengLianJie lianJie;
+        cuoWu = lianJie.cuoWu();
+        jg = shuji::piLiangZengJia(shu, QDate(2026, 1, 1));
+    }));
+    xian->start();
+    QVERIFY(xian->wait(30000));
+    QVERIFY(!cuoWu.isEmpty());
+    QVERIFY(!jg.wan());
+    QVERIFY(!QFileInfo::exists(store::shuJuKuLuJing()));
 }
 
 void tst_store::writesOnlyFromTheStateSeen()
