@@ -62,17 +62,28 @@ protected:
             return false;
         }
         auto* w = qobject_cast<QWidget*>(o);
+        // A window hands its input on to its widgets, where it is judged; shortcuts and
+        // actions would start other work.
         if (!w)
-            return true;  // shortcuts and actions start other work
+            return !o->isWindowType();
         if (duiHua_ && (w == duiHua_ || duiHua_->isAncestorOf(w))) {
             // Closing the dialog or Esc would cancel: only where the job can stop.
             if (keQuXiao_)
                 return false;
             const bool esc = e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape;
-            return esc || e->type() == QEvent::Close;
+            return (esc || e->type() == QEvent::Close) && lan(e);
         }
         if (keYong_ && e->type() != QEvent::Close && (w == keYong_ || keYong_->isAncestorOf(w)))
             return false;
+        return lan(e);
+    }
+
+private:
+    // A close event that is only dropped still counts as accepted: the window would close.
+    static bool lan(QEvent* e)
+    {
+        if (e->type() == QEvent::Close)
+            e->ignore();
         return true;
     }
 

@@ -1474,7 +1474,8 @@ void tst_lists::cancelledJobsLeaveTheirTarget()
         if (!quXiao)
             return;
         quXiaoLe = true;
-        quXiao->click();
+        // A real click, through the dialog's window as the mouse sends it.
+        QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, quXiao->mapTo(d, quXiao->rect().center()));
         chang.ting.fang.release();
     });
     miaoBiao.start(10);
