@@ -133,8 +133,8 @@ const QVector<GongNeng>& biao()
             g.keBianJi = false;  // readers change through the panel's forms, with their checks
             g.jian = [](MainWindow& w, QGroupBox* box) -> QWidget* {
                 // The class steps take a dated backup first, the same one as before an import.
-                auto beiFen = [](QString* luJing, QString* cuoWu) {
-                    const beifen::BeiFenJieGuo jg = beifen::xieBeiFen();
+                auto beiFen = [&w](QString* luJing, QString* cuoWu) {
+                    const beifen::BeiFenJieGuo jg = beifen::houTaiBeiFen(&w, false);
                     *luJing = jg.luJing;
                     *cuoWu = jg.cuoWu;
                     return jg.wan() && !jg.luJing.isEmpty();

@@ -31,7 +31,13 @@ int fuZhiDaoFuWuQi(int argc, char* argv[], int weiZhi)
     if (peiZhi.zuDuan())
         return 1;
     store::tianJiaLianJie();
-    const store::FuZhiJieGuo jg = store::fuZhiDaoFuWuQi(wenJian);
+    // A long copy tells how far it is; Ctrl+C ends it with nothing written (one transaction).
+    const store::FuZhiJieGuo jg = store::fuZhiDaoFuWuQi(wenJian, [&chu](const QString& biao, qlonglong hang) {
+        if (biao.isEmpty())
+            chu << "checking every row on the server ..." << Qt::endl;
+        else
+            chu << "copying " << biao << ": " << hang << " rows" << Qt::endl;
+    });
     if (!jg.wan()) {
         // The copy is one transaction: what failed wrote nothing.
         cuo << "ink-skiff: copy to server failed, nothing was written: " << jg.cuoWu << Qt::endl;

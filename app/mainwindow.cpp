@@ -269,7 +269,7 @@ void MainWindow::daKaiShuJuKu()
 
 void MainWindow::ziDongBeiFen(bool meiRi)
 {
-    const beifen::BeiFenJieGuo jg = meiRi ? beifen::meiRiBeiFen() : beifen::xieBeiFen();
+    const beifen::BeiFenJieGuo jg = beifen::houTaiBeiFen(this, meiRi);
     if (jg.sunHuai) {
         // Nothing else may wait: the next backups would be just as damaged.
         QString t = QStringLiteral("自动备份没有通过检查（与导入数据库时的检查相同），数据库可能已经损坏。\n"

@@ -54,6 +54,9 @@ void MainWindow::qpb_DengLu_onclick()
     for (const gongneng::GongNeng& g : gongneng::biao())
         if (QPushButton* b = anNiuHao(g.hao))
             b->setEnabled(gongneng::keKaiQi(g, dangQianLeiXing));
+    // Before the fade-in starts: the backup runs as a long job, whose event loop would run the
+    // fade-in's steps meanwhile.
+    ziDongBeiFen(true);
     qtm_DengLuHou->start(100);
     dengLuHouBuShu = 0;
     qpb_DaoRuShuJuKu->setEnabled(false);
@@ -61,7 +64,6 @@ void MainWindow::qpb_DengLu_onclick()
     yiDengLu = 1;
     dengLuMing = ming;
     dangQianYongHuMing = ming;
-    ziDongBeiFen(true);
     tiShiYuQi();
 }
 

@@ -42,7 +42,7 @@ private:
     void jianDuZheAnNiu();
     // The central table when it holds a listing; otherwise the listing it showed when
     // the backup function was chosen (choosing a function empties the table).
-    liebiaowenjian::BiaoGeNeiRong neiRong() const;
+    liebiaowenjian::BiaoGeNeiRong neiRong(bool fenDuan = false) const;
     void gengXinNeiRong();
     liebiaowenjian::BiaoGeNeiRong kuaiZhao_;
 };

@@ -9,6 +9,7 @@
 #include "daoruyulan.h"
 #include "database.h"
 #include "dayinyulan.h"
+#include "houtai.h"
 #include "quanju.h"
 #include "shizhong.h"
 #include "shuchumubiao.h"
@@ -16,6 +17,7 @@
 #include "tishi.h"
 #include "tongzhi.h"
 #include "wenjianduihua.h"
+#include "xianchenglianjie.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -28,6 +30,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSet>
+#include <QTableView>
 
 using namespace liebiaowenjian;
 
@@ -51,9 +54,9 @@ const QString KONG_BIAO = QStringLiteral("表格中没有记录：请先在其�
 
 }  // namespace
 
-BiaoGeNeiRong BeiFengGongNengLan::neiRong() const
+BiaoGeNeiRong BeiFengGongNengLan::neiRong(bool fenDuan) const
 {
-    BiaoGeNeiRong n = duQuBiaoGe();
+    BiaoGeNeiRong n = duQuBiaoGe(fenDuan);
     return n.biaoTou.isEmpty() ? kuaiZhao_ : n;
 }
 
@@ -105,7 +108,7 @@ void BeiFengGongNengLan::jianLieBiaoAnNiu()
 
 void BeiFengGongNengLan::qpb_BeiFeng_DaoChuBiaoGe_Onclick()
 {
-    const BiaoGeNeiRong n = neiRong();
+    const BiaoGeNeiRong n = neiRong(true);
     if (n.biaoTou.isEmpty()) {
         tishi::xinXi(this, tishi::TI_SHI, KONG_BIAO);
         return;
@@ -124,9 +127,14 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoChuBiaoGe_Onclick()
         return;
     beifen::zhunBeiXieRu(mu);
     QString cuoWu;
-    if (csv ? xieCsv(mu, n, &cuoWu) : xieXlsx(mu, n, &cuoWu))
+    bool hao = false;
+    // The rows are this copy's own: the table may be scrolled and sorted meanwhile.
+    const bool quXiao = houtai::yunXing(
+        this, {QStringLiteral("导出表格"), QStringLiteral("正在导出表格……"), true, qtv_BiaoGe},
+        [&](houtai::JinDu& jd) { hao = csv ? xieCsv(mu, n, &cuoWu, &jd) : xieXlsx(mu, n, &cuoWu, &jd); });
+    if (hao)
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("导出成功：【") + mu + QStringLiteral("】"));
-    else
+    else if (!quXiao)
         tishi::xinXi(this, tishi::SHI_BAI, QStringLiteral("导出表格失败：") + cuoWu);
 }
 
@@ -138,23 +146,40 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoRuShuJi_Onclick()
         beifen::daKaiDuiHua(this, QStringLiteral("导入书籍"), zhuoMian(), QStringLiteral("CSV文件 (*.csv)"));
     if (lu.isEmpty())
         return;
-    QFile f(lu);
-    if (!f.open(QIODevice::ReadOnly)) {
-        tishi::cuoWu(this, QStringLiteral("无法读取文件：") + f.errorString());
+    // Reading, decoding and checking a long file, and writing it, run off the window's thread.
+    QString duCuo;
+    DaoRuJieXi jx;
+    const houtai::GongZuo du{QStringLiteral("导入书籍"), QStringLiteral("正在读取文件……"), true, nullptr};
+    if (houtai::yunXing(this, du, [&](houtai::JinDu& jd) {
+            QFile f(lu);
+            if (!f.open(QIODevice::ReadOnly)) {
+                duCuo = QStringLiteral("无法读取文件：") + f.errorString();
+                return;
+            }
+            const QByteArray nei = f.readAll();
+            f.close();
+            if (jd.quXiaoLe())
+                return;
+            jd.sheJieDuan(QStringLiteral("正在检查书籍……"));
+            const store::XianChengLianJie lianJie;
+            const store::HangJieGuo ming = shuji::suoYouShuMing();
+            if (!ming.wan()) {
+                duCuo = QStringLiteral("读取书籍表失败：") + ming.cuoWu;
+                return;
+            }
+            QSet<QString> yiYou;
+            yiYou.reserve(ming.hang.size());
+            for (const store::Hang& h : ming.hang)
+                yiYou.insert(h.at(0));
+            if (jd.quXiaoLe())
+                return;
+            jx = jieXi(nei, yiYou);
+        }))
+        return;
+    if (!duCuo.isEmpty()) {
+        tishi::cuoWu(this, duCuo);
         return;
     }
-    const QByteArray nei = f.readAll();
-    f.close();
-    const store::HangJieGuo ming = shuji::suoYouShuMing();
-    if (!ming.wan()) {
-        tishi::cuoWu(this, QStringLiteral("读取书籍表失败：") + ming.cuoWu);
-        return;
-    }
-    QSet<QString> yiYou;
-    yiYou.reserve(ming.hang.size());
-    for (const store::Hang& h : ming.hang)
-        yiYou.insert(h.at(0));
-    const DaoRuJieXi jx = jieXi(nei, yiYou);
     if (!jx.cuoWu.isEmpty()) {
         tishi::cuoWu(this, jx.cuoWu);
         return;
@@ -169,7 +194,23 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoRuShuJi_Onclick()
     for (const DaoRuHang& h : jx.hang)
         if (h.wenTi.isEmpty())
             hao << h.shu;
-    const store::JieGuo jg = shuji::piLiangZengJia(hao, shizhong::jinTian());
+    // One transaction: a cancel before its end writes nothing.
+    store::JieGuo jg;
+    const QDate jinTian = shizhong::jinTian();
+    const bool quXiao = houtai::yunXing(
+        this, {QStringLiteral("导入书籍"), QStringLiteral("正在写入书籍……"), true, nullptr},
+        [&](houtai::JinDu& jd) {
+            jd.sheZongShu(hao.size());
+            const store::XianChengLianJie lianJie;
+            jg = shuji::piLiangZengJia(hao, jinTian, [&jd](int yiXie) {
+                jd.sheYiWan(yiXie);
+                return !jd.quXiaoLe();
+            });
+        });
+    if (quXiao && !jg.wan()) {
+        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("已取消导入，没有写入任何书籍。"));
+        return;
+    }
     switch (jg.jieJu) {
     case store::JieJu::Wan:
         break;
@@ -192,7 +233,7 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoRuShuJi_Onclick()
 
 void BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoGe_Onclick()
 {
-    const BiaoGeNeiRong n = neiRong();
+    const BiaoGeNeiRong n = neiRong(true);
     if (n.biaoTou.isEmpty()) {
         tishi::xinXi(this, tishi::TI_SHI, KONG_BIAO);
         return;
@@ -206,7 +247,7 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoGe_Onclick()
 
 void BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoQian_Onclick()
 {
-    const BiaoGeNeiRong n = neiRong();
+    const BiaoGeNeiRong n = neiRong(true);
     QStringList id, shuMing;
     if (!shuJiHang(n, &id, &shuMing) || id.isEmpty()) {
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("表格中没有书籍，请先列出或查询书籍。"));

@@ -1,5 +1,7 @@
 #include "biaogedayin.h"
 
+#include "houtai.h"
+
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -96,7 +98,15 @@ void huaBiaoGe(QPrinter* p, const QString& biaoTi, const BiaoGeNeiRong& n)
         }
     };
 
+    houtai::JinDu* jd = houtai::dangQianJinDu();
+    if (jd)
+        jd->sheZongShu(yeShu);
     for (int y = 0; y < yeShu; ++y) {
+        if (jd) {
+            jd->sheYiWan(y);
+            if (jd->quXiaoLe())
+                return;
+        }
         if (y > 0)
             p->newPage();
         hua.setPen(QPen(Qt::black, 0));
@@ -114,6 +124,8 @@ void huaBiaoGe(QPrinter* p, const QString& biaoTi, const BiaoGeNeiRong& n)
         hua.drawText(QRectF(0, H - jiaoGao, W, jiaoGao), Qt::AlignHCenter | Qt::AlignVCenter,
                      QStringLiteral("第 %1 页，共 %2 页").arg(y + 1).arg(yeShu));
     }
+    if (jd)
+        jd->sheYiWan(yeShu);
 }
 
 void sheZhiBiaoQianZhi(QPrinter* p)
@@ -160,7 +172,15 @@ bool huaBiaoQian(QPrinter* p, const QStringList& id, const QStringList& shuMing,
     QPainter hua(p);
     hua.setPen(Qt::NoPen);
     int wei = qBound(1, qiShi, BIAO_QIAN_SHU) - 1;
+    houtai::JinDu* jd = houtai::dangQianJinDu();
+    if (jd)
+        jd->sheZongShu(id.size());
     for (int i = 0; i < id.size(); ++i, ++wei) {
+        if (jd && i % BIAO_QIAN_SHU == 0) {
+            jd->sheYiWan(i);
+            if (jd->quXiaoLe())
+                return true;  // nothing of it is kept
+        }
         if (wei == BIAO_QIAN_SHU) {
             p->newPage();
             wei = 0;
@@ -193,6 +213,8 @@ bool huaBiaoQian(QPrinter* p, const QStringList& id, const QStringList& shuMing,
         hua.drawText(idHang, Qt::AlignHCenter | Qt::AlignVCenter, id.at(i));
         hua.setPen(Qt::NoPen);
     }
+    if (jd)
+        jd->sheYiWan(id.size());
     return true;
 }
 

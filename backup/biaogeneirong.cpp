@@ -6,6 +6,8 @@
 #include "zhongyangmoxing.h"
 
 #include <QRegularExpression>
+#include <QAbstractItemModel>
+#include <QCoreApplication>
 
 namespace liebiaowenjian {
 
@@ -15,27 +17,56 @@ bool shiShuZi(const QString& t)
     return shu.match(t).hasMatch();
 }
 
-BiaoGeNeiRong duQuBiaoGe()
+namespace {
+
+// Rows read between two turns of the event loop: some 30 ms of work.
+constexpr int FEN_DUAN = 8000;
+
+bool duQu(BiaoGeNeiRong* n, bool fenDuan)
 {
-    BiaoGeNeiRong n;
-    const ZhongYangMoXing* m = qsim_BiaoGe;
+    QAbstractItemModel* m = qsim_BiaoGe;
+    bool bianLe = false;
+    QVector<QMetaObject::Connection> lian;
+    if (fenDuan) {
+        const auto bian = [&bianLe] { bianLe = true; };
+        lian << QObject::connect(m, &QAbstractItemModel::modelAboutToBeReset, bian)
+             << QObject::connect(m, &QAbstractItemModel::layoutAboutToBeChanged, bian)
+             << QObject::connect(m, &QAbstractItemModel::rowsAboutToBeInserted, bian)
+             << QObject::connect(m, &QAbstractItemModel::rowsAboutToBeRemoved, bian)
+             << QObject::connect(m, &QAbstractItemModel::columnsAboutToBeInserted, bian)
+             << QObject::connect(m, &QAbstractItemModel::columnsAboutToBeRemoved, bian)
+             << QObject::connect(m, &QAbstractItemModel::dataChanged, bian)
+             << QObject::connect(m, &QAbstractItemModel::headerDataChanged, bian);
+    }
+    const auto duanKai = [&lian] {
+        for (const QMetaObject::Connection& c : lian)
+            QObject::disconnect(c);
+    };
     const liebiao::JiLu& jl = liebiao::jiLu();
-    n.jiLu = jl;
-    n.jiLu.lie.clear();
+    n->jiLu = jl;
+    n->jiLu.lie.clear();
     QVector<int> lie;
     for (int c = 0; c < m->columnCount(); ++c) {
         const QString ming = jl.lie.value(c);
         if (jl.zhongLei == liebiao::ZhongLei::YongHu && ming == QStringLiteral("password"))
             continue;
         lie << c;
-        n.biaoTou << m->headerData(c, Qt::Horizontal).toString();
-        n.jiLu.lie << ming;
+        n->biaoTou << m->headerData(c, Qt::Horizontal).toString();
+        n->jiLu.lie << ming;
     }
-    n.shuZi.fill(false, lie.size());
+    n->shuZi.fill(false, lie.size());
     QVector<bool> youZhi(lie.size(), false);
     QVector<bool> quanShu(lie.size(), true);
-    n.hang.reserve(m->rowCount());
-    for (int r = 0; r < m->rowCount(); ++r) {
+    const int hangShu = m->rowCount();
+    n->hang.reserve(hangShu);
+    for (int r = 0; r < hangShu; ++r) {
+        if (fenDuan && r > 0 && r % FEN_DUAN == 0) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (bianLe) {
+                duanKai();
+                return false;
+            }
+        }
         QStringList h;
         h.reserve(lie.size());
         for (int i = 0; i < lie.size(); ++i) {
@@ -47,11 +78,23 @@ BiaoGeNeiRong duQuBiaoGe()
             }
             h << t;
         }
-        n.hang << h;
+        n->hang << h;
     }
+    duanKai();
     for (int i = 0; i < lie.size(); ++i)
-        n.shuZi[i] = youZhi[i] && quanShu[i];
-    return n;
+        n->shuZi[i] = youZhi[i] && quanShu[i];
+    return true;
+}
+
+}  // namespace
+
+BiaoGeNeiRong duQuBiaoGe(bool fenDuan)
+{
+    for (;;) {
+        BiaoGeNeiRong n;
+        if (duQu(&n, fenDuan))
+            return n;
+    }
 }
 
 QString biaoTi(const BiaoGeNeiRong& n)

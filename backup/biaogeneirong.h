@@ -16,8 +16,10 @@ struct BiaoGeNeiRong {
 };
 
 // Header labels and cell texts of qsim_BiaoGe with the record of what it lists; the password
-// column (only a mask) is left out.
-BiaoGeNeiRong duQuBiaoGe();
+// column (only a mask) is left out. `fenDuan`: a long table is read in parts, the window's
+// timers and repaints running between them (user input waits); a listing that changes
+// meanwhile is read again from the start, so the copy is always of one listing.
+BiaoGeNeiRong duQuBiaoGe(bool fenDuan = false);
 
 // The title a printout or an export of `n` carries: "墨舟 书籍列表", "墨舟 逾期清单" ...
 QString biaoTi(const BiaoGeNeiRong& n);

@@ -1,5 +1,6 @@
 #include "dayinyulan.h"
 
+#include "houtai.h"
 #include "kuaizhao.h"
 #include "shuchumubiao.h"
 #include "tishi.h"
@@ -25,27 +26,18 @@ namespace {
 
 const QString PDF_WEN_JIAN = QStringLiteral("打印到PDF文件…");
 
-bool xiePdf(const QString& mu, QPrinter* p, const std::function<void(QPrinter*)>& hua, QString* cuoWu)
+// Off the window's thread: what `hua` draws goes into `pdf`, whose file is `lin`, which then
+// replaces `mu`. A cancel between pages leaves `mu` as it was.
+bool xiePdf(store::LinShiWenJian& lin, QPrinter& pdf, const QString& mu, const std::function<void(QPrinter*)>& hua,
+            QString* cuoWu)
 {
-    store::LinShiWenJian lin(QFileInfo(mu).absolutePath());
-    if (!lin.kai()) {
-        *cuoWu = lin.wenJian().errorString();
+    hua(&pdf);
+    const houtai::JinDu* jd = houtai::dangQianJinDu();
+    if (jd && jd->quXiaoLe()) {
+        *cuoWu = QStringLiteral("已取消。");
         return false;
     }
-    {
-        QPrinter pdf(QPrinter::HighResolution);
-        pdf.setOutputFormat(QPrinter::PdfFormat);
-        pdf.setOutputFileName(lin.lu());
-        pdf.setDocName(p->docName());
-        pdf.setFullPage(p->fullPage());
-        pdf.setPageLayout(p->pageLayout());
-        hua(&pdf);
-        if (pdf.printerState() == QPrinter::Error) {
-            *cuoWu = QStringLiteral("无法生成PDF。");
-            return false;
-        }
-    }
-    if (QFileInfo(lin.lu()).size() == 0) {
+    if (pdf.printerState() == QPrinter::Error || QFileInfo(lin.lu()).size() == 0) {
         *cuoWu = QStringLiteral("无法生成PDF。");
         return false;
     }
@@ -155,8 +147,25 @@ QString daYinDaoPdf(QWidget* fu, QPrinter* p, const std::function<void(QPrinter*
         return QString();
     zhunBeiXieRu(mu);
     QString cuoWu;
-    if (!xiePdf(mu, p, hua, &cuoWu)) {
-        tishi::cuoWu(fu, QStringLiteral("打印到PDF文件失败：") + cuoWu, tishi::SHI_BAI);
+    store::LinShiWenJian lin(QFileInfo(mu).absolutePath());
+    if (!lin.kai()) {
+        tishi::cuoWu(fu, QStringLiteral("打印到PDF文件失败：") + lin.wenJian().errorString(), tishi::SHI_BAI);
+        return QString();
+    }
+    // Made here, painted on only by the job: a long list's pages are drawn off the window's thread.
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(lin.lu());
+    pdf.setDocName(p->docName());
+    pdf.setFullPage(p->fullPage());
+    pdf.setPageLayout(p->pageLayout());
+    bool hao = false;
+    const bool quXiao =
+        houtai::yunXing(fu, {QStringLiteral("打印到PDF文件"), QStringLiteral("正在生成PDF文件……"), true, nullptr},
+                        [&](houtai::JinDu&) { hao = xiePdf(lin, pdf, mu, hua, &cuoWu); });
+    if (!hao) {
+        if (!quXiao)
+            tishi::cuoWu(fu, QStringLiteral("打印到PDF文件失败：") + cuoWu, tishi::SHI_BAI);
         return QString();
     }
     return mu;

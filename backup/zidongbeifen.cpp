@@ -2,7 +2,9 @@
 
 #include "daochu.h"
 #include "database.h"
+#include "houtai.h"
 #include "kuaizhao.h"
+#include "xianchenglianjie.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -155,6 +157,17 @@ BeiFenJieGuo meiRiBeiFen()
         return jg;
     }
     return xieBeiFen();
+}
+
+BeiFenJieGuo houTaiBeiFen(QWidget* fu, bool meiRi)
+{
+    BeiFenJieGuo jg;
+    houtai::yunXing(fu, {QStringLiteral("自动备份"), QStringLiteral("正在备份数据库……"), false, nullptr},
+                    [&](houtai::JinDu&) {
+                        const store::XianChengLianJie lianJie;
+                        jg = meiRi ? meiRiBeiFen() : xieBeiFen();
+                    });
+    return jg;
 }
 
 }  // namespace beifen

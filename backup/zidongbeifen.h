@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace beifen {
 
 // The folder "墨舟-ink-skiff-备份" in the documents folder.
@@ -31,5 +33,8 @@ struct BeiFenJieGuo : store::JieGuo {
 BeiFenJieGuo xieBeiFen();
 // Same, but only when the folder holds no backup of today yet.
 BeiFenJieGuo meiRiBeiFen();
+// Either of the two off the window's thread, with a progress dialog when it takes long (a
+// large file); no cancel: an import or a reset waits for its backup.
+BeiFenJieGuo houTaiBeiFen(QWidget* fu, bool meiRi);
 
 }  // namespace beifen

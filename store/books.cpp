@@ -146,7 +146,7 @@ store::HangJieGuo suoYouShuMing()
     return store::duHang({QStringLiteral("SELECT shuMing FROM shuJi ORDER BY id ASC"), {}}, 1);
 }
 
-JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian)
+JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian, const std::function<bool(int)>& jiXu)
 {
     // The id is computed inside the transaction, the way the add form computes it.
     const QString sql = QStringLiteral("INSERT INTO shuJi (") + lie() + QStringLiteral(") VALUES ((SELECT ")
@@ -157,8 +157,12 @@ JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian)
     yuJu.reserve(shu.size() + 8);
     for (const ShuJi& s : shu)
         yuJu.append({sql, shiGeZhi(s)});
+    const int qian = yuJu.size() - shu.size();
     yuJu += jieyue::kaiQiQueShao(jinTian);
-    return store::shiWu(yuJu);
+    if (!jiXu)
+        return store::shiWu(yuJu);
+    // Asked before each book and once more when all are written, before the loan records.
+    return store::shiWu(yuJu, nullptr, [&](int i) { return i < qian || i > qian + shu.size() || jiXu(i - qian); });
 }
 
 JieGuo shanChu(Id id, const QDate& jinTian)

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 // Statements on shuJi. Plain values in; rows, values or an outcome with the driver's text out.
 namespace shuji {
 
@@ -46,8 +48,10 @@ ZengJieGuo zengJia(Id xianShiId, const ShuJi& s, const QDate& jinTian);
 store::HangJieGuo suoYouShuMing();
 // Adds the books in one transaction, all or none; each gets the highest stored id + 1
 // at the moment it is written, so they follow the catalogue in file order. Lent ones
-// get their loan record, lent on `jinTian`.
-store::JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian);
+// get their loan record, lent on `jinTian`. `jiXu`, when set, hears how many books are
+// written so far before each next one; false undoes them all (see store::shiWu).
+store::JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian,
+                             const std::function<bool(int yiXie)>& jiXu = {});
 // Deletes the row and sets the table's sequence back to the highest remaining id
 // (left alone when none remains), both in one transaction. The book's row is locked before
 // its open loan is closed, so a lend that another desk commits meanwhile is closed with it.

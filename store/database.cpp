@@ -4,6 +4,7 @@
 #include "loans.h"
 #include "qianyi.h"
 #include "shujiziduan.h"
+#include "xianchenglianjie.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -353,7 +354,8 @@ ZhiJieGuo duZhiZai(QSqlDatabase db, const YuJu& y, QSqlError* cuo)
     return jg;
 }
 
-JieGuo shiWuZai(QSqlDatabase db, const QVector<YuJu>& yuJu, HangJi* duDao, ShiBai* shiBai)
+JieGuo shiWuZai(QSqlDatabase db, const QVector<YuJu>& yuJu, HangJi* duDao, ShiBai* shiBai,
+                const std::function<bool(int)>& jiXu)
 {
     QSqlError* cuo = shiBai ? &shiBai->cuo : nullptr;
     const QString kaiShi = kaiShiXie(db);
@@ -372,8 +374,25 @@ JieGuo shiWuZai(QSqlDatabase db, const QVector<YuJu>& yuJu, HangJi* duDao, ShiBa
                 db.rollback();
             return cuoWuJieGuo(e, cuo);
         };
-        for (const YuJu& y : yuJu) {
-            if (!zhiXing(q, y))
+        // A run of the same statement (an import's rows) is prepared once and only bound again.
+        QString zhunBeiDe;
+        for (int i = 0; i < yuJu.size(); ++i) {
+            const YuJu& y = yuJu.at(i);
+            if (jiXu && !jiXu(i)) {
+                q.finish();
+                db.rollback();
+                return cuoWuJieGuo(QStringLiteral("已取消。"));
+            }
+            bool zhiXingLe = false;
+            if (!y.bangDing.isEmpty() && y.sql == zhunBeiDe) {
+                for (int b = 0; b < y.bangDing.size(); ++b)
+                    q.bindValue(b, y.bangDing.at(b));
+                zhiXingLe = q.exec();
+            } else {
+                zhiXingLe = zhiXing(q, y);
+                zhunBeiDe = y.bangDing.isEmpty() ? QString() : y.sql;
+            }
+            if (!zhiXingLe)
                 return shiBaiLe(q.lastError());
             if (y.duLie > 0 && duDao) {
                 while (q.next()) {
@@ -428,6 +447,9 @@ QSqlDatabase lianJie()
 {
     if (zaiFuWuQiXianChengShang())
         return fuWuQiLianJie();
+    const QString ziJi = xianChengLianJieMing();
+    if (!ziJi.isEmpty())
+        return QSqlDatabase::database(ziJi, false);
     return QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
 }
 
@@ -741,7 +763,7 @@ JieGuo xie(const YuJu& y)
     return jg;
 }
 
-JieGuo shiWu(const QVector<YuJu>& yuJu, HangJi* duDao)
+JieGuo shiWu(const QVector<YuJu>& yuJu, HangJi* duDao, const std::function<bool(int)>& jiXu)
 {
     const QString juJueLe = juJue();
     if (!juJueLe.isEmpty())
@@ -750,14 +772,14 @@ JieGuo shiWu(const QVector<YuJu>& yuJu, HangJi* duDao)
         const QString sunHuai = xieQianJianCha();
         if (!sunHuai.isEmpty())
             return cuoWuJieGuo(sunHuai);
-        return shiWuZai(lianJie(), yuJu, duDao, nullptr);
+        return shiWuZai(lianJie(), yuJu, duDao, nullptr, jiXu);
     }
     const int qian = duDao ? duDao->size() : 0;
     JieGuo jg;
     fuWuQiDiaoYong(jg, [&](QSqlDatabase& db, ShiBai* shiBai) {
         if (duDao)
             duDao->resize(qian);  // a second attempt reads afresh
-        jg = shiWuZai(db, yuJu, duDao, shiBai);
+        jg = shiWuZai(db, yuJu, duDao, shiBai, jiXu);
     });
     return jg;
 }

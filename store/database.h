@@ -104,8 +104,9 @@ JieGuo xie(const YuJu& y);
 // write lock when it begins, so that it never reads first and then finds another writer in
 // its way. The rows of the statements with
 // duLie > 0 are appended to `duDao`, as texts, in order (also when a later statement had to
-// change a row and did not).
-JieGuo shiWu(const QVector<YuJu>& yuJu, HangJi* duDao = nullptr);
+// change a row and did not). `jiXu`, when set, is asked before statement i (0-based) runs, on
+// the thread that runs it; false undoes everything and fails with "已取消。".
+JieGuo shiWu(const QVector<YuJu>& yuJu, HangJi* duDao = nullptr, const std::function<bool(int)>& jiXu = {});
 
 // An edit of an existing row of `biao`: in one transaction `qian`, the row locked (on SQLite
 // the no-op update takes the write lock), read by `du` (its first row handed back as `jiu`),

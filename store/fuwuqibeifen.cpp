@@ -374,8 +374,9 @@ QString biJiao(QSqlDatabase& fu, QSqlDatabase& wenJian, QStringList* shu = nullp
 }
 
 // The rows of table `b` of the file inserted on the server by `x`, prepared once for all.
-QString chaRuBiao(QSqlQuery& x, QSqlDatabase& wenJian, const Biao& b)
+QString chaRuBiao(QSqlQuery& x, QSqlDatabase& wenJian, const Biao& b, const FuZhiJinDu& jinDu)
 {
+    qlonglong n = 0;
     QSqlQuery d(wenJian);
     d.setForwardOnly(true);
     if (!d.exec(xuanZeWenJian(b)))
@@ -388,16 +389,21 @@ QString chaRuBiao(QSqlQuery& x, QSqlDatabase& wenJian, const Biao& b)
         if (!x.exec())
             return QStringLiteral("%1 %2 %3: %4")
                 .arg(b.ming, b.lie.first(), d.value(0).toString(), x.lastError().text());
+        if (++n % 10000 == 0 && jinDu)
+            jinDu(b.ming, n);
     }
     if (d.lastError().isValid())
         return d.lastError().text();
+    if (jinDu && n % 10000 != 0)
+        jinDu(b.ming, n);
     return QString();
 }
 
 // The whole copy on the server's open transaction, with the queries `q` and `x` on it. Empty
 // when every row is in and equal to the file's; `jg` gets the counts, or learns that the server
 // already held exactly this copy.
-QString fuZhi(QSqlDatabase& fu, QSqlQuery& q, QSqlQuery& x, QSqlDatabase& wenJian, FuZhiJieGuo* jg)
+QString fuZhi(QSqlDatabase& fu, QSqlQuery& q, QSqlQuery& x, QSqlDatabase& wenJian, FuZhiJieGuo* jg,
+              const FuZhiJinDu& jinDu)
 {
     // The administrator's terminal gets the outcome, not a notice for every table that is there.
     if (!q.exec(QStringLiteral("SET LOCAL client_min_messages = warning")))
@@ -450,7 +456,7 @@ QString fuZhi(QSqlDatabase& fu, QSqlQuery& q, QSqlQuery& x, QSqlDatabase& wenJia
     if (zhiGuanLiYuan && !q.exec(QStringLiteral("DELETE FROM users")))
         return q.lastError().text();
     for (const Biao& b : biaoJi()) {
-        const QString cuoWu = chaRuBiao(x, wenJian, b);
+        const QString cuoWu = chaRuBiao(x, wenJian, b, jinDu);
         if (!cuoWu.isEmpty())
             return cuoWu;
     }
@@ -471,6 +477,8 @@ QString fuZhi(QSqlDatabase& fu, QSqlQuery& q, QSqlQuery& x, QSqlDatabase& wenJia
         if (!zhiXing(q, y))
             return q.lastError().text();
     }
+    if (jinDu)
+        jinDu(QString(), 0);
     const QString buTong = biJiao(fu, wenJian, &jg->shuLiang);
     if (!buTong.isEmpty()) {
         jg->shuLiang.clear();
@@ -484,7 +492,7 @@ QString fuZhi(QSqlDatabase& fu, QSqlQuery& q, QSqlQuery& x, QSqlDatabase& wenJia
 namespace {
 
 // On the server connection's thread: the checked snapshot `lu` into the server.
-void fuZhiZai(const QString& lu, FuZhiJieGuo* jgp)
+void fuZhiZai(const QString& lu, FuZhiJieGuo* jgp, const FuZhiJinDu& jinDu)
 {
     FuZhiJieGuo& jg = *jgp;
     QString cuoWu;
@@ -509,7 +517,7 @@ void fuZhiZai(const QString& lu, FuZhiJieGuo* jgp)
         QSqlQuery q(fu);
         QSqlQuery x(fu);
         // One transaction: the schema, the rows, the counters and the comparison, or nothing.
-        cuoWu = fuZhi(fu, q, x, w.db(), &jg);
+        cuoWu = fuZhi(fu, q, x, w.db(), &jg, jinDu);
         q.finish();
         x.finish();
         if (cuoWu.isEmpty() && !jg.yiFuZhiGuo && !fu.commit())
@@ -536,7 +544,7 @@ QString buTongZai(const QString& lu)
 
 }  // namespace
 
-FuZhiJieGuo fuZhiDaoFuWuQi(const QString& wenJian)
+FuZhiJieGuo fuZhiDaoFuWuQi(const QString& wenJian, const FuZhiJinDu& jinDu)
 {
     FuZhiJieGuo jg;
     if (!shiFuWuQi()) {
@@ -586,7 +594,7 @@ FuZhiJieGuo fuZhiDaoFuWuQi(const QString& wenJian)
             return jg;
     }
     // The server's side runs where the server connection lives; the file gets a connection there.
-    zaiFuWuQiXianCheng([&] { fuZhiZai(lin.lu(), &jg); });
+    zaiFuWuQiXianCheng([&] { fuZhiZai(lin.lu(), &jg, jinDu); });
     return jg;
 }
 

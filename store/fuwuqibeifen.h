@@ -3,6 +3,8 @@
 // program's own database file, and such a file read back into the server.
 #include "database.h"
 
+#include <functional>
+
 namespace store {
 
 // The server's data at one instant (one read-only REPEATABLE READ transaction) written to
@@ -26,7 +28,10 @@ struct FuZhiJieGuo : JieGuo {
     bool yiFuZhiGuo = false;
     QStringList shuLiang;  // "users 2", "shuJi 2", ...: the rows on the server
 };
-FuZhiJieGuo fuZhiDaoFuWuQi(const QString& wenJian);
+// `jinDu` hears, on the server connection's thread, each table's rows copied so far (every
+// 10,000 and at its end), then an empty table name when the comparison begins.
+using FuZhiJinDu = std::function<void(const QString& biao, qlonglong hang)>;
+FuZhiJieGuo fuZhiDaoFuWuQi(const QString& wenJian, const FuZhiJinDu& jinDu = {});
 
 // Row counts and every row of the four tables, of the server and of the file `lu`, are
 // equal. Empty when they are, else the first difference.

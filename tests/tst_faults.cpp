@@ -5,6 +5,7 @@
 // automatic backups and who may read the files.
 #include "biaogedaochu.h"
 #include "ceshi.h"
+#include "changgongzuo.h"
 #include "chongzhianniu.h"
 #include "daochu.h"
 #include "database.h"
@@ -469,6 +470,7 @@ private slots:
     void resetWithLiveFileGone_data();
     void resetWithLiveFileGone();
     void dailyBackupKeepsNewest();
+    void datedBackupRunsOffTheWindowThread();
     void rotationGoesByTheAgeOfTheFiles_data();
     void rotationGoesByTheAgeOfTheFiles();
     void damagedBackupIsKeptApart_data();
@@ -1374,6 +1376,41 @@ void tst_faults::dailyBackupKeepsNewest()
     auto w = xinChuangKou();
     dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
     QCOMPARE(QDir(muLu).entryList(QDir::Files, QDir::Name), qian);
+}
+
+// The daily backup after a login copies the file off the window's thread: while its worker is
+// held, the window's timers run and the job's dialog shows, without a cancel button (the backup
+// before an import or a reset must be whole).
+void tst_faults::datedBackupRunsOffTheWindowThread()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    const QString muLu = beifen::beiFenMuLu();
+    auto w = xinChuangKou();
+    QVERIFY(tianShu(QStringLiteral("甲")));
+    ChangGongZuo chang(0, true);
+    bool kanDao = false, youQuXiao = true;
+    int tiaoDong = 0;
+    QTimer miaoBiao;
+    connect(&miaoBiao, &QTimer::timeout, [&] {
+        QProgressDialog* d = jinDuDuiHua();
+        if (!d || !chang.zhuZhu() || kanDao)
+            return;
+        // The backup has not begun while its worker is held.
+        if (++tiaoDong < 3 || !QDir(muLu).entryList(QDir::Files).isEmpty())
+            return;
+        kanDao = true;
+        youQuXiao = quXiaoAnNiu(d) != nullptr;
+        chang.ting.fang.release();
+    });
+    miaoBiao.start(10);
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    QVERIFY(kanDao);
+    QVERIFY(!youQuXiao);
+    const QStringList you = QDir(muLu).entryList(QDir::Files);
+    QCOMPARE(you.size(), 1);
+    QCOMPARE(shuMing(muLu + QLatin1Char('/') + you.first()), QStringList{"甲"});
+    QVERIFY(!jinDuDuiHua());
 }
 
 void tst_faults::rotationGoesByTheAgeOfTheFiles_data()

@@ -2,6 +2,7 @@
 // the table and book labels printed to PDF.
 #include "beifenggongnenglan.h"
 #include "ceshi.h"
+#include "changgongzuo.h"
 #include "daoruyulan.h"
 #include "database.h"
 #include "dayinyulan.h"
@@ -25,6 +26,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -353,6 +355,8 @@ Xlsx duXlsx(const QString& lu)
                     const QString v = r.readElementText();
                     g.shuZi = lei.isEmpty() || lei == QLatin1String("n");
                     g.wenBen = lei == QLatin1String("s") ? gongXiang.value(v.toInt()) : v;
+                } else if (r.isStartElement() && r.name() == QLatin1String("t") && lei == QLatin1String("inlineStr")) {
+                    g.wenBen += r.readElementText();  // a text written in place, not shared
                 }
             }
             x.ge.insert(ming, g);
@@ -412,6 +416,10 @@ private slots:
     void appendedSuffixAsksBeforeReplacing();
     void previewPrintsToFilesOnlyThroughTheProgram();
     void csvCellsAreNoFormulas();
+    void longJobsCountWhileTheWindowRuns_data();
+    void longJobsCountWhileTheWindowRuns();
+    void cancelledJobsLeaveTheirTarget_data();
+    void cancelledJobsLeaveTheirTarget();
 };
 
 void tst_lists::csvRoundTrip()
@@ -473,7 +481,8 @@ void tst_lists::xlsxCellsReadBack()
     auto w = dengLuHou();
     QVERIFY(tianShu({1, "中华人民共和国史纲要（修订版）", "编写组", "9787111111111", "560", "39.50", "出版社",
                      "2019-05", "未借", "", "备注"}));
-    QVERIFY(tianShu({7, "短", "", "ISBN-X", "12页", "8", "", "", "已借", "张三", ""}));
+    // Characters of two, three and four bytes in UTF-8 (one outside the BMP).
+    QVERIFY(tianShu({7, "短", "é 𠀀 📚", "ISBN-X", "12页", "8", "", "", "已借", "张三", ""}));
     lieChuShu(*w);
     QList<QStringList> shiTu;  // what the table showed: header, then rows
     for (int r = -1; r < qsim_BiaoGe->rowCount(); ++r) {
@@ -1336,4 +1345,165 @@ void tst_lists::csvCellsAreNoFormulas()
 }
 
 QTEST_MAIN(tst_lists)
+// A CSV file of `n` new books.
+QByteArray xinShuCsv(int n)
+{
+    QString wen = QStringLiteral("书名,作者\n");
+    for (int i = 1; i <= n; ++i)
+        wen += QStringLiteral("新书%1,作者%1\n").arg(i);
+    return wen.toUtf8();
+}
+
+void tst_lists::longJobsCountWhileTheWindowRuns_data()
+{
+    QTest::addColumn<QString>("zuo");
+    QTest::newRow("xlsx export") << "xlsx";
+    QTest::newRow("csv export") << "csv";
+    QTest::newRow("import") << "import";
+    QTest::newRow("pdf of the table") << "pdf";
+    QTest::newRow("labels") << "labels";
+}
+
+// The job's dialog shows how far it is while the job runs, the window's timers keep firing,
+// and the job ends as it always did.
+void tst_lists::longJobsCountWhileTheWindowRuns()
+{
+    QFETCH(QString, zuo);
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = dengLuHou();
+    constexpr int N = 1500;
+    const bool daoRuZuo = zuo == QLatin1String("import");
+    const bool daYinZuo = zuo == QLatin1String("pdf") || zuo == QLatin1String("labels");
+    const QString lu = jia.lu() + QStringLiteral("/job.") + (daoRuZuo ? QStringLiteral("csv") : daYinZuo ? QStringLiteral("pdf") : zuo);
+    if (daoRuZuo) {
+        QVERIFY(xieWenJian(lu, xinShuCsv(N)));
+    } else {
+        QVERIFY(tianHenDuoShu(N));
+        lieChuShu(*w);
+    }
+    tishi.qingKong();
+    // The import's first job reads the file; the second writes, and is the one held.
+    ChangGongZuo chang(daoRuZuo ? 1 : 0, false);
+    QString kanDao;
+    int tiaoDong = 0;
+    QTimer miaoBiao;
+    // The whole count, once the job has done its work: "1500 / 1500".
+    const QRegularExpression quanBu(QStringLiteral("\\b(\\d+) / \\1$"));
+    connect(&miaoBiao, &QTimer::timeout, [&] {
+        QProgressDialog* d = jinDuDuiHua();
+        if (!d || !chang.zhuZhu())
+            return;
+        const QRegularExpressionMatch m = quanBu.match(d->labelText());
+        if (m.hasMatch()) {
+            kanDao = m.captured(1);
+            // Held after its work: the loop has to run on for the test to see more ticks.
+            if (++tiaoDong == 3)
+                chang.ting.fang.release();
+        }
+    });
+    miaoBiao.start(10);
+    tishi.qingKong();
+    if (daoRuZuo) {
+        daoRu(*w, lu);
+        QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("导入完成：增加%1本书籍，跳过0行。").arg(N));
+        QCOMPARE(zhi(QStringLiteral("SELECT COUNT(*) FROM shuJi")).toInt(), N);
+    } else if (daYinZuo) {
+        QAbstractButton* b = beiFengAnNiu(*w, zuo == QLatin1String("pdf") ? DA_YIN : BIAO_QIAN);
+        QVERIFY(b);
+        pdfLu = lu;
+        DaFu<QInputDialog> qiShi([](QInputDialog* d) { d->accept(); });
+        b->click();
+        // Every page, or every label, counted.
+        QCOMPARE(kanDao.toInt(), zuo == QLatin1String("pdf") ? pdfYeShu(lu) : N);
+        QVERIFY(pdfYeShu(lu) > 1);
+        QVERIFY2(pdfYe(lu, pdfYeShu(lu)).contains(QString::number(N)), qPrintable(pdfYe(lu, pdfYeShu(lu))));
+    } else {
+        QAbstractButton* b = beiFengAnNiu(*w, DAO_CHU);
+        QVERIFY(b);
+        daAn = QStringList{lu};
+        b->click();
+        QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("导出成功：【") + lu + QStringLiteral("】"));
+        const QByteArray nei = duWenJian(lu);
+        QVERIFY(nei.startsWith(zuo == QLatin1String("csv") ? QByteArray("\xEF\xBB\xBF") : QByteArray("PK")));
+        if (zuo == QLatin1String("csv"))
+            QCOMPARE(nei.count("\r\n"), N + 1);
+        else
+            QCOMPARE(duXlsx(lu).ge.value(geMing(N, 1)).wenBen, QStringLiteral("测试书籍%1：一部关于小城图书馆的长篇小说").arg(N));
+    }
+    if (!daYinZuo)
+        QCOMPARE(kanDao, QString::number(N));
+    QVERIFY(tiaoDong >= 3);
+    QVERIFY(!jinDuDuiHua());
+}
+
+void tst_lists::cancelledJobsLeaveTheirTarget_data()
+{
+    longJobsCountWhileTheWindowRuns_data();
+}
+
+// A cancel before the job has written leaves the old file byte for byte and the catalogue as
+// it was, and leaves no temporary file behind.
+void tst_lists::cancelledJobsLeaveTheirTarget()
+{
+    QFETCH(QString, zuo);
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = dengLuHou();
+    const bool daoRuZuo = zuo == QLatin1String("import");
+    const bool daYinZuo = zuo == QLatin1String("pdf") || zuo == QLatin1String("labels");
+    QVERIFY(tianHenDuoShu(300));
+    const QString muLu = jia.lu() + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(muLu));
+    const QString ming = QStringLiteral("job.") + (daoRuZuo ? QStringLiteral("csv") : daYinZuo ? QStringLiteral("pdf") : zuo);
+    const QString lu = muLu + QLatin1Char('/') + ming;
+    const QByteArray jiu = daoRuZuo ? xinShuCsv(200) : QByteArray("the old file\n");
+    QVERIFY(xieWenJian(lu, jiu));
+    if (!daoRuZuo)
+        lieChuShu(*w);
+    ChangGongZuo chang(daoRuZuo ? 1 : 0, true);
+    bool quXiaoLe = false;
+    QTimer miaoBiao;
+    connect(&miaoBiao, &QTimer::timeout, [&] {
+        QProgressDialog* d = jinDuDuiHua();
+        if (!d || quXiaoLe || !chang.zhuZhu())
+            return;
+        QPushButton* quXiao = quXiaoAnNiu(d);
+        if (!quXiao)
+            return;
+        quXiaoLe = true;
+        // A real click, through the dialog's window as the mouse sends it.
+        QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, quXiao->mapTo(d, quXiao->rect().center()));
+        chang.ting.fang.release();
+    });
+    miaoBiao.start(10);
+    tishi.qingKong();
+    if (daoRuZuo) {
+        daoRu(*w, lu);
+        QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("已取消导入，没有写入任何书籍。"));
+    } else if (daYinZuo) {
+        QAbstractButton* b = beiFengAnNiu(*w, zuo == QLatin1String("pdf") ? DA_YIN : BIAO_QIAN);
+        QVERIFY(b);
+        pdfLu = lu;
+        DaFu<QInputDialog> qiShi([](QInputDialog* d) { d->accept(); });
+        b->click();
+        QVERIFY2(!tishi.wenBen().join(QLatin1Char('|')).contains(QStringLiteral("PDF")),
+                 qPrintable(tishi.wenBen().join(QLatin1Char('|'))));
+    } else {
+        QAbstractButton* b = beiFengAnNiu(*w, DAO_CHU);
+        QVERIFY(b);
+        daAn = QStringList{lu};
+        b->click();
+        QVERIFY2(!tishi.wenBen().join(QLatin1Char('|')).contains(QStringLiteral("导出")),
+                 qPrintable(tishi.wenBen().join(QLatin1Char('|'))));
+    }
+    QVERIFY(quXiaoLe);
+    QCOMPARE(duWenJian(lu), jiu);
+    QCOMPARE(QDir(muLu).entryList(QDir::Files | QDir::Hidden), QStringList{ming});
+    QCOMPARE(zhi(QStringLiteral("SELECT COUNT(*) FROM shuJi")).toInt(), 300);
+    QVERIFY(!jinDuDuiHua());
+}
+
 #include "tst_lists.moc"

@@ -186,6 +186,10 @@ void tst_server::copyToServerMovesALibrary()
     const QString chu = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
     QVERIFY2(p.exitCode() == 0, qPrintable(chu));
     QVERIFY2(chu.contains(QStringLiteral("users 2, shuJi 2, duZhe 0, jieYueJiLu 1")), qPrintable(chu));
+    // The terminal hears how far the copy is, table by table, before the check.
+    QVERIFY2(chu.contains(QStringLiteral("copying users: 2 rows\ncopying shuJi: 2 rows\n")), qPrintable(chu));
+    QVERIFY2(chu.indexOf(QStringLiteral("checking every row on the server")) > chu.indexOf(QStringLiteral("copying shuJi")),
+             qPrintable(chu));
     // Run again onto its own copy: said plainly, nothing written.
     p.start(exe, {QStringLiteral("--copy-to-server")});
     QVERIFY(p.waitForFinished(60000));

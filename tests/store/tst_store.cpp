@@ -7,8 +7,10 @@
 #include "kujia.h"
 #include "password.h"
 #include "users.h"
+#include "xianchenglianjie.h"
 
 #include <QFile>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -63,6 +65,8 @@ private slots:
     void addTakesItsIdInsideTheWrite_data();
     void addTakesItsIdInsideTheWrite();
     void transactionIsAllOrNothing();
+    void stoppedImportWritesNothing();
+    void workerThreadWritesThroughItsOwnConnection();
     void writesOnlyFromTheStateSeen();
     void editsReportWhatTheyReplaced();
     void columnWritesComeFromAFixedTable();
@@ -422,6 +426,78 @@ void tst_store::transactionIsAllOrNothing()
     // The connection is usable again afterwards, outside any transaction.
     QVERIFY(shuji::shanChu(1, QDate(2026, 1, 1)).wan());
     QVERIFY(!shuji::idCunZai(1).youHang);
+}
+
+void tst_store::stoppedImportWritesNothing()
+{
+    KuJia k;
+    zengShu(1, QStringLiteral("原有"));
+    QVector<shuji::ShuJi> shu(5);
+    for (int i = 0; i < shu.size(); ++i) {
+        shu[i].shuMing = QStringLiteral("导入%1").arg(i);
+        shu[i].zhuangTai = i == 4 ? YI_JIE : WEI_JIE;
+        shu[i].jieYueReng = i == 4 ? QStringLiteral("小明") : QString();
+    }
+    // Stopped after three books are written, within the one transaction.
+    QVector<int> tingDao;
+    const store::JieGuo jg = shuji::piLiangZengJia(shu, QDate(2026, 1, 1), [&](int yiXie) {
+        tingDao << yiXie;
+        return yiXie < 3;
+    });
+    QVERIFY(!jg.wan());
+    QCOMPARE(jg.cuoWu, QStringLiteral("已取消。"));
+    QCOMPARE(tingDao, (QVector<int>{0, 1, 2, 3}));
+    QCOMPARE(lieYi(store::duHang({QStringLiteral("SELECT id FROM shuJi ORDER BY id"), {}}, 1)), QStringList{QStringLiteral("1")});
+    // Not stopped: every book, and the count heard up to the last one.
+    tingDao.clear();
+    QVERIFY(shuji::piLiangZengJia(shu, QDate(2026, 1, 1), [&](int yiXie) {
+                tingDao << yiXie;
+                return true;
+            }).wan());
+    QCOMPARE(tingDao, (QVector<int>{0, 1, 2, 3, 4, 5}));
+    QCOMPARE(store::duHang({QStringLiteral("SELECT id FROM shuJi ORDER BY id"), {}}, 1).hang.size(), 6);
+}
+
+void tst_store::workerThreadWritesThroughItsOwnConnection()
+{
+    KuJia k;
+    zengShu(1, QStringLiteral("原有"));
+    QString cuoWu = QStringLiteral("not run");
+    QString ming;
+    store::JieGuo jg;
+    QVector<shuji::ShuJi> shu(2);
+    shu[0].shuMing = QStringLiteral("线程甲");
+    shu[1].shuMing = QStringLiteral("线程乙");
+    std::unique_ptr<QThread> xian(QThread::create([&] {
+        const store::XianChengLianJie lianJie;
+        cuoWu = lianJie.cuoWu();
+        ming = store::xianChengLianJieMing();
+        jg = shuji::piLiangZengJia(shu, QDate(2026, 1, 1));
+    }));
+    xian->start();
+    QVERIFY(xian->wait(30000));
+    QCOMPARE(cuoWu, QString());
+    QVERIFY(!ming.isEmpty());
+    QVERIFY2(jg.wan(), qPrintable(jg.cuoWu));
+    // The window's connection sees the books; the worker's connection went with its thread.
+    QCOMPARE(store::duHang({QStringLiteral("SELECT id FROM shuJi ORDER BY id"), {}}, 1).hang.size(), 3);
+    QVERIFY(!QSqlDatabase::contains(ming));
+    QCOMPARE(store::xianChengLianJieMing(), QString());
+    if (pgceshi::kaiQi())
+        return;
+    // Without a live file the worker's connection makes none: that is the open step's to do.
+    store::lianJie().close();
+    QVERIFY(QFile::remove(store::shuJuKuLuJing()));
+    xian.reset(QThread::create([&] {
+        const store::XianChengLianJie lianJie;
+        cuoWu = lianJie.cuoWu();
+        jg = shuji::piLiangZengJia(shu, QDate(2026, 1, 1));
+    }));
+    xian->start();
+    QVERIFY(xian->wait(30000));
+    QVERIFY(!cuoWu.isEmpty());
+    QVERIFY(!jg.wan());
+    QVERIFY(!QFileInfo::exists(store::shuJuKuLuJing()));
 }
 
 void tst_store::writesOnlyFromTheStateSeen()
