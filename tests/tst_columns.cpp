@@ -14,7 +14,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QToolTip>
@@ -57,7 +56,7 @@ void lieChuYongHu(MainWindow& w)
     QAbstractButton* b = anNiu(&w, QStringLiteral("列出所有用户"));
     QVERIFY(b);
     b->click();
-    QTRY_COMPARE(qsim_BiaoGe->horizontalHeaderItem(1)->text(), QStringLiteral("用户"));
+    QTRY_COMPARE(qsim_BiaoGe->headerData(1, Qt::Horizontal).toString(), QStringLiteral("用户"));
 }
 
 QHeaderView* tou()
