@@ -1,6 +1,7 @@
 #include "shujigongnenglan.h"
 
 #include "anniulie.h"
+#include "biaodan.h"
 #include "biaoge.h"
 #include "books.h"
 #include "buju.h"
@@ -301,12 +302,21 @@ void shuJiGongNengLan::xianShiZiBiaoDan(ZiBiaoDan z)
         for (const ZiDuanHang& h : ziDuanHang)
             if (h.w != qw_ShuJi_BeiZhu)
                 shunXu << h.shuRu;
-        shunXu << qte_ShuJi_GongNengLan_Zuo_BeiZhu << (z == ZiBiaoDan::Zeng ? qpb_ShuJi_XinZeng : qpb_ShuJi_XiuGai);
+        QPushButton* anNiu = z == ZiBiaoDan::Zeng ? qpb_ShuJi_XinZeng : qpb_ShuJi_XiuGai;
+        // Enter in the last line of the grid sends the form; the remark keeps its line breaks.
+        biaodan::enterAn(shunXu.last(), anNiu);
+        biaodan::enterAn(qte_ShuJi_GongNengLan_Zuo_BeiZhu, anNiu);
+        biaodan::kaiShi(shunXu.first() ? shunXu.first() : shunXu.value(1));
+        shunXu << qte_ShuJi_GongNengLan_Zuo_BeiZhu << anNiu;
         buju::anShunXu(shunXu);
-    } else if (z == ZiBiaoDan::Shan)
+    } else if (z == ZiBiaoDan::Shan) {
         buju::anShunXu({qle_ShuJi_Shan_ID, qpb_ShuJi_ShanChu});
-    else
+        biaodan::enterAn(qle_ShuJi_Shan_ID, qpb_ShuJi_ShanChu);
+        biaodan::kaiShi(qle_ShuJi_Shan_ID);
+    } else {
         buju::anShunXu({qle_ShuJi_Cha_NeiRong, qpb_ShuJi_ChaXun});
+        biaodan::kaiShi(qle_ShuJi_Cha_NeiRong);
+    }
     buju::zhengLi(this);
 
     QPushButton* anXia = z == ZiBiaoDan::Zeng   ? qpb_ShuJi_Zeng
@@ -555,6 +565,7 @@ void shuJiGongNengLan::xingZengShuJi()
                                            .arg(xinId)
                                            .arg(jg.id),
                       false, [this] { qingKongZiDuan(); }, [this] { liebiao::lieChuSuoYouShuJi(this, false); });
+    biaodan::huiDao(qle_ShuJi_ShuMing);
 }
 
 bool shuJiGongNengLan::zhaoShu(QLineEdit* ziDuan, store::Id* shuId, const QString& biaoTi, const QString& meiYou)

@@ -1,5 +1,6 @@
 #include "yonghugongnenglanzuo.h"
 
+#include "biaodan.h"
 #include "biaoge.h"
 #include "buju.h"
 #include "lianxu.h"
@@ -71,6 +72,12 @@ yonghugongnenglanzuo::yonghugongnenglanzuo(QWidget* parent) : QWidget(parent)
     buju::anShunXu({qle_Cha_NeiRong, qpb_Cha_ChaXun});
     if (qle_Cha_NeiRong)
         connect(qle_Cha_NeiRong, &QLineEdit::returnPressed, this, &yonghugongnenglanzuo::qpb_Cha_ChaXun_onclick);
+    biaodan::enterAn(qcb_Zeng_LeiXing, qpb_Zeng_ZengJia);
+    biaodan::enterAn(qle_Shan_ID, qpb_Shan_ShanChu);
+    biaodan::enterAn(qcb_Gai_LeiXing, qpb_Gai_XiuGai);
+    for (QWidget* diYi : {static_cast<QWidget*>(qle_Zeng_YongHuMing), static_cast<QWidget*>(qle_Shan_ID),
+                          static_cast<QWidget*>(qle_Gai_ID), static_cast<QWidget*>(qle_Cha_NeiRong)})
+        biaodan::kaiShi(diYi);
 }
 
 yonghugongnenglanzuo::~yonghugongnenglanzuo() = default;
@@ -276,6 +283,7 @@ void yonghugongnenglanzuo::qpb_Zeng_ZengJia_onclick()
             qcb_Zeng_LeiXing->setCurrentText(XIAN_SHI_NORMAL);
         },
         &liebiao::tianChongSuoYouYongHu);
+    biaodan::huiDao(qle_Zeng_YongHuMing);
 }
 
 void yonghugongnenglanzuo::qpb_Shan_ShanChu_onclick()
