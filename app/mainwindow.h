@@ -36,6 +36,9 @@ public:
     QSize kaiChuangChiCun();
     // Opens the window at that size, centred on the desktop.
     void kaiChuang();
+    // Moves (and if need be shrinks) the window into the screen's available area, frame
+    // included; true when it fits with a frame the desktop has reported.
+    bool zaiPingMuNei();
 
     // State (read by the panels and the tests).
     int gongNengLanXianShi = 1;
@@ -167,6 +170,8 @@ private:
     // The keys that reach the functions, the search field and the help from anywhere in the
     // window; none of them does anything before a login or behind a modal prompt.
     void jianKuaiJieJian();
+    // Keeps the window inside the screen while the desktop frames it.
+    void genZhuPingMu();
     bool kuaiJieJianKeYong() const;
     void kuaiJieJianGongNeng(int hao);
     void kuaiJieJianSouSuo();

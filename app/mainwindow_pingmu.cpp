@@ -1,0 +1,89 @@
+// The window on the screen: inside the available area with its frame, also once the desktop
+// has framed it (the frame's size is known only then).
+#include "mainwindow.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+// Watches the first moves and resizes the desktop makes while it frames the window, and fits
+// the window again after each; gone once the frame is known and the window fits, or after a
+// few seconds (a desktop that never frames it), so a window the user moves later stays put.
+class KaoPingMu : public QObject
+{
+public:
+    explicit KaoPingMu(MainWindow* w) : QObject(w), w_(w)
+    {
+        w->installEventFilter(this);
+        QTimer::singleShot(5000, this, &QObject::deleteLater);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+            if (!dai_) {
+                dai_ = true;
+                QTimer::singleShot(0, this, [this] {
+                    dai_ = false;
+                    if (w_ && w_->zaiPingMuNei())
+                        deleteLater();
+                });
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<MainWindow> w_;
+    bool dai_ = false;
+};
+
+}  // namespace
+
+bool MainWindow::zaiPingMuNei()
+{
+    QScreen* s = windowHandle() && windowHandle()->screen() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return true;
+    const QRect keYong = s->availableGeometry();
+    QMargins bian = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const bool kuangDing = !bian.isNull();
+    // Before the desktop framed it: room for a title bar.
+    if (!kuangDing)
+        bian = QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+    // Never below the smallest size the panels need; on a screen smaller than that the title
+    // bar stays on the screen, the bottom edge runs off.
+    const int kuan = qMax(minimumWidth(), qMin(width(), keYong.width() - bian.left() - bian.right()));
+    const int gao = qMax(minimumHeight(), qMin(height(), keYong.height() - bian.top() - bian.bottom()));
+    if (kuan != width() || gao != height())
+        resize(kuan, gao);
+    const int kuangKuan = kuan + bian.left() + bian.right();
+    const int kuangGao = gao + bian.top() + bian.bottom();
+    // move() places the frame's top-left corner.
+    const QPoint xian = geometry().topLeft() - QPoint(bian.left(), bian.top());
+    const int x = qMax(keYong.left(), qMin(xian.x(), keYong.right() + 1 - kuangKuan));
+    const int y = qMax(keYong.top(), qMin(xian.y(), keYong.bottom() + 1 - kuangGao));
+    if (QPoint(x, y) != xian)
+        move(x, y);
+    return kuangDing && keYong.contains(QRect(QPoint(x, y), QSize(kuangKuan, kuangGao)));
+}
+
+void MainWindow::genZhuPingMu()
+{
+    zaiPingMuNei();
+    new KaoPingMu(this);
+}
