@@ -12,9 +12,9 @@
 
 namespace {
 
-// Watches the first moves and resizes the desktop makes while it frames the window, and fits
-// the window again after each; gone once the frame is known and the window fits, or after a
-// few seconds (a desktop that never frames it), so a window the user moves later stays put.
+// Watches the moves and resizes the desktop makes while it frames and places the window, and
+// fits the window again after each; gone after a few seconds, so that a window the user moves
+// later stays where it was put. (A desktop may place the window again after reporting its frame.)
 class KaoPingMu : public QObject
 {
 public:
@@ -36,8 +36,8 @@ protected:
                 dai_ = true;
                 QTimer::singleShot(0, this, [this] {
                     dai_ = false;
-                    if (w_ && w_->zaiPingMuNei())
-                        deleteLater();
+                    if (w_)
+                        w_->zaiPingMuNei();
                 });
             }
             break;
