@@ -100,6 +100,7 @@ public:
         if (!gunDong_) {
             if (height() <= zuiGao)
                 return;
+            g->activate();  // the text's own place in the box, before the box is painted
             int r = 0, c = 0, rs = 1, cs = 1;
             g->getItemPosition(g->indexOf(wen), &r, &c, &rs, &cs);
             kuan_ = wen->width();
@@ -113,6 +114,7 @@ public:
             wen->setWordWrap(true);
             gunDong_->setWidget(wen);
             g->addWidget(gunDong_, r, c, rs, cs);
+            gunDong_->show();  // a child added to a box already built stays hidden otherwise
         } else {
             qiTa_ = height() - gunDong_->height();
         }
@@ -135,7 +137,6 @@ protected:
         QMessageBox::showEvent(e);
         if (zhongXin_)
             juZhong(this);
-        shiYingPingMu();
         daoQianMian(this);
     }
 
@@ -175,6 +176,10 @@ QMessageBox* xianShi(QWidget* parent, const QString& title, const QString& text,
         box->setWindowModality(Qt::NonModal);
     box->setWindowTitle(title);
     box->setText(text);
+    // Sized as it will be shown, so that a text too tall for the screen scrolls from the start.
+    QEvent buJu(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(box, &buJu);
+    box->shiYingPingMu();
     box->show();
     if (yangShi) {
         box->setStyleSheet(YANG_SHI);

@@ -450,6 +450,10 @@ void tst_keys::helpFitsTheScreen()
     auto* wenZi = qobject_cast<QLabel*>(gunDong->widget());
     QVERIFY(wenZi);
     QCOMPARE(wenZi->text(), wen);
+    // Most of the box is the text, as wide as the box gives it.
+    QVERIFY(gunDong->isVisible());
+    QVERIFY2(gunDong->height() > kuang->height() / 2, qPrintable(QStringLiteral("%1 of %2").arg(gunDong->height()).arg(kuang->height())));
+    QVERIFY(gunDong->width() > kuang->width() / 2);
     QVERIFY(gunDong->verticalScrollBar()->maximum() > 0);
     QVERIFY(wenZi->height() > gunDong->viewport()->height());
     tishi.qingKong();
