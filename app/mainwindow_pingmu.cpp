@@ -73,11 +73,14 @@ bool MainWindow::zaiPingMuNei()
         resize(kuan, gao);
     const int kuangKuan = kuan + bian.left() + bian.right();
     const int kuangGao = gao + bian.top() + bian.bottom();
-    // move() places the frame's top-left corner.
-    const QPoint xian = geometry().topLeft() - QPoint(bian.left(), bian.top());
-    const int x = qMax(keYong.left(), qMin(xian.x(), keYong.right() + 1 - kuangKuan));
-    const int y = qMax(keYong.top(), qMin(xian.y(), keYong.bottom() + 1 - kuangGao));
-    if (QPoint(x, y) != xian)
+    // Centred on the desktop as at the start (not where the desktop has it meanwhile: while it
+    // frames the window it reports passing positions), then moved in as far as needed; move()
+    // places the frame's top-left corner.
+    const QRect d = s->virtualGeometry();
+    const QPoint zhong((d.width() - kuan) / 2, (d.height() - gao) / 2);
+    const int x = qMax(keYong.left(), qMin(zhong.x(), keYong.right() + 1 - kuangKuan));
+    const int y = qMax(keYong.top(), qMin(zhong.y(), keYong.bottom() + 1 - kuangGao));
+    if (QPoint(x, y) != pos())
         move(x, y);
     return kuangDing && keYong.contains(QRect(QPoint(x, y), QSize(kuangKuan, kuangGao)));
 }
