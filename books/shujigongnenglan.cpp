@@ -11,6 +11,7 @@
 #include "tishi.h"
 #include "tongzhi.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDebug>
 #include <QFrame>
@@ -306,7 +307,10 @@ void shuJiGongNengLan::xianShiZiBiaoDan(ZiBiaoDan z)
         // Enter in the last line of the grid sends the form; the remark keeps its line breaks.
         biaodan::enterAn(shunXu.last(), anNiu);
         biaodan::enterAn(qte_ShuJi_GongNengLan_Zuo_BeiZhu, anNiu);
-        biaodan::kaiShi(shunXu.first() ? shunXu.first() : shunXu.value(1));
+        // The modify form's id field fills the form when it is left: given the focus by itself
+        // it would fill it at a moment the user did not choose. Only the add form starts there.
+        if (z == ZiBiaoDan::Zeng)
+            biaodan::kaiShi(shunXu.value(1));
         shunXu << qte_ShuJi_GongNengLan_Zuo_BeiZhu << anNiu;
         buju::anShunXu(shunXu);
     } else if (z == ZiBiaoDan::Shan) {
@@ -663,6 +667,10 @@ void shuJiGongNengLan::tianChongXiuGai()
     // Every value is written back by the modify, so the form starts from what is stored:
     // a field the user does not retype keeps its value. An id with no book leaves the form
     // alone; the modify itself refuses it.
+    // A question opened over the form takes the focus from the id field: that is no new id,
+    // and what the question shows must not change under it.
+    if (QApplication::activeModalWidget())
+        return;
     store::Id shuId = 0;
     if (!qle_ShuJi_Gai_ID || !store::jieXiId(qle_ShuJi_Gai_ID->text(), &shuId) || shuId == xiuGaiYiTian)
         return;

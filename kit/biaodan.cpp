@@ -3,6 +3,7 @@
 #include "buju.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -53,6 +54,12 @@ namespace {
 void jiaoDian(QWidget* diYi, int ciShu)
 {
     QTimer::singleShot(0, diYi, [diYi, ciShu] {
+        // Never taken from a question that is open meanwhile, nor from a field of the same
+        // form the user is already typing in.
+        QWidget* xian = QApplication::focusWidget();
+        if (QApplication::activeModalWidget()
+            || (xian && xian != diYi && diYi->parentWidget() && diYi->parentWidget()->isAncestorOf(xian)))
+            return;
         if (diYi->isVisible()) {
             if (diYi->isEnabled())
                 buju::xianShiZiDuan(diYi);

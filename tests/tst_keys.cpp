@@ -173,9 +173,12 @@ void tst_keys::formFocusAndEnter()
     jiHuo(w, tishi);
     const BiaoDan b = daKai(w, form);
     QVERIFY(b.diYi && b.zuiHou);
-    QTRY_COMPARE(QApplication::focusWidget(), b.diYi);
+    if (form != QLatin1String("books modify"))  // its id field fills the form when left
+        QTRY_COMPARE(QApplication::focusWidget(), b.diYi);
+    QTRY_VERIFY(b.zuiHou->isVisible());  // a form is shown a turn after it is built
     tishi.qingKong();
     b.zuiHou->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), b.zuiHou);
     jian(w, Qt::Key_Return);
     QTRY_VERIFY(tishi.wenBen().contains(told));
     tishi.qingKong();

@@ -9,6 +9,7 @@
 #include "tishi.h"
 #include "users.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -406,6 +407,10 @@ void yonghugongnenglanzuo::tianChongXiuGai()
     // Name and type are written back together with the password, so the form starts from
     // what is stored: a password change leaves name and rights as they are. The password
     // field stays as typed; no stored password is ever shown.
+    // A question opened over the form takes the focus from the id field: that is no new id,
+    // and what the question shows must not change under it.
+    if (QApplication::activeModalWidget())
+        return;
     store::Id id = 0;
     if (!store::jieXiId(qle_Gai_ID->text(), &id) || id == xiuGaiYiTian_)
         return;
