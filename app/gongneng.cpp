@@ -8,8 +8,10 @@
 #include "jieyuejilugongnenglan.h"
 #include "mainwindow.h"
 #include "shujigongnenglan.h"
+#include "yonghugongnenglanzuo.h"
 #include "zidongbeifen.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace gongneng {
@@ -22,6 +24,13 @@ QWidget* mianBan(MainWindow& w, QGroupBox* box)
 {
     w.qgb_GongNengMianBan = new MianBan(box);
     return w.qgb_GongNengMianBan;
+}
+
+// The panel of the chosen function, when it is of class `MianBan`.
+template <typename MianBan>
+MianBan* dangQian(MainWindow& w)
+{
+    return qobject_cast<MianBan*>(w.qgb_GongNengMianBan);
 }
 
 }  // namespace
@@ -55,6 +64,11 @@ const QVector<GongNeng>& biao()
             g.jian = [](MainWindow& w, QGroupBox* box) { return w.jianYongHu(box); };
             g.anNiu = &MainWindow::qpb_YongHu;
             g.cao = &MainWindow::qpb_YongHu_onclick;
+            g.souSuo = [](MainWindow& w) -> QWidget* {
+                if (w.qpb_Cha && w.qpb_Cha->isEnabled())
+                    w.qpb_Cha_onclick();  // the query form
+                return w.dangQianZiBiaoDan ? w.dangQianZiBiaoDan->qle_Cha_NeiRong : nullptr;
+            };
             g.ceLiang = [](MainWindow& w, const std::function<void()>& liang) {
                 for (int n = 0; n < 4; ++n) {
                     w.xianShiYongHuZiBiaoDan(n);
@@ -74,6 +88,14 @@ const QVector<GongNeng>& biao()
             g.jian = &mianBan<shuJiGongNengLan>;
             g.anNiu = &MainWindow::qpb_ShuJi;
             g.cao = &MainWindow::qpb_ShuJi_onclick;
+            g.souSuo = [](MainWindow& w) -> QWidget* {
+                auto* p = dangQian<shuJiGongNengLan>(w);
+                if (!p)
+                    return nullptr;
+                if (p->xianShiCha != 1 && p->qpb_ShuJi_Cha && p->qpb_ShuJi_Cha->isEnabled())
+                    p->qpb_ShuJi_Cha->click();  // the query form
+                return p->qle_ShuJi_Cha_NeiRong;
+            };
             g.ceLiang = [](MainWindow& w, const std::function<void()>& liang) {
                 auto* p = qobject_cast<shuJiGongNengLan*>(w.qgb_GongNengMianBan);
                 if (!p)
@@ -96,6 +118,11 @@ const QVector<GongNeng>& biao()
             g.jian = &mianBan<JieHuanGongNengLan>;
             g.anNiu = &MainWindow::qpb_JieHuan;
             g.cao = &MainWindow::qpb_JieHuan_onclick;
+            // A lend starts on the shelf side.
+            g.souSuo = [](MainWindow& w) -> QWidget* {
+                auto* p = dangQian<JieHuanGongNengLan>(w);
+                return p ? p->qle_JieHuan_TuShuGuan_ChaXun : nullptr;
+            };
             tian(g);
         }
         {
@@ -121,6 +148,10 @@ const QVector<GongNeng>& biao()
             g.jian = &mianBan<jieYueJiLuGongNengLan>;
             g.anNiu = &MainWindow::qpb_JieYueJiLu;
             g.cao = &MainWindow::qpb_JieYueJiLu_onclick;
+            g.souSuo = [](MainWindow& w) -> QWidget* {
+                auto* p = dangQian<jieYueJiLuGongNengLan>(w);
+                return p ? p->qle_JiLu_LiShi.data() : nullptr;
+            };
             tian(g);
         }
         {
@@ -142,6 +173,10 @@ const QVector<GongNeng>& biao()
                 w.qgb_GongNengMianBan = new duZheGongNengLan(box, beiFen, &beifen::daYinDuZheKa);
                 return w.qgb_GongNengMianBan;
             };
+            g.souSuo = [](MainWindow& w) -> QWidget* {
+                auto* p = dangQian<duZheGongNengLan>(w);
+                return p ? p->qle_DuZhe_Cha_NeiRong.data() : nullptr;
+            };
             tian(g);
         }
         return b;
@@ -158,6 +193,20 @@ const GongNeng* zhao(int hao)
 bool keKaiQi(const GongNeng& g, const QString& leiXing)
 {
     return !g.keKaiQi || g.keKaiQi(leiXing);
+}
+
+QString kuaiJieJian(const GongNeng& g)
+{
+    if (g.zu.isEmpty())
+        return QString();
+    int n = 0;
+    for (const GongNeng& h : biao()) {
+        if (!h.zu.isEmpty())
+            ++n;
+        if (h.hao == g.hao)
+            break;
+    }
+    return QStringLiteral("Ctrl+%1").arg(n);
 }
 
 }  // namespace gongneng

@@ -40,6 +40,9 @@ struct GongNeng {
     // has names of its own; null otherwise.
     QPushButton* MainWindow::*anNiu = nullptr;
     void (MainWindow::*cao)() = nullptr;
+    // The field the search key (Ctrl+F) goes to, opening the form that holds it where the
+    // function has one; null: no search here.
+    QWidget* (*souSuo)(MainWindow& w) = nullptr;
     // Steps through the forms of the freshly built content, calling `liang` on each, so the
     // window can measure the room every one needs; null: the content alone.
     void (*ceLiang)(MainWindow& w, const std::function<void()>& liang) = nullptr;
@@ -51,5 +54,7 @@ const QVector<GongNeng>& biao();
 const GongNeng* zhao(int hao);
 // Whether a user of type `leiXing` may choose `g`.
 bool keKaiQi(const GongNeng& g, const QString& leiXing);
+// The key that chooses `g` ("Ctrl+1" ...), empty for a function without a button.
+QString kuaiJieJian(const GongNeng& g);
 
 }  // namespace gongneng

@@ -233,6 +233,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(qtv_BiaoGe, &QTableView::doubleClicked, this, &MainWindow::qtv_ShuangJi);
     connect(qsim_BiaoGe, &QAbstractItemModel::dataChanged, this, &MainWindow::qsim_YongHu_XiuGaiWanShuJu);
     connect(shuJiTongZhi::zhiYou(), &shuJiTongZhi::bianLe, this, &MainWindow::shuJiBianLe);
+
+    qpb_TuiChuDengLu = new QPushButton(QStringLiteral("退出登录"), statusBar());
+    qpb_TuiChuDengLu->setFocusPolicy(Qt::NoFocus);
+    qpb_TuiChuDengLu->hide();
+    connect(qpb_TuiChuDengLu, &QPushButton::clicked, this, &MainWindow::qpb_TuiChuDengLu_onclick);
+    jianKuaiJieJian();
 }
 
 MainWindow::~MainWindow()
@@ -265,6 +271,7 @@ void MainWindow::daKaiShuJuKu()
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("打开数据库成功。"));
     else
         tishi::xinXi(this, tishi::CUO_WU, QStringLiteral("打开数据库错误。error：") + jg.cuoWu);
+    jieShiWenJian(jg.wan());
 }
 
 void MainWindow::ziDongBeiFen(bool meiRi)

@@ -35,6 +35,9 @@ public:
     QSize kaiChuangChiCun();
     // Opens the window at that size, centred on the desktop.
     void kaiChuang();
+    // Moves (and if need be shrinks) the window into the screen's available area, frame
+    // included; true when it fits with a frame the desktop has reported.
+    bool zaiPingMuNei();
 
     // State (read by the panels and the tests).
     int gongNengLanXianShi = 1;
@@ -68,6 +71,7 @@ public:
     QPushButton* qpb_JieYueJiLu = nullptr;
     QPushButton* qpb_YinCangXianShi = nullptr;
     QPushButton* qpb_DaoRuShuJuKu = nullptr;
+    QPushButton* qpb_TuiChuDengLu = nullptr;  // in the status bar while someone is logged in
     QLabel* qlb_ShiJian = nullptr;
     QLabel* qlb_YongHu = nullptr;
     QLabel* qlb_LeiXing = nullptr;
@@ -117,6 +121,7 @@ private slots:
     void qpb_BeiFeng_onclick();
     void qpb_JieYueJiLu_onclick();
     void shuJiBianLe();
+    void qpb_TuiChuDengLu_onclick();
 
 private:
     // The rows of the functions name the builders and slots below.
@@ -127,6 +132,9 @@ private:
     QWidget* jianDengLu(QGroupBox* box);
     QWidget* jianYongHu(QGroupBox* box);
     void daKaiShuJuKu();
+    // After the open step's prompt: what keeps the file from opening or from being written,
+    // in plain words; a missing documents folder is created when the user agrees.
+    void jieShiWenJian(bool daKaiLe);
     // The two sources of an import: a chosen file (`caoZuoRen` names the administrator on a
     // server) and, on a server, the dialog that asks for an administrator first.
     void daoRuWenJian(const QString& caoZuoRen);
@@ -159,6 +167,14 @@ private:
     void shuaXinHouBianJi();
     // The window size the current content of the function bar needs to show whole.
     QSize xuYaoChiCun();
+    // The keys that reach the functions, the search field and the help from anywhere in the
+    // window; none of them does anything before a login or behind a modal prompt.
+    void jianKuaiJieJian();
+    // Keeps the window inside the screen while the desktop frames it.
+    void genZhuPingMu();
+    bool kuaiJieJianKeYong() const;
+    void kuaiJieJianGongNeng(int hao);
+    void kuaiJieJianSouSuo();
 };
 
 // The status bar's words while a call waits for the server.

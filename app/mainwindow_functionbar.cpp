@@ -22,10 +22,8 @@
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QStandardItemModel>
-#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 
@@ -395,19 +393,7 @@ void MainWindow::kaiChuang()
     if (!s)
         return;
     const QRect d = s->virtualGeometry();
-    int x = (d.width() - width()) / 2;
-    int y = (d.height() - height()) / 2;
-    // The desktop adds a title bar the window cannot measure before it is framed: keep
-    // room for one, so a window as tall as the screen still shows its own top edge.
-    const QRect keYong = s->availableGeometry();
-    QMargins bian = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (bian.isNull())
-        bian = QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
-    const int gao = qMax(minimumHeight(), qMin(height(), keYong.height() - bian.top() - bian.bottom()));
-    if (gao != height())
-        resize(width(), gao);
-    y = qBound(keYong.top() + bian.top(), y,
-               qMax(keYong.top() + bian.top(), keYong.bottom() + 1 - gao - bian.bottom()));
-    x = qMax(keYong.left(), x);
-    move(x, y);
+    move((d.width() - width()) / 2, (d.height() - height()) / 2);
+    // Then inside the available area with the frame, now and once the desktop framed it.
+    genZhuPingMu();
 }

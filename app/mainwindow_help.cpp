@@ -7,6 +7,9 @@
 #include "quanju.h"
 #include "shujiziduan.h"
 #include "tishi.h"
+#include "zidongbeifen.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -42,6 +45,35 @@ QString dengLuHang()
                             : QStringLiteral("（初始管理员用户名：admin，初始密码为安装时设置的密码）");
     return QStringLiteral("7.在功能栏中间用户名输入框和密码输入框输入用户名和密码再点击登录按钮登录系统") + zhu
            + QStringLiteral("。\n\n");
+}
+
+// What came after the texts above: the dated backups, where the scanner desk is, the keys.
+// Numbered on from the last line of the text they follow.
+QString fuJia(const QString& wen, int hao, bool yiDengLu)
+{
+    QStringList hang;
+    if (hao == gongneng::BeiFeng || (hao == gongneng::DengLu && !yiDengLu))
+        hang << QStringLiteral("每天第一次登录时、每次导入数据库和重置之前，程序都会自动备份数据库，备份的文件名带日期，"
+                               "保存在“%1”文件夹里；导入其中一份即可回到当时的数据。")
+                    .arg(beifen::beiFenMuLu());
+    if (hao == gongneng::JieHuan)
+        hang << QStringLiteral("扫码借还（先扫描读者的借书证，再扫描书籍条码）在【借阅记录】功能里。");
+    int gongNengShu = 0;
+    for (const gongneng::GongNeng& g : gongneng::biao())
+        if (!gongneng::kuaiJieJian(g).isEmpty())
+            ++gongNengShu;
+    hang << QStringLiteral("快捷键（登录后可用）：Ctrl+1至Ctrl+%1选择功能（鼠标停在功能按钮上可以看到各自的快捷键），"
+                           "Ctrl+F转到当前功能的查询栏，F1打开帮助，Ctrl+L退出登录回到登录界面（不关闭程序，"
+                           "例如为了导入数据库）。")
+                .arg(gongNengShu);
+    int n = 0;
+    const QRegularExpression xuHao(QStringLiteral("(?:^|\\n\\n)(\\d+)\\."));
+    for (auto it = xuHao.globalMatch(wen); it.hasNext();)
+        n = qMax(n, it.next().captured(1).toInt());
+    QString t;
+    for (const QString& h : hang)
+        t += QString::number(++n) + QStringLiteral(".") + h + QStringLiteral("\n\n");
+    return t;
 }
 
 }  // namespace
@@ -135,5 +167,6 @@ void MainWindow::bangZhuAnNiuTiShi()
     const gongneng::GongNeng* g = gongneng::zhao(dangQianGongNeng);
     if (!g)
         g = gongneng::zhao(gongneng::DengLu);
-    tishi::xinXi(this, tishi::TI_SHI, biaoTou(banBen, g->bangZhuJieMian) + C1_6 + g->bangZhu(yiDengLu == 1));
+    const QString wen = biaoTou(banBen, g->bangZhuJieMian) + C1_6 + g->bangZhu(yiDengLu == 1);
+    tishi::xinXi(this, tishi::TI_SHI, wen + fuJia(wen, g->hao, yiDengLu == 1));
 }

@@ -1,6 +1,7 @@
 #include "shujigongnenglan.h"
 
 #include "anniulie.h"
+#include "biaodan.h"
 #include "biaoge.h"
 #include "books.h"
 #include "buju.h"
@@ -10,6 +11,7 @@
 #include "tishi.h"
 #include "tongzhi.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDebug>
 #include <QFrame>
@@ -313,12 +315,24 @@ void shuJiGongNengLan::xianShiZiBiaoDan(ZiBiaoDan z)
         for (const ZiDuanHang& h : ziDuanHang)
             if (h.w != qw_ShuJi_BeiZhu)
                 shunXu << h.shuRu;
-        shunXu << qte_ShuJi_GongNengLan_Zuo_BeiZhu << (z == ZiBiaoDan::Zeng ? qpb_ShuJi_XinZeng : qpb_ShuJi_XiuGai);
+        QPushButton* anNiu = z == ZiBiaoDan::Zeng ? qpb_ShuJi_XinZeng : qpb_ShuJi_XiuGai;
+        // Enter in the last line of the grid sends the form; the remark keeps its line breaks.
+        biaodan::enterAn(shunXu.last(), anNiu);
+        biaodan::enterAn(qte_ShuJi_GongNengLan_Zuo_BeiZhu, anNiu);
+        // The modify form's id field fills the form when it is left: given the focus by itself
+        // it would fill it at a moment the user did not choose. Only the add form starts there.
+        if (z == ZiBiaoDan::Zeng)
+            biaodan::kaiShi(shunXu.value(1));
+        shunXu << qte_ShuJi_GongNengLan_Zuo_BeiZhu << anNiu;
         buju::anShunXu(shunXu);
-    } else if (z == ZiBiaoDan::Shan)
+    } else if (z == ZiBiaoDan::Shan) {
         buju::anShunXu({qle_ShuJi_Shan_ID, qpb_ShuJi_ShanChu});
-    else
+        biaodan::enterAn(qle_ShuJi_Shan_ID, qpb_ShuJi_ShanChu);
+        biaodan::kaiShi(qle_ShuJi_Shan_ID);
+    } else {
         buju::anShunXu({qle_ShuJi_Cha_NeiRong, qpb_ShuJi_ChaXun});
+        biaodan::kaiShi(qle_ShuJi_Cha_NeiRong);
+    }
     buju::zhengLi(this);
 
     QPushButton* anXia = z == ZiBiaoDan::Zeng   ? qpb_ShuJi_Zeng
@@ -567,6 +581,7 @@ void shuJiGongNengLan::xingZengShuJi()
                                            .arg(xinId)
                                            .arg(jg.id),
                       false, [this] { qingKongZiDuan(); }, [this, id = jg.id] { lieChuHou(this, id); });
+    biaodan::huiDao(qle_ShuJi_ShuMing);
 }
 
 bool shuJiGongNengLan::zhaoShu(QLineEdit* ziDuan, store::Id* shuId, const QString& biaoTi, const QString& meiYou)
@@ -664,6 +679,10 @@ void shuJiGongNengLan::tianChongXiuGai()
     // Every value is written back by the modify, so the form starts from what is stored:
     // a field the user does not retype keeps its value. An id with no book leaves the form
     // alone; the modify itself refuses it.
+    // A question opened over the form takes the focus from the id field: that is no new id,
+    // and what the question shows must not change under it.
+    if (QApplication::activeModalWidget())
+        return;
     store::Id shuId = 0;
     if (!qle_ShuJi_Gai_ID || !store::jieXiId(qle_ShuJi_Gai_ID->text(), &shuId) || shuId == xiuGaiYiTian)
         return;

@@ -3,6 +3,7 @@
 
 #include "buju.h"
 #include "circulation.h"
+#include "duzhe.h"
 #include "quanju.h"
 
 #include <QAbstractItemView>
@@ -212,7 +213,11 @@ JieHuanGongNengLan::CeBian JieHuanGongNengLan::jieShuReng()
 
 void JieHuanGongNengLan::shuaXinJieYueRen()
 {
-    const QStringList ming = jiehuan::jieYueRenMing();
+    QStringList ming = jiehuan::jieYueRenMing();
+    // Then the register's active readers not among them; a failed read offers what it has.
+    for (const store::Hang& h : duzhe::zaiYongXingMing().hang)
+        if (!ming.contains(h.value(0)))
+            ming << h.value(0);
     qslm_JieHuan_JieYueReng->setStringList(ming);
     // The field is narrow; the popup grows to show the longest name in full.
     QAbstractItemView* tan = qc_JieHuan_JieYueReng->popup();

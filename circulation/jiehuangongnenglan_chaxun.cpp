@@ -4,6 +4,7 @@
 #include "biaoge.h"
 #include "cihui.h"
 #include "circulation.h"
+#include "jiechutishi.h"
 #include "quanju.h"
 #include "tishi.h"
 
@@ -21,7 +22,8 @@ void JieHuanGongNengLan::souSuo(const CeBian& ce, const QString& zhuangTai)
     if (t.isEmpty()) {
         juJue = QStringLiteral("要查询的内容不能为空。");
     } else {
-        jg = jiehuan::souSuo(t, zhuangTai);
+        // The borrower side reads who has each book and until when as well.
+        jg = zhuangTai == YI_JIE ? jiehuan::souSuoJieChu(t) : jiehuan::souSuo(t, zhuangTai);
         if (!jg.wan()) {
             tishi::duShiBai(this, jg.cuoWu);  // the side table and the choice stay
             return;
@@ -36,8 +38,11 @@ void JieHuanGongNengLan::souSuo(const CeBian& ce, const QString& zhuangTai)
         *ce.hang = 0;
         return;
     }
-    liebiao::tianChong(ce.moXing, {QStringLiteral("ID"), QStringLiteral("书名"), QStringLiteral("ISBN")}, jg.hang,
-                       false);
+    liebiao::tianChong(ce.moXing, {QStringLiteral("ID"), QStringLiteral("书名"), QStringLiteral("ISBN")},
+                       jiechu::xianShiLie(jg.hang), false);
+    if (zhuangTai == YI_JIE)
+        for (int r = 0; r < jg.hang.size(); ++r)
+            jiechu::biaoHang(ce.moXing, r, jg.hang[r]);
     ce.shiTu->setModel(ce.moXing);
     ce.shiTu->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     ce.shiTu->setAlternatingRowColors(true);
@@ -50,11 +55,14 @@ void JieHuanGongNengLan::chongXinSouSuo(const CeBian& ce, const QString& zhuangT
     const QString t = ce.chaXun->text();
     if (t.isEmpty() || ce.moXing->columnCount() == 0)
         return;
-    const store::HangJieGuo jg = jiehuan::souSuo(t, zhuangTai);
+    const store::HangJieGuo jg = zhuangTai == YI_JIE ? jiehuan::souSuoJieChu(t) : jiehuan::souSuo(t, zhuangTai);
     if (!jg.wan())
         return;
-    liebiao::tianChong(ce.moXing, {QStringLiteral("ID"), QStringLiteral("书名"), QStringLiteral("ISBN")}, jg.hang,
-                       false);
+    liebiao::tianChong(ce.moXing, {QStringLiteral("ID"), QStringLiteral("书名"), QStringLiteral("ISBN")},
+                       jiechu::xianShiLie(jg.hang), false);
+    if (zhuangTai == YI_JIE)
+        for (int r = 0; r < jg.hang.size(); ++r)
+            jiechu::biaoHang(ce.moXing, r, jg.hang[r]);
     *ce.id = 0;
     *ce.hang = 0;
     ce.shiTu->clearSelection();

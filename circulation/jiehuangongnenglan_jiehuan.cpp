@@ -4,6 +4,7 @@
 #include "biaoge.h"
 #include "buju.h"
 #include "circulation.h"
+#include "jiechutishi.h"
 #include "quanju.h"
 #include "shizhong.h"
 #include "shujiziduan.h"
@@ -102,6 +103,11 @@ void JieHuanGongNengLan::jieHuan(bool jie, const CeBian& yuan, const CeBian& mu,
     if (mu.moXing->columnCount() == 0)  // emptied by a refused search
         mu.moXing->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("书名"), QStringLiteral("ISBN")});
     mu.moXing->appendRow({new QStandardItem(idWenBen), new QStandardItem(shu.shuMing), new QStandardItem(shu.ISBN)});
+    if (jie) {
+        const store::HangJieGuo xiangQing = jiehuan::jieChuXiangQing(id);
+        if (!xiangQing.hang.isEmpty())
+            jiechu::biaoHang(mu.moXing, mu.moXing->rowCount() - 1, xiangQing.hang.first());
+    }
 
     // The central listing of the books shows the book's new state and borrower.
     liebiao::gengXinShuJi(this, id);

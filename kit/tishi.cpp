@@ -1,11 +1,17 @@
 #include "tishi.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTimer>
+#include <QWindow>
 
 namespace tishi {
 namespace {
@@ -77,6 +83,54 @@ public:
         }
     }
 
+    // A text taller than the screen scrolls inside the box, so that the box and its button
+    // stay on the screen, frame included.
+    void shiYingPingMu()
+    {
+        auto* wen = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        auto* g = qobject_cast<QGridLayout*>(layout());
+        if (!wen || !g)
+            return;
+        QScreen* s = screen();
+        if (!s)
+            return;
+        const QRect keYong = s->availableGeometry();
+        const QMargins bian = kuangBian();
+        const int zuiGao = keYong.height() - bian.top() - bian.bottom();
+        if (!gunDong_) {
+            if (height() <= zuiGao)
+                return;
+            g->activate();  // the text's own place in the box, before the box is painted
+            int r = 0, c = 0, rs = 1, cs = 1;
+            g->getItemPosition(g->indexOf(wen), &r, &c, &rs, &cs);
+            kuan_ = wen->width();
+            qiTa_ = height() - wen->height();
+            g->removeWidget(wen);
+            gunDong_ = new QScrollArea(this);
+            gunDong_->setFrameShape(QFrame::NoFrame);
+            gunDong_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            gunDong_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            gunDong_->setWidgetResizable(true);
+            wen->setWordWrap(true);
+            gunDong_->setWidget(wen);
+            g->addWidget(gunDong_, r, c, rs, cs);
+            gunDong_->show();  // a child added to a box already built stays hidden otherwise
+        } else {
+            qiTa_ = height() - gunDong_->height();
+        }
+        // The box keeps the width the toolkit gave its text; the bar takes its share of it.
+        const int wenGao = wen->heightForWidth(kuan_ - gunDong_->verticalScrollBar()->sizeHint().width());
+        gunDong_->setFixedSize(kuan_, qMax(50, qMin(wenGao, zuiGao - qiTa_)));
+        g->activate();
+        setFixedSize(qMax(width(), g->totalMinimumSize().width()), qiTa_ + gunDong_->height());
+        // Centred as every prompt, but never with its frame off the screen.
+        const int x = qBound(keYong.left() + bian.left(), this->x(),
+                             qMax(keYong.left() + bian.left(), keYong.right() + 1 - bian.right() - width()));
+        const int y = qBound(keYong.top() + bian.top(), this->y(),
+                             qMax(keYong.top() + bian.top(), keYong.bottom() + 1 - bian.bottom() - height()));
+        move(x, y);
+    }
+
 protected:
     void showEvent(QShowEvent* e) override
     {
@@ -86,8 +140,32 @@ protected:
         daoQianMian(this);
     }
 
+    bool event(QEvent* e) override
+    {
+        const QEvent::Type lei = e->type();
+        const bool jieGuo = QMessageBox::event(e);
+        if (lei != QEvent::LayoutRequest && lei != QEvent::StyleChange && lei != QEvent::FontChange)
+            return jieGuo;
+        // The box measures its text anew on style and layout changes, unwrapping it first.
+        if (gunDong_ && gunDong_->widget())
+            if (auto* wen = qobject_cast<QLabel*>(gunDong_->widget()); wen && !wen->wordWrap())
+                wen->setWordWrap(true);
+        return jieGuo;
+    }
+
 private:
+    // The desktop's frame around the box; before it is framed, room for a title bar.
+    QMargins kuangBian() const
+    {
+        const QMargins m = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        const int biao = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        return QMargins(qMax(m.left(), 4), qMax(m.top(), biao + 4), qMax(m.right(), 4), qMax(m.bottom(), 4));
+    }
+
     bool zhongXin_;
+    QPointer<QScrollArea> gunDong_;
+    int kuan_ = 0;
+    int qiTa_ = 0;
 };
 
 QMessageBox* xianShi(QWidget* parent, const QString& title, const QString& text, bool moTai, bool yangShi)
@@ -98,12 +176,17 @@ QMessageBox* xianShi(QWidget* parent, const QString& title, const QString& text,
         box->setWindowModality(Qt::NonModal);
     box->setWindowTitle(title);
     box->setText(text);
+    // Sized as it will be shown, so that a text too tall for the screen scrolls from the start.
+    QEvent buJu(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(box, &buJu);
+    box->shiYingPingMu();
     box->show();
     if (yangShi) {
         box->setStyleSheet(YANG_SHI);
         box->adjustSize();
         juZhong(box);
     }
+    box->shiYingPingMu();
     return box;
 }
 

@@ -1,6 +1,7 @@
 #include "duzhegongnenglan.h"
 
 #include "banjimingdan.h"
+#include "biaodan.h"
 #include "biaoge.h"
 #include "buju.h"
 #include "duzheye.h"
@@ -174,6 +175,16 @@ duZheGongNengLan::duZheGongNengLan(QWidget* parent, BeiFen beiFen, DaYinKa daYin
         connect(qtv_BiaoGe, &QTableView::clicked, this, &duZheGongNengLan::biaoGeDianJi);
     buju::anShunXu({qle_DuZhe_KaHao, qle_DuZhe_XingMing, qle_DuZhe_BanJi, qcb_DuZhe_LeiBie, qle_DuZhe_LianXi,
                     qcb_DuZhe_ZhuangTai, qle_DuZhe_BeiZhu, qle_DuZhe_Cha_NeiRong});
+    if (guanLiYuan) {
+        // One form adds and modifies: Enter sends it for the reader picked in the table, or as a new one.
+        biaodan::enterAn(qle_DuZhe_BeiZhu, [this]() -> QAbstractButton* {
+            return xuanZhong_ ? qpb_DuZhe_Gai.data() : qpb_DuZhe_Zeng.data();
+        });
+        biaodan::kaiShi(qle_DuZhe_KaHao);
+    } else {
+        // A normal account changes nothing here: it starts where it can type.
+        biaodan::kaiShi(qle_DuZhe_Cha_NeiRong);
+    }
 }
 
 // ---- the form ------------------------------------------------------------------------
@@ -319,6 +330,7 @@ void duZheGongNengLan::qpb_DuZhe_Zeng_onclick()
             lieChu();
             shuaXinBanJi();
         });
+    biaodan::huiDao(qle_DuZhe_KaHao);
 }
 
 void duZheGongNengLan::qpb_DuZhe_Gai_onclick()

@@ -82,6 +82,37 @@ store::HangJieGuo souSuo(const QString& t, const QString& zhuangTai)
                          3);
 }
 
+namespace {
+
+// A lent book's row with the due date of its open record (the latest, should there be two).
+const QString JIE_CHU_HANG = QStringLiteral(
+    "SELECT id, shuMing, ISBN, jieYueReng, (SELECT j.yingHuanRiQi FROM jieYueJiLu j WHERE j.shuId = shuJi.id"
+    " AND j.guiHuan = 0 ORDER BY j.id DESC LIMIT 1) FROM shuJi WHERE zhuangTai = ? AND ");
+
+}  // namespace
+
+store::HangJieGuo souSuoJieChu(const QString& t)
+{
+    const QString moShi = QStringLiteral("%") + t + QStringLiteral("%");
+    QVariantList b{YI_JIE};
+    QString tiaoJian;
+    for (const QString& lie : shuji::lieBiaoLie()) {
+        const shuji::ZiDuan* z = shuji::zhaoZiDuan(lie);
+        if (z && z->lei == shuji::ZiDuanLei::ZhuangTai)
+            continue;
+        if (!tiaoJian.isEmpty())
+            tiaoJian += QStringLiteral(" OR ");
+        tiaoJian += store::fangYan::like(lie);
+        b << moShi;
+    }
+    return store::duHang({JIE_CHU_HANG + QStringLiteral("(") + tiaoJian + QStringLiteral(") ORDER BY id ASC"), b}, 5);
+}
+
+store::HangJieGuo jieChuXiangQing(Id id)
+{
+    return store::duHang({JIE_CHU_HANG + QStringLiteral("id = ?"), {YI_JIE, id}}, 5);
+}
+
 DuShuJieGuo duShu(Id id)
 {
     DuShuJieGuo jg;

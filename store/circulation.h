@@ -16,6 +16,13 @@ using store::Id;
 // (t bound), as (id, shuMing, ISBN) rows in id order.
 store::HangJieGuo souSuo(const QString& t, const QString& zhuangTai);
 
+// Lent books as souSuo(t, "已借") finds them, each with what its open loan record says:
+// (id, shuMing, ISBN, borrower, due date) rows in id order. The borrower is the book's own;
+// the due date is empty when the book has no open record or the record no due date.
+store::HangJieGuo souSuoJieChu(const QString& t);
+// The same row for the one book `id` (no row when it is not lent).
+store::HangJieGuo jieChuXiangQing(Id id);
+
 // Title, ISBN, status and borrower of the record; youHang is false when no record has this id.
 struct DuShuJieGuo : store::JieGuo {
     bool youHang = false;

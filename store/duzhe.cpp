@@ -213,6 +213,14 @@ store::HangJieGuo suoYou()
     return store::duHang({QStringLiteral("SELECT ") + LIE + QStringLiteral(" FROM duZhe ORDER BY kaHao"), {}}, LIE_SHU);
 }
 
+store::HangJieGuo zaiYongXingMing()
+{
+    return store::duHang({QStringLiteral("SELECT DISTINCT xingMing FROM duZhe WHERE zhuangTai = ? AND xingMing <> ''"
+                                         " ORDER BY xingMing"),
+                          {ZAI_YONG}},
+                         1);
+}
+
 namespace {
 YuJu souSuoYuJu(const QString& t)
 {

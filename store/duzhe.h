@@ -62,6 +62,8 @@ const QStringList& lieBiaoTou();  // 卡号 姓名 班级 类别 联系方式 �
 constexpr int LIE_SHU = 9;        // id, then the eight of lieBiaoTou()
 // Every reader in card order (id first, then the columns of lieBiaoTou()).
 store::HangJieGuo suoYou();
+// The distinct names of the readers 在用, sorted: what a borrower field may offer.
+store::HangJieGuo zaiYongXingMing();
 // Readers whose name, card, class or contact is LIKE %t% (ASCII letters without regard to case,
 // as the books' search), in card order.
 store::HangJieGuo souSuo(const QString& t);

@@ -50,6 +50,28 @@ height=$(awk '/Height:/ {print $2}' <<<"$geometry")
 [ "$width" -ge 800 ] && [ "$height" -ge 550 ] && [ "$width" -le 1280 ] && [ "$height" -le 800 ] \
     || { echo "FAIL: window is ${width}x${height}"; exit 1; }
 
+# The window with its frame inside the screen, once the window manager has framed it.
+frame_fits() {
+    local g x y w h ext l r t b
+    g=$(xwininfo -id "$W")
+    x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$g")
+    y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$g")
+    w=$(awk '/Width:/ {print $2}' <<<"$g")
+    h=$(awk '/Height:/ {print $2}' <<<"$g")
+    ext=$(xprop -id "$W" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+    [ -n "$ext" ] || return 1
+    IFS=, read -r l r t b <<<"$ext"
+    frame="frame ${l},${r},${t},${b} around ${w}x${h}+${x}+${y}"
+    [ $((x - l)) -ge 0 ] && [ $((y - t)) -ge 0 ] && [ $((x + w + r)) -le 1280 ] && [ $((y + h + b)) -le 800 ]
+}
+frame=""
+fits=""
+for _ in $(seq 50); do
+    frame_fits && { fits=1; break; }
+    sleep 0.1
+done
+[ -n "$fits" ] || { echo "FAIL: the framed window runs off the 1280x800 screen: $frame"; exit 1; }
+
 # The prompt must be the active window and stacked above the main window, once the
 # window manager has settled (the main window maps after the prompt).
 hex() { printf '0x%x' "$1"; }
@@ -118,4 +140,4 @@ sleep 1.5  # the last button reaches its full picture 1.1 s after the click
 after=$(strip_pixels)
 [ $((after - before)) -gt 1000 ] || { echo "FAIL: function buttons not fully shown ($before -> $after)"; exit 1; }
 import -window "$W" "$SHOT"
-echo "window ${width}x${height}, prompt in front, buttons faded in ($before -> $after pixels), screenshot $SHOT"
+echo "window ${width}x${height} (${frame}), prompt in front, buttons faded in ($before -> $after pixels), screenshot $SHOT"

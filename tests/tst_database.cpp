@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace ceshi;
 
 class tst_database : public QObject
@@ -30,7 +32,9 @@ private slots:
     void unusableFileIsReportedAtStart();
     void settingsFileProblemsAreReported_data();
     void settingsFileProblemsAreReported();
+    void missingDocumentsFolderGivesDriverError_data();
     void missingDocumentsFolderGivesDriverError();
+    void unwritableFileIsExplained();
     void passwordRule_data();
     void passwordRule();
     void initialPasswordSetting();
@@ -263,20 +267,64 @@ void tst_database::settingsFileProblemsAreReported()
     QVERIFY(!QDir(jia.wenDang() + QStringLiteral("/墨舟-ink-skiff-备份")).exists());
 }
 
+void tst_database::missingDocumentsFolderGivesDriverError_data()
+{
+    QTest::addColumn<QString>("daAn");  // to the offer to create the folder
+    QTest::newRow("declined") << "取消";
+    QTest::newRow("accepted") << "确定";
+}
+
 void tst_database::missingDocumentsFolderGivesDriverError()
 {
+    QFETCH(QString, daAn);
     JiaYuan jia(false);
     TiShi tishi;
+    tishi.daFu(daAn);
     auto w = xinChuangKou();
-    QCOMPARE(tishi.jiLu.size(), 1);
+    QVERIFY(tishi.jiLu.size() >= 2);
     QCOMPARE(tishi.jiLu[0].biaoTi, QStringLiteral("错误"));
     const QString t = tishi.jiLu[0].wenBen;
     QVERIFY2(t.startsWith(QStringLiteral("打开数据库错误。error：")), qPrintable(t));
     QVERIFY(t.size() > QStringLiteral("打开数据库错误。error：").size());
-    QVERIFY(t.endsWith(shuJuKu.lastError().text()));
-    // The program never creates the folder itself, and the window is still built.
-    QVERIFY(!QDir(jia.wenDang()).exists());
+    // Then, in words: what is missing, where, and what to do, with the offer to create it.
+    QCOMPARE(miaoShu(tishi.jiLu[1]), QStringLiteral("queRen:提示"));
+    const QString shuoMing = tishi.jiLu[1].wenBen;
+    QVERIFY2(shuoMing.contains(QStringLiteral("找不到存放数据库的文件夹")), qPrintable(shuoMing));
+    QVERIFY(shuoMing.contains(QDir::toNativeSeparators(jia.wenDang())));
+    QVERIFY(shuoMing.contains(QStringLiteral("点击“确定”，程序会创建这个文件夹")));
     QVERIFY(w->qle_YongHuMing);
+    if (daAn == QStringLiteral("取消")) {
+        QCOMPARE(tishi.jiLu.size(), 2);
+        QVERIFY(t.endsWith(shuJuKu.lastError().text()));
+        // Nothing is created without the user's yes.
+        QVERIFY(!QDir(jia.wenDang()).exists());
+        return;
+    }
+    QCOMPARE(tishi.jiLu.size(), 3);
+    QCOMPARE(miaoShu(tishi.jiLu[2]), QStringLiteral("xinXi:提示:打开数据库成功。"));
+    QVERIFY(QDir(jia.wenDang()).exists());
+    QVERIFY(QFile::exists(jia.shuJuKu()));
+    tishi.qingKong();
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    QCOMPARE(w->yiDengLu, 1);
+}
+
+void tst_database::unwritableFileIsExplained()
+{
+    if (::geteuid() == 0)
+        QSKIP("root writes any file");
+    JiaYuan jia;
+    TiShi tishi;
+    xinChuangKou().reset();
+    QVERIFY(QFile::setPermissions(jia.shuJuKu(), QFile::ReadOwner));
+    tishi.qingKong();
+    auto w = xinChuangKou();
+    QVERIFY(QFile::setPermissions(jia.shuJuKu(), QFile::ReadOwner | QFile::WriteOwner));
+    const QStringList t = tishi.wenBen();
+    QVERIFY2(t.size() == 2, qPrintable(t.join(QLatin1Char('\n'))));
+    QVERIFY2(t[1].startsWith(QStringLiteral("数据库文件不允许当前用户写入：\n") + QDir::toNativeSeparators(jia.shuJuKu())),
+             qPrintable(t[1]));
+    QVERIFY(t[1].contains(QStringLiteral("允许当前用户读写")));
 }
 
 void tst_database::passwordRule_data()

@@ -65,7 +65,7 @@ struct HuanJing {
     QWidget* anNiuTiShi(const QString& t)
     {
         for (QPushButton* b : w->findChildren<QPushButton*>())
-            if (b->toolTip() == t)
+            if (b->toolTip().startsWith(t))
                 return b;
         return nullptr;
     }

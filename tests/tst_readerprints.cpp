@@ -295,7 +295,7 @@ void tst_readerprints::cardsOfTheChosenReaders()
     c.dengLu();
     QPushButton* gn = nullptr;
     for (QPushButton* b : c.w->findChildren<QPushButton*>())
-        if (b->toolTip() == QStringLiteral("【读者】功能"))
+        if (b->toolTip().startsWith(QStringLiteral("【读者】功能")))
             gn = b;
     QVERIFY(gn);
     gn->click();

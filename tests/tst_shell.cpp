@@ -422,7 +422,8 @@ void tst_shell::functionRows()
                 row << b;
     QCOMPARE(row.size(), 6);
     QPushButton* b = row[place];
-    QCOMPARE(b->toolTip(), tip);
+    // The words first, then the key that chooses it.
+    QCOMPARE(b->toolTip(), tip + QStringLiteral("（Ctrl+%1）").arg(place + 1));
     QVERIFY(!b->isVisible());
 
     w->qle_YongHuMing->setText(QStringLiteral("admin"));
@@ -500,18 +501,28 @@ void tst_shell::helpSets_data()
     QTest::addColumn<bool>("loggedIn");
     QTest::addColumn<QString>("screen");  // the sentence the header adds, empty for none
     QTest::addColumn<int>("lines");       // numbered lines
-    QTest::addColumn<QString>("lastLine");
+    QTest::addColumn<QString>("lastLine");  // of the texts that were there first
+    QTest::addColumn<QStringList>("added");  // how the lines added after them begin
+    const QString jian = QStringLiteral("快捷键（登录后可用）：Ctrl+1至Ctrl+6选择功能");
+    const QString beiFen = QStringLiteral("每天第一次登录时、每次导入数据库和重置之前，程序都会自动备份数据库");
     QTest::newRow("logged out") << 0 << false << "" << 12
                                 << "11.数据库文件保存在<文档>目录下。\n\n"
                                    "12.每次重置前的数据库保存为<文档>目录下的“墨舟-ink-skiff-数据库文件-重置前.dat”，"
-                                   "导入该文件可以撤销重置。\n\n";
-    QTest::newRow("logged in, no function") << 0 << true << "" << 9 << "9.数据库文件保存在<文档>目录下。\n\n";
-    QTest::newRow("users") << 1 << true << "此界面为用户功能界面。" << 13 << "13.数据库文件保存在<文档>目录下。\n\n";
-    QTest::newRow("books") << 2 << true << "此界面为书籍功能界面。" << 13 << "13.数据库文件保存在<文档>目录下。\n\n";
-    QTest::newRow("lending") << 3 << true << "此界面为借还功能界面。" << 16 << "16.数据库文件保存在<文档>目录下。\n\n";
+                                   "导入该文件可以撤销重置。\n\n"
+                                << QStringList{beiFen, jian};
+    QTest::newRow("logged in, no function")
+        << 0 << true << "" << 9 << "9.数据库文件保存在<文档>目录下。\n\n" << QStringList{jian};
+    QTest::newRow("users") << 1 << true << "此界面为用户功能界面。" << 13 << "13.数据库文件保存在<文档>目录下。\n\n"
+                           << QStringList{jian};
+    QTest::newRow("books") << 2 << true << "此界面为书籍功能界面。" << 13 << "13.数据库文件保存在<文档>目录下。\n\n"
+                           << QStringList{jian};
+    QTest::newRow("lending") << 3 << true << "此界面为借还功能界面。" << 16 << "16.数据库文件保存在<文档>目录下。\n\n"
+                             << QStringList{QStringLiteral("扫码借还（先扫描读者的借书证，再扫描书籍条码）在【借阅记录】功能里。"),
+                                            jian};
     QTest::newRow("backup")
         << 4 << true << "此界面为备份功能界面。" << 17
-        << "17.点击打印标签按钮可以为表格中列出的书籍打印条码标签（A4标签纸3×8个，可选择起始位置）。\n\n";
+        << "17.点击打印标签按钮可以为表格中列出的书籍打印条码标签（A4标签纸3×8个，可选择起始位置）。\n\n"
+        << QStringList{beiFen, jian};
 }
 
 void tst_shell::helpSets()
@@ -521,6 +532,7 @@ void tst_shell::helpSets()
     QFETCH(QString, screen);
     QFETCH(int, lines);
     QFETCH(QString, lastLine);
+    QFETCH(QStringList, added);
     JiaYuan jia;
     TiShi tishi;
     auto w = xianShiChuangKou();
@@ -548,15 +560,27 @@ void tst_shell::helpSets()
                               "1.双击左上角感叹号按钮为重置软件和数据库（谨慎使用）（可以选择是否清空书籍记录)。\n\n"
                               "2.点击右上角问号按钮为帮助提示。\n\n")),
              qPrintable(t.left(300)));
-    QVERIFY(t.endsWith(lastLine));
+    // The texts that were there first end as they did; what was added follows them, numbered on.
+    const int ende = t.indexOf(lastLine);
+    QVERIFY(ende > 0);
+    QString fuJia = t.mid(ende + lastLine.size());
+    for (int i = 0; i < added.size(); ++i) {
+        const QString kaiTou = QStringLiteral("%1.").arg(lines + 1 + i) + added[i];
+        QVERIFY2(fuJia.startsWith(kaiTou), qPrintable(fuJia.left(120)));
+        const int ci = fuJia.indexOf(QStringLiteral("\n\n"));
+        QVERIFY(ci > 0);
+        fuJia = fuJia.mid(ci + 2);
+    }
+    QCOMPARE(fuJia, QString());
     // Numbered lines follow each other without a gap.
     const QString body = t.mid(header.size());
+    const int zong = lines + int(added.size());
     int n = 0;
-    for (int i = 1; i <= lines; ++i)
+    for (int i = 1; i <= zong; ++i)
         if (body.contains(QStringLiteral("\n\n%1.").arg(i)) || (i == 1 && body.startsWith(QStringLiteral("1."))))
             ++n;
-    QCOMPARE(n, lines);
-    QVERIFY(!body.contains(QStringLiteral("\n\n%1.").arg(lines + 1)));
+    QCOMPARE(n, zong);
+    QVERIFY(!body.contains(QStringLiteral("\n\n%1.").arg(zong + 1)));
     if (!loggedIn) {
         QVERIFY(t.contains(
             QStringLiteral("7.在功能栏中间用户名输入框和密码输入框输入用户名和密码再点击登录按钮登录系统（")));

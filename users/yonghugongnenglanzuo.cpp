@@ -1,5 +1,6 @@
 #include "yonghugongnenglanzuo.h"
 
+#include "biaodan.h"
 #include "biaoge.h"
 #include "buju.h"
 #include "lianxu.h"
@@ -8,6 +9,7 @@
 #include "tishi.h"
 #include "users.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -71,6 +73,12 @@ yonghugongnenglanzuo::yonghugongnenglanzuo(QWidget* parent) : QWidget(parent)
     buju::anShunXu({qle_Cha_NeiRong, qpb_Cha_ChaXun});
     if (qle_Cha_NeiRong)
         connect(qle_Cha_NeiRong, &QLineEdit::returnPressed, this, &yonghugongnenglanzuo::qpb_Cha_ChaXun_onclick);
+    biaodan::enterAn(qcb_Zeng_LeiXing, qpb_Zeng_ZengJia);
+    biaodan::enterAn(qle_Shan_ID, qpb_Shan_ShanChu);
+    biaodan::enterAn(qcb_Gai_LeiXing, qpb_Gai_XiuGai);
+    for (QWidget* diYi : {static_cast<QWidget*>(qle_Zeng_YongHuMing), static_cast<QWidget*>(qle_Shan_ID),
+                          static_cast<QWidget*>(qle_Gai_ID), static_cast<QWidget*>(qle_Cha_NeiRong)})
+        biaodan::kaiShi(diYi);
 }
 
 yonghugongnenglanzuo::~yonghugongnenglanzuo() = default;
@@ -276,6 +284,7 @@ void yonghugongnenglanzuo::qpb_Zeng_ZengJia_onclick()
             qcb_Zeng_LeiXing->setCurrentText(XIAN_SHI_NORMAL);
         },
         &liebiao::tianChongSuoYouYongHu);
+    biaodan::huiDao(qle_Zeng_YongHuMing);
 }
 
 void yonghugongnenglanzuo::qpb_Shan_ShanChu_onclick()
@@ -398,6 +407,10 @@ void yonghugongnenglanzuo::tianChongXiuGai()
     // Name and type are written back together with the password, so the form starts from
     // what is stored: a password change leaves name and rights as they are. The password
     // field stays as typed; no stored password is ever shown.
+    // A question opened over the form takes the focus from the id field: that is no new id,
+    // and what the question shows must not change under it.
+    if (QApplication::activeModalWidget())
+        return;
     store::Id id = 0;
     if (!store::jieXiId(qle_Gai_ID->text(), &id) || id == xiuGaiYiTian_)
         return;
