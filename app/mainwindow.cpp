@@ -234,10 +234,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(qsim_BiaoGe, &QAbstractItemModel::dataChanged, this, &MainWindow::qsim_YongHu_XiuGaiWanShuJu);
     connect(shuJiTongZhi::zhiYou(), &shuJiTongZhi::bianLe, this, &MainWindow::shuJiBianLe);
 
-    qpb_TuiChuDengLu = new QPushButton(QStringLiteral("退出登录"), statusBar());
-    qpb_TuiChuDengLu->setFocusPolicy(Qt::NoFocus);
-    qpb_TuiChuDengLu->hide();
-    connect(qpb_TuiChuDengLu, &QPushButton::clicked, this, &MainWindow::qpb_TuiChuDengLu_onclick);
     jianKuaiJieJian();
 }
 

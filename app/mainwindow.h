@@ -71,7 +71,6 @@ public:
     QPushButton* qpb_JieYueJiLu = nullptr;
     QPushButton* qpb_YinCangXianShi = nullptr;
     QPushButton* qpb_DaoRuShuJuKu = nullptr;
-    QPushButton* qpb_TuiChuDengLu = nullptr;  // in the status bar while someone is logged in
     QLabel* qlb_ShiJian = nullptr;
     QLabel* qlb_YongHu = nullptr;
     QLabel* qlb_LeiXing = nullptr;
@@ -121,7 +120,6 @@ private slots:
     void qpb_BeiFeng_onclick();
     void qpb_JieYueJiLu_onclick();
     void shuJiBianLe();
-    void qpb_TuiChuDengLu_onclick();
 
 private:
     // The rows of the functions name the builders and slots below.

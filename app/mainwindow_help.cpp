@@ -47,8 +47,8 @@ QString dengLuHang()
            + QStringLiteral("。\n\n");
 }
 
-// What came after the texts above: the dated backups, where the scanner desk is, the keys.
-// Numbered on from the last line of the text they follow.
+// What the program learnt since the texts above: the dated backups, where the scanner desk
+// is, the keys. Numbered on from the last line of the text they follow, shown under it.
 QString fuJia(const QString& wen, int hao, bool yiDengLu)
 {
     QStringList hang;
@@ -62,9 +62,8 @@ QString fuJia(const QString& wen, int hao, bool yiDengLu)
     for (const gongneng::GongNeng& g : gongneng::biao())
         if (!gongneng::kuaiJieJian(g).isEmpty())
             ++gongNengShu;
-    hang << QStringLiteral("快捷键（登录后可用）：Ctrl+1至Ctrl+%1选择功能（鼠标停在功能按钮上可以看到各自的快捷键），"
-                           "Ctrl+F转到当前功能的查询栏，F1打开帮助，Ctrl+L退出登录回到登录界面（不关闭程序，"
-                           "例如为了导入数据库）。")
+    hang << QStringLiteral("快捷键（登录后可用）：Ctrl+1至Ctrl+%1按功能按钮的顺序选择功能，"
+                           "Ctrl+F转到当前功能的查询栏，F1打开帮助。")
                 .arg(gongNengShu);
     int n = 0;
     const QRegularExpression xuHao(QStringLiteral("(?:^|\\n\\n)(\\d+)\\."));
@@ -168,5 +167,5 @@ void MainWindow::bangZhuAnNiuTiShi()
     if (!g)
         g = gongneng::zhao(gongneng::DengLu);
     const QString wen = biaoTou(banBen, g->bangZhuJieMian) + C1_6 + g->bangZhu(yiDengLu == 1);
-    tishi::xinXi(this, tishi::TI_SHI, wen + fuJia(wen, g->hao, yiDengLu == 1));
+    tishi::xinXi(this, tishi::TI_SHI, wen, fuJia(wen, g->hao, yiDengLu == 1).trimmed());
 }

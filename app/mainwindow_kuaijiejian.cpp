@@ -14,13 +14,6 @@ namespace {
 
 const QString BANG_ZHU_JIAN = QStringLiteral("F1");
 const QString SOU_SUO_JIAN = QStringLiteral("Ctrl+F");
-const QString TUI_CHU_JIAN = QStringLiteral("Ctrl+L");
-
-// "帮助" becomes "帮助（F1）": the key after the words that were there.
-QString jiaJian(const QString& tiShi, const QString& jian)
-{
-    return tiShi + QStringLiteral("（") + jian + QStringLiteral("）");
-}
 
 }  // namespace
 
@@ -41,14 +34,9 @@ void MainWindow::jianKuaiJieJian()
         if (xuLie.isEmpty())
             continue;
         jian(xuLie, [this, hao = g.hao] { kuaiJieJianGongNeng(hao); });
-        if (QPushButton* b = anNiuHao(g.hao))
-            b->setToolTip(jiaJian(g.tiShi, xuLie));
     }
     jian(SOU_SUO_JIAN, [this] { kuaiJieJianSouSuo(); });
     jian(BANG_ZHU_JIAN, [this] { bangZhuAnNiuTiShi(); });
-    qpb_BangZhu->setToolTip(jiaJian(qpb_BangZhu->toolTip(), BANG_ZHU_JIAN));
-    jian(TUI_CHU_JIAN, [this] { qpb_TuiChuDengLu_onclick(); });
-    qpb_TuiChuDengLu->setToolTip(jiaJian(QStringLiteral("回到登录界面，不关闭程序"), TUI_CHU_JIAN));
 }
 
 bool MainWindow::kuaiJieJianKeYong() const

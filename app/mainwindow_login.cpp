@@ -37,7 +37,6 @@ void MainWindow::qpb_DengLu_onclick()
     dangQianLeiXing = jg.leiXing;
     qlb_LeiXing->setText(QStringLiteral("用户类型： ") + dangQianLeiXing);
     statusBar()->removeWidget(qlb_ShiJian);
-    statusBar()->addPermanentWidget(qpb_TuiChuDengLu, 0);
     statusBar()->addPermanentWidget(qlb_YongHu, 0);
     statusBar()->addPermanentWidget(qlb_LeiXing, 0);
     statusBar()->addPermanentWidget(qlb_ShiJian, 0);
@@ -47,7 +46,6 @@ void MainWindow::qpb_DengLu_onclick()
         statusBar()->addPermanentWidget(ku, 0);
         ku->show();
     }
-    qpb_TuiChuDengLu->show();
     qlb_YongHu->show();
     qlb_LeiXing->show();
     qlb_ShiJian->show();

@@ -75,7 +75,6 @@ void MainWindow::shuangJiChongZhiAnNiu(QString)
         jg = store::shiWu(yuJu);
     }
 
-    statusBar()->removeWidget(qpb_TuiChuDengLu);
     statusBar()->removeWidget(qlb_YongHu);
     delete qlb_YuQi;  // the next login counts again
     qlb_YuQi = nullptr;

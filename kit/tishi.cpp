@@ -168,7 +168,8 @@ private:
     int qiTa_ = 0;
 };
 
-QMessageBox* xianShi(QWidget* parent, const QString& title, const QString& text, bool moTai, bool yangShi)
+QMessageBox* xianShi(QWidget* parent, const QString& title, const QString& text, bool moTai, bool yangShi,
+                     const QString& fuJia = QString())
 {
     auto* box = new Kuang(parent, false);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -176,6 +177,8 @@ QMessageBox* xianShi(QWidget* parent, const QString& title, const QString& text,
         box->setWindowModality(Qt::NonModal);
     box->setWindowTitle(title);
     box->setText(text);
+    if (!fuJia.isEmpty())
+        box->setInformativeText(fuJia);
     // Sized as it will be shown, so that a text too tall for the screen scrolls from the start.
     QEvent buJu(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(box, &buJu);
@@ -195,6 +198,11 @@ QMessageBox* xianShi(QWidget* parent, const QString& title, const QString& text,
 QMessageBox* xinXi(QWidget* parent, const QString& title, const QString& text, bool moTai)
 {
     return xianShi(parent, title, text, moTai, true);
+}
+
+QMessageBox* xinXi(QWidget* parent, const QString& title, const QString& text, const QString& fuJia)
+{
+    return xianShi(parent, title, text, false, true, fuJia);
 }
 
 QMessageBox* cuoWu(QWidget* parent, const QString& text, const QString& title)

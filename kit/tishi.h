@@ -17,6 +17,8 @@ inline const QString SHI_BAI = QStringLiteral("失败");
 // Information prompt: non-modal (or application-modal when moTai), shown without
 // waiting, black text, centred on the desktop. Deleted when closed.
 QMessageBox* xinXi(QWidget* parent, const QString& title, const QString& text, bool moTai = false);
+// The same with more lines under the text, apart from it, so the text itself stays as it is.
+QMessageBox* xinXi(QWidget* parent, const QString& title, const QString& text, const QString& fuJia);
 // Error prompt: an information prompt titled "错误" unless another title is given.
 QMessageBox* cuoWu(QWidget* parent, const QString& text, const QString& title = CUO_WU);
 // A read of the database failed: "读取数据库失败。error：" and the driver's text, titled "错误".

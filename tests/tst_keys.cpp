@@ -133,7 +133,6 @@ private slots:
     void searchAndHelpKeys();
     void keysDoNothingBeforeLogin();
     void keysDoNothingBehindAPrompt();
-    void logOutThenInAsAnother();
     void helpFitsTheScreen_data();
     void helpFitsTheScreen();
 
@@ -241,12 +240,12 @@ void tst_keys::functionKeys_data()
     QTest::addColumn<int>("n");     // Ctrl+n
     QTest::addColumn<int>("hao");   // the function it chooses
     QTest::addColumn<QString>("tip");
-    QTest::newRow("Ctrl+1") << 1 << 1 << "【用户】功能（Ctrl+1）";
-    QTest::newRow("Ctrl+2") << 2 << 2 << "【书籍】功能（Ctrl+2）";
-    QTest::newRow("Ctrl+3") << 3 << 3 << "【借还】功能（Ctrl+3）";
-    QTest::newRow("Ctrl+4") << 4 << 4 << "【备份】功能（Ctrl+4）";
-    QTest::newRow("Ctrl+5") << 5 << 5 << "【借阅记录】功能（Ctrl+5）";
-    QTest::newRow("Ctrl+6") << 6 << 6 << "【读者】功能（Ctrl+6）";
+    QTest::newRow("Ctrl+1") << 1 << 1 << "【用户】功能";
+    QTest::newRow("Ctrl+2") << 2 << 2 << "【书籍】功能";
+    QTest::newRow("Ctrl+3") << 3 << 3 << "【借还】功能";
+    QTest::newRow("Ctrl+4") << 4 << 4 << "【备份】功能";
+    QTest::newRow("Ctrl+5") << 5 << 5 << "【借阅记录】功能";
+    QTest::newRow("Ctrl+6") << 6 << 6 << "【读者】功能";
 }
 
 void tst_keys::functionKeys()
@@ -263,8 +262,9 @@ void tst_keys::functionKeys()
     jian(w, Qt::Key(Qt::Key_0 + n), Qt::ControlModifier);
     QCOMPARE(dangQianGongNeng, hao);
     QVERIFY(qgb_GongNengLan[hao]->isVisible());
-    // Its button tells the key.
+    // Its button keeps its tool tip word for word; the help names the keys.
     QVERIFY(gongNengAnNiu(w, tip));
+    QCOMPARE(gongNengAnNiu(w, tip)->toolTip(), tip);
     tishi.qingKong();
 }
 
@@ -312,7 +312,7 @@ void tst_keys::searchAndHelpKeys()
     QCOMPARE(tishi.jiLu.size(), 1);
     QVERIFY(tishi.zuiHouWenBen().startsWith(QStringLiteral("欢迎使用墨舟")));
     QVERIFY(tishi.zuiHouWenBen().contains(jieMian));
-    QCOMPARE(w.qpb_BangZhu->toolTip(), QStringLiteral("帮助（F1）"));
+    QCOMPARE(w.qpb_BangZhu->toolTip(), QStringLiteral("帮助"));  // the keys are named in the help
     tishi.qingKong();
 }
 
@@ -365,50 +365,6 @@ void tst_keys::keysDoNothingBehindAPrompt()
     QCOMPARE(dangQianGongNeng, 2);
     QCOMPARE(w.yiDengLu, 1);
     QVERIFY(!youBangZhu(tishi));
-    tishi.qingKong();
-}
-
-void tst_keys::logOutThenInAsAnother()
-{
-    TiShi tishi;
-    MainWindow& w = gx_->duLi(true);
-    QVERIFY(zhiXing(QStringLiteral("INSERT INTO users (\"user\", password, leiXing) VALUES (?, ?, ?)"),
-                    {QStringLiteral("kanke"), QStringLiteral("mima123"), QStringLiteral("normal")}));
-    jiHuo(w, tishi);
-    dengLu(w, QStringLiteral("admin"), QStringLiteral("tulip"));
-    QAbstractButton* tuiChu = anNiu(w.statusBar(), QStringLiteral("退出登录"));
-    QVERIFY(tuiChu && tuiChu->isVisible());
-    QVERIFY(tuiChu->toolTip().contains(QStringLiteral("Ctrl+L")));
-    xuanZeGongNeng(w, w.qpb_ShuJi);
-    anNiu(w.qgb_GongNengMianBan, QStringLiteral("列出所有书籍"))->click();
-
-    jian(w, Qt::Key_L, Qt::ControlModifier);
-    // As after a start.
-    QCOMPARE(w.yiDengLu, 0);
-    QCOMPARE(dangQianGongNeng, 0);
-    QCOMPARE(dangQianLeiXing, QString());
-    QVERIFY(!w.qtm_DengLuHou->isActive());
-    QVERIFY(qgb_GongNengLan[0]->isVisible());
-    for (int i = 1; i < qgb_GongNengLan.size(); ++i)
-        QVERIFY(!qgb_GongNengLan[i]->isVisible());
-    QCOMPARE(qlb_GongNengLanBiaoTi->text(), QStringLiteral("请登录"));
-    QTRY_VERIFY(w.qle_YongHuMing->isVisible() && w.qle_YongHuMing->text().isEmpty());
-    QTRY_VERIFY(w.qle_MiMa->isVisible() && w.qle_MiMa->text().isEmpty());
-    for (QPushButton* b : {w.qpb_YongHu, w.qpb_ShuJi, w.qpb_JieHuan, w.qpb_BeiFeng, w.qpb_JieYueJiLu})
-        QVERIFY(!b->isVisible());
-    QVERIFY(w.qpb_DaoRuShuJuKu->isEnabled());
-    QVERIFY(!w.qlb_YongHu->isVisible() && !w.qlb_LeiXing->isVisible());
-    QVERIFY(!tuiChu->isVisible());
-    QCOMPARE(w.qlb_BiaoGeBiaoTi->text(), QStringLiteral("欢迎！"));
-    QCOMPARE(qsim_BiaoGe->rowCount(), 0);
-
-    dengLu(w, QStringLiteral("kanke"), QStringLiteral("mima123"));
-    QCOMPARE(dangQianLeiXing, QStringLiteral("normal"));
-    QCOMPARE(w.qlb_YongHu->text(), QStringLiteral("用户： kanke"));
-    QVERIFY(tuiChu->isVisible());
-    xuanZeGongNeng(w, w.qpb_ShuJi);
-    // The rights are the new user's: no adding for a normal account.
-    QVERIFY(!anNiu(w.qgb_GongNengMianBan, QStringLiteral("新增书籍记录")));
     tishi.qingKong();
 }
 

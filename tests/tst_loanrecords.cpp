@@ -263,7 +263,7 @@ void tst_loanrecords::fifthFunctionButton()
     QVERIFY(c.w->qpb_JieYueJiLu->isVisible());
     QVERIFY(c.w->qpb_JieYueJiLu->isEnabled());
     QVERIFY(c.w->qpb_JieYueJiLu->styleSheet().contains(QStringLiteral(":/res/记录/记录-悬停.png")));
-    QCOMPARE(c.w->qpb_JieYueJiLu->toolTip(), QStringLiteral("【借阅记录】功能（Ctrl+5）"));
+    QCOMPARE(c.w->qpb_JieYueJiLu->toolTip(), QStringLiteral("【借阅记录】功能"));
     c.tishi.qingKong();  // the first start's own prompt
     QVERIFY(QTest::qWaitForWindowActive(c.w.get()));
     c.w->qpb_JieYueJiLu->click();

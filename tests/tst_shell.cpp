@@ -422,8 +422,7 @@ void tst_shell::functionRows()
                 row << b;
     QCOMPARE(row.size(), 6);
     QPushButton* b = row[place];
-    // The words first, then the key that chooses it.
-    QCOMPARE(b->toolTip(), tip + QStringLiteral("（Ctrl+%1）").arg(place + 1));
+    QCOMPARE(b->toolTip(), tip);
     QVERIFY(!b->isVisible());
 
     w->qle_YongHuMing->setText(QStringLiteral("admin"));
@@ -501,9 +500,9 @@ void tst_shell::helpSets_data()
     QTest::addColumn<bool>("loggedIn");
     QTest::addColumn<QString>("screen");  // the sentence the header adds, empty for none
     QTest::addColumn<int>("lines");       // numbered lines
-    QTest::addColumn<QString>("lastLine");  // of the texts that were there first
-    QTest::addColumn<QStringList>("added");  // how the lines added after them begin
-    const QString jian = QStringLiteral("快捷键（登录后可用）：Ctrl+1至Ctrl+6选择功能");
+    QTest::addColumn<QString>("lastLine");
+    QTest::addColumn<QStringList>("added");  // how the lines under the text begin
+    const QString jian = QStringLiteral("快捷键（登录后可用）：Ctrl+1至Ctrl+6按功能按钮的顺序选择功能");
     const QString beiFen = QStringLiteral("每天第一次登录时、每次导入数据库和重置之前，程序都会自动备份数据库");
     QTest::newRow("logged out") << 0 << false << "" << 12
                                 << "11.数据库文件保存在<文档>目录下。\n\n"
@@ -560,10 +559,10 @@ void tst_shell::helpSets()
                               "1.双击左上角感叹号按钮为重置软件和数据库（谨慎使用）（可以选择是否清空书籍记录)。\n\n"
                               "2.点击右上角问号按钮为帮助提示。\n\n")),
              qPrintable(t.left(300)));
-    // The texts that were there first end as they did; what was added follows them, numbered on.
-    const int ende = t.indexOf(lastLine);
-    QVERIFY(ende > 0);
-    QString fuJia = t.mid(ende + lastLine.size());
+    QVERIFY(t.endsWith(lastLine));
+    // What was added stands under the text, apart from it, numbered on.
+    QVERIFY(tishi.jiLu[0].kuang);
+    QString fuJia = tishi.jiLu[0].kuang->informativeText() + QStringLiteral("\n\n");
     for (int i = 0; i < added.size(); ++i) {
         const QString kaiTou = QStringLiteral("%1.").arg(lines + 1 + i) + added[i];
         QVERIFY2(fuJia.startsWith(kaiTou), qPrintable(fuJia.left(120)));
@@ -574,13 +573,12 @@ void tst_shell::helpSets()
     QCOMPARE(fuJia, QString());
     // Numbered lines follow each other without a gap.
     const QString body = t.mid(header.size());
-    const int zong = lines + int(added.size());
     int n = 0;
-    for (int i = 1; i <= zong; ++i)
+    for (int i = 1; i <= lines; ++i)
         if (body.contains(QStringLiteral("\n\n%1.").arg(i)) || (i == 1 && body.startsWith(QStringLiteral("1."))))
             ++n;
-    QCOMPARE(n, zong);
-    QVERIFY(!body.contains(QStringLiteral("\n\n%1.").arg(zong + 1)));
+    QCOMPARE(n, lines);
+    QVERIFY(!body.contains(QStringLiteral("\n\n%1.").arg(lines + 1)));
     if (!loggedIn) {
         QVERIFY(t.contains(
             QStringLiteral("7.在功能栏中间用户名输入框和密码输入框输入用户名和密码再点击登录按钮登录系统（")));
