@@ -76,6 +76,9 @@ const QString JIE_YUE_JI_LU_2_PG = QStringLiteral(
 // Step 3: the lent books' borrowers, on the book table every version has.
 const QString SUO_YIN_JIE_YUE_RENG_3 = QStringLiteral(
     "CREATE INDEX IF NOT EXISTS shuJi_jieYueReng ON shuJi (jieYueReng) WHERE jieYueReng IS NOT NULL AND jieYueReng <> ''");
+// Step 3: an add looks its title up (titles are unique) before and after writing it; without
+// this the look read every book, and one add took 0.4 s at a million books.
+const QString SUO_YIN_SHU_MING_3 = QStringLiteral("CREATE INDEX IF NOT EXISTS shuJi_shuMing ON shuJi (shuMing)");
 
 // A table of the current version: its name as the catalogue lists it, what creates it.
 struct Biao {
@@ -156,7 +159,7 @@ QVector<YuJu> buZhou2(bool fuWuQi)
 }
 
 // Step 3: the borrowers' names, which the lending panel offers as it opens, come from an index
-// of the lent books instead of a read of every book. On a server also trigram indexes on the
+// of the lent books instead of a read of every book; the titles get an index for the add. On a server also trigram indexes on the
 // folded text (store::fangYan::like) of every column the fuzzy searches of books and loan
 // records compare, so that a search reads the rows that match instead of folding every row.
 // pg_trgm is a trusted extension that the owner of the tables may add; where it cannot be
@@ -167,8 +170,9 @@ QVector<YuJu> buZhou2(bool fuWuQi)
 QVector<YuJu> buZhou3(bool fuWuQi)
 {
     const YuJu jieYueReng{SUO_YIN_JIE_YUE_RENG_3, {}};
+    const YuJu shuMing{SUO_YIN_SHU_MING_3, {}};
     if (!fuWuQi)
-        return {jieYueReng};
+        return {jieYueReng, shuMing};
     const QStringList shuJi{QStringLiteral("id"),        QStringLiteral("shuMing"),    QStringLiteral("zuoZhe"),
                             QStringLiteral("ISBN"),      QStringLiteral("yeShu"),      QStringLiteral("jiaGe"),
                             QStringLiteral("chuBanShe"), QStringLiteral("chuBanRiQi"), QStringLiteral("zhuangTai"),
@@ -198,7 +202,8 @@ QVector<YuJu> buZhou3(bool fuWuQi)
                  " THEN\n")
                  + suoYin + QStringLiteral("END IF;\nEND $$"),
              {}},
-            jieYueReng};
+            jieYueReng,
+            shuMing};
 }
 
 // ---- running them ----

@@ -191,6 +191,7 @@ void tst_fields::databaseWithoutAFieldIsRefused()
         QVERIFY(store::shiBenChengXuShuJuKu(luJing));
     // SQLite refuses to drop a column an index names; a file without the column has no such index.
     QVERIFY(store::xie({QStringLiteral("DROP INDEX IF EXISTS shuJi_jieYueReng"), {}}).wan());
+    QVERIFY(store::xie({QStringLiteral("DROP INDEX IF EXISTS shuJi_shuMing"), {}}).wan());
     const store::JieGuo diu = store::xie({QStringLiteral("ALTER TABLE shuJi DROP COLUMN ") + ming, {}});
     QVERIFY2(diu.wan(), qPrintable(diu.cuoWu));
     store::lianJie().close();
