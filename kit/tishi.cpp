@@ -111,7 +111,7 @@ public:
             gunDong_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             gunDong_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             gunDong_->setWidgetResizable(true);
-            wen->setWordWrap(true);
+            zheHang(wen);
             gunDong_->setWidget(wen);
             g->addWidget(gunDong_, r, c, rs, cs);
             gunDong_->show();  // a child added to a box already built stays hidden otherwise
@@ -147,13 +147,26 @@ protected:
         if (lei != QEvent::LayoutRequest && lei != QEvent::StyleChange && lei != QEvent::FontChange)
             return jieGuo;
         // The box measures its text anew on style and layout changes, unwrapping it first.
+        // With lines under the text the box also gives the text a policy that keeps it as wide as
+        // it would like, wider than the scrolled area.
         if (gunDong_ && gunDong_->widget())
-            if (auto* wen = qobject_cast<QLabel*>(gunDong_->widget()); wen && !wen->wordWrap())
-                wen->setWordWrap(true);
+            if (auto* wen = qobject_cast<QLabel*>(gunDong_->widget()))
+                zheHang(wen);
         return jieGuo;
     }
 
 private:
+    // The scrolled text takes the area's width and wraps in it.
+    static void zheHang(QLabel* wen)
+    {
+        if (!wen->wordWrap())
+            wen->setWordWrap(true);
+        QSizePolicy p(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        p.setHeightForWidth(true);
+        if (wen->sizePolicy() != p)
+            wen->setSizePolicy(p);
+    }
+
     // The desktop's frame around the box; before it is framed, room for a title bar.
     QMargins kuangBian() const
     {

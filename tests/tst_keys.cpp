@@ -415,6 +415,9 @@ void tst_keys::helpFitsTheScreen()
     QVERIFY(gunDong->width() > kuang->width() / 2);
     QVERIFY(gunDong->verticalScrollBar()->maximum() > 0);
     QVERIFY(wenZi->height() > gunDong->viewport()->height());
+    // Wrapped in the area's width, not cut at its right edge.
+    QVERIFY2(wenZi->width() <= gunDong->viewport()->width(),
+             qPrintable(QStringLiteral("%1 in %2").arg(wenZi->width()).arg(gunDong->viewport()->width())));
     tishi.qingKong();
 }
 
