@@ -61,11 +61,13 @@ QString ruGu()
 
 }  // namespace
 
-store::HangJieGuo souSuo(const QString& t, const QString& zhuangTai)
+namespace {
+
+// Any listed column but the status holds t; the status is the fixed condition and is not
+// itself searched. Binds one pattern per column after what b holds.
+QString souSuoTiaoJian(const QString& t, QVariantList* b)
 {
-    // The status is the fixed condition and is not itself searched.
     const QString moShi = QStringLiteral("%") + t + QStringLiteral("%");
-    QVariantList b{zhuangTai};
     QString tiaoJian;
     for (const QString& lie : shuji::lieBiaoLie()) {
         const shuji::ZiDuan* z = shuji::zhaoZiDuan(lie);
@@ -74,12 +76,22 @@ store::HangJieGuo souSuo(const QString& t, const QString& zhuangTai)
         if (!tiaoJian.isEmpty())
             tiaoJian += QStringLiteral(" OR ");
         tiaoJian += store::fangYan::like(lie);
-        b << moShi;
+        *b << moShi;
     }
-    return store::duHang({QStringLiteral("SELECT id, shuMing, ISBN FROM shuJi WHERE zhuangTai = ? AND (") + tiaoJian
-                              + QStringLiteral(") ORDER BY id ASC"),
-                          b},
-                         3);
+    return QStringLiteral("(") + tiaoJian + QStringLiteral(")");
+}
+
+}  // namespace
+
+store::HangJieGuo souSuo(const QString& t, const QString& zhuangTai)
+{
+    QVariantList b{zhuangTai};
+    const QString tiaoJian = souSuoTiaoJian(t, &b);
+    return store::duHang(
+        {QStringLiteral("SELECT id, shuMing, ISBN FROM shuJi WHERE zhuangTai = ? AND ") + tiaoJian
+             + QStringLiteral(" ORDER BY id ASC"),
+         b},
+        3);
 }
 
 namespace {
@@ -93,19 +105,9 @@ const QString JIE_CHU_HANG = QStringLiteral(
 
 store::HangJieGuo souSuoJieChu(const QString& t)
 {
-    const QString moShi = QStringLiteral("%") + t + QStringLiteral("%");
     QVariantList b{YI_JIE};
-    QString tiaoJian;
-    for (const QString& lie : shuji::lieBiaoLie()) {
-        const shuji::ZiDuan* z = shuji::zhaoZiDuan(lie);
-        if (z && z->lei == shuji::ZiDuanLei::ZhuangTai)
-            continue;
-        if (!tiaoJian.isEmpty())
-            tiaoJian += QStringLiteral(" OR ");
-        tiaoJian += store::fangYan::like(lie);
-        b << moShi;
-    }
-    return store::duHang({JIE_CHU_HANG + QStringLiteral("(") + tiaoJian + QStringLiteral(") ORDER BY id ASC"), b}, 5);
+    const QString tiaoJian = souSuoTiaoJian(t, &b);
+    return store::duHang({JIE_CHU_HANG + tiaoJian + QStringLiteral(" ORDER BY id ASC"), b}, 5);
 }
 
 store::HangJieGuo jieChuXiangQing(Id id)
