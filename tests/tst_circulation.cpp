@@ -24,6 +24,19 @@ using namespace ceshi;
 
 namespace {
 
+// Every cell of the central table, row by row, as shown.
+QList<QStringList> zhongYangHang()
+{
+    QList<QStringList> t;
+    for (int r = 0; r < qsim_BiaoGe->rowCount(); ++r) {
+        QStringList h;
+        for (int k = 0; k < qsim_BiaoGe->columnCount(); ++k)
+            h << qsim_BiaoGe->index(r, k).data().toString();
+        t << h;
+    }
+    return t;
+}
+
 const QString WEI = QStringLiteral("未借");
 const QString YI = QStringLiteral("已借");
 
@@ -796,16 +809,7 @@ void tst_circulation::centralListingFollowsLendAndReturn()
         qsim_BiaoGe->appendRow({QString::number(b), QStringLiteral("admin")});
         zhengZaiTianChong = -1;
     }
-    const QList<QStringList> qian = [] {
-        QList<QStringList> t;
-        for (int r = 0; r < qsim_BiaoGe->rowCount(); ++r) {
-            QStringList h;
-            for (int k = 0; k < qsim_BiaoGe->columnCount(); ++k)
-                h << qsim_BiaoGe->index(r, k).data().toString();
-            t << h;
-        }
-        return t;
-    }();
+    const QList<QStringList> qian = zhongYangHang();
     const int zhuangTaiLie = 8, renLie = 9;
     auto ge = [](int r, int k) { return qsim_BiaoGe->index(r, k).data().toString(); };
 
@@ -904,16 +908,7 @@ void tst_circulation::lendInSortedListingMatchesRelist()
     c.daKai();
     JieHuanGongNengLan* p = c.p;
     const int zhuangTaiLie = 8;
-    auto quanBu = [] {
-        QList<QStringList> t;
-        for (int r = 0; r < qsim_BiaoGe->rowCount(); ++r) {
-            QStringList h;
-            for (int k = 0; k < qsim_BiaoGe->columnCount(); ++k)
-                h << qsim_BiaoGe->index(r, k).data().toString();
-            t << h;
-        }
-        return t;
-    };
+    auto quanBu = zhongYangHang;
     p->qpb_JieHuan_LieChuSuoYouShuJi->click();
     qtv_BiaoGe->sortByColumn(zhuangTaiLie, Qt::DescendingOrder);  // 未借 before 已借
     QCOMPARE(lie(qsim_BiaoGe), (QStringList{QString::number(a), QString::number(b), QString::number(d)}));
