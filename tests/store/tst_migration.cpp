@@ -339,6 +339,21 @@ QStringList souSuo(const QString& t)
     return ids;
 }
 
+// The next start of the same database finds no step due: it defines and writes nothing.
+void naXiaCiBuBian(KuJia& k)
+{
+    const QStringList qian = zhuangTai();
+    store::lianJie().close();
+    {
+        BianGengJiLu ji;
+        QCOMPARE(ji.cuoWu, QString());
+        k.kai();
+        QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu));
+        QCOMPARE(ji.bianGeng(), QStringList());
+    }
+    QCOMPARE(zhuangTai(), qian);
+}
+
 }  // namespace
 
 class tst_migration : public QObject
@@ -420,16 +435,9 @@ void tst_migration::olderDatabaseIsBroughtUpOnce()
     QCOMPARE(jieyue::jieQi(), jieQi);
 
     // The next start finds nothing due: it defines nothing and writes nothing.
-    const QStringList qian = zhuangTai();
-    store::lianJie().close();
-    {
-        BianGengJiLu ji;
-        QCOMPARE(ji.cuoWu, QString());
-        k.kai();
-        QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu));
-        QCOMPARE(ji.bianGeng(), QStringList());
-    }
-    QCOMPARE(zhuangTai(), qian);
+    naXiaCiBuBian(k);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(jiLu(), jiLuHou);
 }
 
@@ -517,16 +525,7 @@ void tst_migration::searchIndexesComeWithTheirStep()
     }
 
     // Once: the next start defines nothing.
-    const QStringList qian = zhuangTai();
-    store::lianJie().close();
-    {
-        BianGengJiLu ji;
-        QCOMPARE(ji.cuoWu, QString());
-        k.kai();
-        QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu));
-        QCOMPARE(ji.bianGeng(), QStringList());
-    }
-    QCOMPARE(zhuangTai(), qian);
+    naXiaCiBuBian(k);
 }
 
 void tst_migration::searchIndexesAreLeftOutWithoutTheExtension()
