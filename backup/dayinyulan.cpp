@@ -2,6 +2,7 @@
 
 #include "houtai.h"
 #include "kuaizhao.h"
+#include "luyedayinji.h"
 #include "shuchumubiao.h"
 #include "tishi.h"
 #include "wenjianduihua.h"
@@ -10,15 +11,25 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsEffect>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPrintDialog>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
+
+#include <memory>
 
 namespace beifen {
 
@@ -49,6 +60,98 @@ bool xiePdf(store::LinShiWenJian& lin, QPrinter& pdf, const QString& mu, const s
     return true;
 }
 
+// The pages of a preview, drawn off the window's thread for one page set-up.
+struct YeJi {
+    std::shared_ptr<const QVector<QPicture>> ye = std::make_shared<QVector<QPicture>>();
+    QPageLayout buJu;
+    int fenBianLv = 0;
+    bool tongYi(QPrinter* p) const { return fenBianLv == p->resolution() && buJu.isEquivalentTo(p->pageLayout()); }
+};
+
+// Draws what `hua` draws for the page set-up of `p` into pages kept as pictures, on a worker
+// behind the progress dialog. False when the user cancelled.
+bool luYe(QWidget* fu, QPrinter* p, const std::function<void(QPrinter*)>& hua, YeJi* ji)
+{
+    LuYeDaYinJi lu(p);
+    bool wan = false;
+    const bool quXiao =
+        houtai::yunXing(fu, {QStringLiteral("打印预览"), QStringLiteral("正在排版……"), true, nullptr},
+                        [&](houtai::JinDu& jd) {
+                            hua(&lu);
+                            wan = !jd.quXiaoLe();
+                        });
+    if (quXiao || !wan)
+        return false;
+    ji->ye = std::make_shared<QVector<QPicture>>(lu.ye());
+    ji->buJu = p->pageLayout();
+    ji->fenBianLv = p->resolution();
+    return true;
+}
+
+// Paints a recorded page over the blank page the preview made for it: the toolkit's page
+// keeps its paper and shadow, and only pages in view are ever drawn.
+class YeMianXiaoGuo : public QGraphicsEffect
+{
+public:
+    YeMianXiaoGuo(std::shared_ptr<const QVector<QPicture>> ye, int i, const QRectF& zhi, const QRectF& yeMian)
+        : ye_(std::move(ye)), i_(i), zhi_(zhi), yeMian_(yeMian)
+    {
+        bian_.addRect(zhi_);
+        bian_.addRect(yeMian_);
+    }
+
+protected:
+    void draw(QPainter* hua) override
+    {
+        drawSource(hua);
+        if (i_ >= ye_->size())
+            return;
+        const QPicture& ye = ye_->at(i_);
+        hua->save();
+        hua->setClipRect(zhi_, Qt::IntersectClip);
+        hua->save();
+        hua->translate(yeMian_.topLeft());
+        // A picture is played scaled by the device's resolution over its own; the toolkit's
+        // pages are played into a cache of the picture's resolution, so unscaled.
+        if (const QPaintDevice* d = hua->device(); d && d->logicalDpiX() > 0 && d->logicalDpiY() > 0)
+            hua->scale(qreal(ye.logicalDpiX()) / d->logicalDpiX(), qreal(ye.logicalDpiY()) / d->logicalDpiY());
+        hua->drawPicture(0, 0, ye);
+        hua->restore();
+        // What falls in the margins looks washed out, as on the toolkit's own pages.
+        hua->setPen(Qt::NoPen);
+        hua->setBrush(QColor(255, 255, 255, 180));
+        hua->drawPath(bian_);
+        hua->restore();
+    }
+
+private:
+    std::shared_ptr<const QVector<QPicture>> ye_;
+    int i_;
+    QRectF zhi_;   // the paper
+    QRectF yeMian_;   // the printable area on it
+    QPainterPath bian_;
+};
+
+// Puts each recorded page on the preview's page of the same number, once.
+void tieShang(QPrintPreviewWidget* shiTu, QPrinter* p, const YeJi& ji)
+{
+    auto* kan = shiTu->findChild<QGraphicsView*>();
+    if (!kan || !kan->scene())
+        return;
+    QList<QGraphicsItem*> ye;
+    for (QGraphicsItem* x : kan->scene()->items(Qt::AscendingOrder))
+        if (!x->parentItem())
+            ye << x;
+    if (ye.size() != ji.ye->size())
+        return;
+    const QPageLayout b = p->pageLayout();
+    const QRectF zhi(QPointF(0, 0), b.fullRectPixels(p->resolution()).size());
+    const QRectF keYin = b.paintRectPixels(p->resolution());
+    for (int i = 0; i < ye.size(); ++i)
+        if (!ye.at(i)->graphicsEffect())
+            ye.at(i)->setGraphicsEffect(new YeMianXiaoGuo(ji.ye, i, zhi, keYin));
+}
+
 // To a printer only: a file goes through daYinDaoPdf.
 bool daYinDaoDaYinJi(QWidget* fu, QPrinter* p, const std::function<void(QPrinter*)>& hua)
 {
@@ -69,7 +172,9 @@ bool daYinDaoDaYinJi(QWidget* fu, QPrinter* p, const std::function<void(QPrinter
                      QStringLiteral("要保存为PDF文件，请用“") + PDF_WEN_JIAN + QStringLiteral("”。"));
         return false;
     }
-    hua(p);
+    // Off the window's thread as well; a print under way is not stopped halfway.
+    houtai::yunXing(fu, {QStringLiteral("打印"), QStringLiteral("正在打印……"), false, nullptr},
+                    [&](houtai::JinDu&) { hua(p); });
     return true;
 }
 
@@ -77,9 +182,26 @@ bool daYinDaoDaYinJi(QWidget* fu, QPrinter* p, const std::function<void(QPrinter
 
 bool zhenYuLanDaYin(QWidget* fu, QPrinter* p, const std::function<void(QPrinter*)>& hua)
 {
+    // A long list's pages are laid out before the preview opens, off the window's thread; the
+    // preview then makes blank pages and shows the recorded ones on them as they come into view.
+    YeJi ji;
+    if (!luYe(fu, p, hua, &ji))
+        return false;
     QPrintPreviewDialog yuLan(p, fu);
     yuLan.setWindowTitle(QStringLiteral("打印预览"));
-    QObject::connect(&yuLan, &QPrintPreviewDialog::paintRequested, &yuLan, [&hua](QPrinter* q) { hua(q); });
+    QObject::connect(&yuLan, &QPrintPreviewDialog::paintRequested, &yuLan, [&](QPrinter* q) {
+        // A page set-up changed in the preview: its pages are laid out again, or on a cancel
+        // the preview closes rather than show pages of another size.
+        if (!ji.tongYi(q) && !luYe(&yuLan, q, hua, &ji)) {
+            ji = YeJi();
+            QTimer::singleShot(0, &yuLan, &QDialog::reject);
+        }
+        QPainter kong(q);
+        for (int i = 1; i < ji.ye->size(); ++i)
+            q->newPage();
+    });
+    if (auto* shiTu = yuLan.findChild<QPrintPreviewWidget*>())
+        QObject::connect(shiTu, &QPrintPreviewWidget::previewChanged, &yuLan, [&, shiTu] { tieShang(shiTu, p, ji); });
 
     // The toolkit's print action opens a print dialog whose "print to file" writes any path
     // unchecked, the database file too; it is replaced by two actions of the program's own.

@@ -2,7 +2,8 @@
 // write against a prepared INSERT loop of the same rows, the xlsx export against the library
 // alone in its constant-memory mode, and the longest stall of the window's event loop while
 // each job runs behind its button (the work on the window's thread before and after the job
-// as well, the import's listing of every book at its end included). Offscreen, in a
+// as well, the import's listing of every book at its end included), and the same stall while
+// the print preview of the listed table opens. Offscreen, in a
 // temporary home:
 //   <build>/bench/inkskiff_bench_jobs [--runs N] [--books N]
 #include "beifenggongnenglan.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -300,5 +302,25 @@ int main(int argc, char* argv[])
     hang(hangShu, "table copied for an export", kuaiZhao, 0, 0);
     hang(hangShu, "CSV export write", zhongWei(cXie), 0, 0);
     hang(hangShu, "CSV export stall (whole click)", zhongWei(cTing), 0, 0);
+
+    // The print preview of the listed table: its pages laid out behind the progress dialog,
+    // then the preview shown and closed once it has painted. One round: it is the longest job.
+    int kanJian = 0;
+    QTimer guanYuLan;
+    QObject::connect(&guanYuLan, &QTimer::timeout, [&kanJian] {
+        for (QWidget* d : QApplication::topLevelWidgets())
+            if (auto* y = qobject_cast<QPrintPreviewDialog*>(d); y && y->isVisible() && ++kanJian > 2)
+                y->reject();
+    });
+    guanYuLan.start(100);
+    {
+        BeiFengGongNengLan ban(nullptr);
+        td.kaiShi();
+        const double yuLan = haoMiao([&] { ban.qpb_BeiFeng_DaYinBiaoGe->click(); });
+        td.jieShu();
+        hang(hangShu, "print preview, whole click", yuLan, 0, 0);
+        hang(hangShu, kanJian > 2 ? "print preview stall (whole click)" : "print preview stall (not shown!)",
+             td.zuiChang, 0, 0);
+    }
     return 0;
 }
