@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -65,20 +66,21 @@ void jianShuJu()
     shuJuKu.commit();
 }
 
-// The floor of a list: the same rows and columns read as texts, no model.
-qint64 diXian(const QString& tiaoJian, const QVariantList& bangDing)
+// The floor of a list: the program's own statement (the same columns, the reader join and
+// the overdue days) read with a plain QSqlQuery as texts, no model.
+qint64 diXian(jieyue::LieBiao lb, const QString& souSuo)
 {
+    const store::YuJu y = jieyue::lieBiaoYuJu(lb, JIN, souSuo, QString());
     QSqlQuery q;
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi, guiHuanRiQi, guiHuan,"
-                             " shuYiShanChu FROM jieYueJiLu ")
-              + tiaoJian);
-    for (const QVariant& v : bangDing)
+    q.prepare(y.sql);
+    for (const QVariant& v : y.bangDing)
         q.addBindValue(v);
     q.exec();
+    const int lie = q.record().count();
     qint64 zi = 0;
     while (q.next())
-        for (int c = 0; c < 8; ++c)
+        for (int c = 0; c < lie; ++c)
             zi += q.value(c).toString().size();
     return zi;
 }
@@ -100,33 +102,22 @@ int main(int argc, char* argv[])
     shizhong::sheZhi(JIN);
     jianShuJu();
 
-    const QString jin = JIN.toString(QStringLiteral("yyyy-MM-dd"));
     struct Xiang {
         const char* ming;
         jieyue::LieBiao lb;
         QString souSuo;
-        QString tiaoJian;
-        QVariantList bangDing;
     };
     const Xiang xiang[] = {
-        {"current loans", jieyue::LieBiao::DangQian, QString(), QStringLiteral("WHERE guiHuan = 0 ORDER BY id"), {}},
-        {"overdue list",
-         jieyue::LieBiao::YuQi,
-         QString(),
-         QStringLiteral("WHERE guiHuan = 0 AND yingHuanRiQi < ? ORDER BY yingHuanRiQi, id"),
-         {jin}},
-        {"history search (one borrower)",
-         jieyue::LieBiao::LiShi,
-         QStringLiteral("王芳"),
-         QStringLiteral("WHERE shuMing LIKE ? OR ISBN LIKE ? OR jieYueRen LIKE ? ORDER BY id DESC"),
-         {QStringLiteral("%王芳%"), QStringLiteral("%王芳%"), QStringLiteral("%王芳%")}},
+        {"current loans", jieyue::LieBiao::DangQian, QString()},
+        {"overdue list", jieyue::LieBiao::YuQi, QString()},
+        {"history search (one borrower)", jieyue::LieBiao::LiShi, QStringLiteral("王芳")},
     };
     std::printf("100,000 books, 50,000 loan records   ms (median of %d)   floor ms   x floor     rows\n", ci);
     for (const Xiang& x : xiang) {
-        diXian(x.tiaoJian, x.bangDing);  // warm the page cache
+        diXian(x.lb, x.souSuo);  // warm the page cache
         QVector<double> ms, di, bei;
         for (int i = 0; i < ci; ++i) {
-            const double d = bench::haoMiao([&] { diXian(x.tiaoJian, x.bangDing); });
+            const double d = bench::haoMiao([&] { diXian(x.lb, x.souSuo); });
             const double t = bench::haoMiao([&] {
                 liebiao::lieChuJieYue(&w, x.lb, x.souSuo);
                 QCoreApplication::processEvents();

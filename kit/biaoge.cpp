@@ -319,7 +319,10 @@ void zhengLiShiTu(bool jiaoDian)
         qtv_BiaoGe->setSortingEnabled(true);
     liekuan::zhengLi(qtv_BiaoGe);
     qtv_BiaoGe->setAlternatingRowColors(true);
-    qtv_BiaoGe->setStyleSheet(QStringLiteral("alternate-background-color:white;alternate-background-color:lightGray"));
+    // Setting a style sheet polishes the view and its parts again, even when it is the same.
+    static const QString yangShi = QStringLiteral("alternate-background-color:white;alternate-background-color:lightGray");
+    if (qtv_BiaoGe->styleSheet() != yangShi)
+        qtv_BiaoGe->setStyleSheet(yangShi);
     if (jiaoDian)
         qtv_BiaoGe->setFocus(Qt::OtherFocusReason);
 }

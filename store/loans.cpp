@@ -220,9 +220,7 @@ store::JieGuo lieChu(LieBiao lb, const QDate& jinTian, const QString& souSuo,
     return lieChuDuZhe(lb, jinTian, souSuo, QString(), meiHang);
 }
 
-namespace {
-
-YuJu duZheYuJu(LieBiao lb, const QDate& jinTian, const QString& souSuo, const QString& banJi)
+YuJu lieBiaoYuJu(LieBiao lb, const QDate& jinTian, const QString& souSuo, const QString& banJi)
 {
     const QString jin = riQi(jinTian);
     // Only the loans of readers of that class.
@@ -252,8 +250,6 @@ YuJu duZheYuJu(LieBiao lb, const QDate& jinTian, const QString& souSuo, const QS
     return y;
 }
 
-}  // namespace
-
 store::JieGuo lieChuDuZhe(LieBiao lb, const QDate& jinTian, const QString& souSuo, const QString& banJi,
                           store::HangKuai* kuai)
 {
@@ -263,7 +259,7 @@ store::JieGuo lieChuDuZhe(LieBiao lb, const QDate& jinTian, const QString& souSu
     int chang[9];
     QByteArray guiHuanRiQi;
     auto shi = [](const char* p, int n, char c) { return p && n == 1 && *p == c; };
-    return store::duZiJie(duZheYuJu(lb, jinTian, souSuo, banJi), 11, [&](const char* const* h, const int* n) {
+    return store::duZiJie(lieBiaoYuJu(lb, jinTian, souSuo, banJi), 11, [&](const char* const* h, const int* n) {
         // The same texts as the rows the other form hands out, without a text object per cell.
         for (int c = 0; c < 7; ++c) {
             zi[c] = h[c];
@@ -293,7 +289,7 @@ store::JieGuo lieChuDuZhe(LieBiao lb, const QDate& jinTian, const QString& souSu
 store::JieGuo lieChuDuZhe(LieBiao lb, const QDate& jinTian, const QString& souSuo, const QString& banJi,
                           const std::function<void(const QString*)>& meiHang)
 {
-    const YuJu y = duZheYuJu(lb, jinTian, souSuo, banJi);
+    const YuJu y = lieBiaoYuJu(lb, jinTian, souSuo, banJi);
     QString hang[9];
     return store::duHang(y, 11, [&](const QString* h) {
         for (int c = 0; c < 7; ++c)

@@ -76,6 +76,9 @@ store::JieGuo lieChuDuZhe(LieBiao lb, const QDate& jinTian, const QString& souSu
 store::JieGuo lieChuDuZhe(LieBiao lb, const QDate& jinTian, const QString& souSuo, const QString& banJi,
                           const std::function<void(const QString* hang)>& meiHang);
 const QStringList& lieBiaoTouDuZhe();
+// The one statement behind those lists: eleven columns (the seven, then guiHuan, shuYiShanChu,
+// card and class), which the readers above shape into the listed texts.
+YuJu lieBiaoYuJu(LieBiao lb, const QDate& jinTian, const QString& souSuo, const QString& banJi);
 constexpr int KA_HAO_LIE = 7;
 constexpr int BAN_JI_LIE = 8;
 

@@ -146,6 +146,7 @@ private slots:
     void contentWidthsKeptPerListingKind();
     void cutCellsShowTheirText_data();
     void cutCellsShowTheirText();
+    void relistKeepsTheStyle();
 };
 
 void tst_columns::contentWidthsKeptPerListingKind()
@@ -243,6 +244,38 @@ void tst_columns::cutCellsShowTheirText()
         QCOMPARE(QToolTip::text(), tiShi);
     }
     QToolTip::hideText();
+}
+
+
+// A listing sets the table's alternating colours once: setting the same style sheet again
+// polishes the view and all its parts anew, a cost every list would pay before it shows.
+void tst_columns::relistKeepsTheStyle()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    auto w = xianShiChuangKou();
+    dengLu(*w, QStringLiteral("admin"), QStringLiteral("tulip"));
+    QVERIFY(tianShu());
+    lieChuShu(*w);
+    const QString yangShi = qtv_BiaoGe->styleSheet();
+    QVERIFY(yangShi.contains(QStringLiteral("alternate-background-color")));
+    QVERIFY(qtv_BiaoGe->alternatingRowColors());
+    struct BianHua : QObject {
+        int shu = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::StyleChange)
+                ++shu;
+            return false;
+        }
+    } bian;
+    qtv_BiaoGe->installEventFilter(&bian);
+    lieChuShu(*w);
+    lieChuYongHu(*w);
+    qtv_BiaoGe->removeEventFilter(&bian);
+    QCOMPARE(bian.shu, 0);
+    QCOMPARE(qtv_BiaoGe->styleSheet(), yangShi);
+    QVERIFY(qtv_BiaoGe->alternatingRowColors());
 }
 
 QTEST_MAIN(tst_columns)
