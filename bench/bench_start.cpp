@@ -9,10 +9,8 @@
 //
 // The catalogues have the given numbers of books (default 0, 100,000 and 1,000,000), one in
 // five lent; a school's loans follow its readers, not its catalogue: at most 20,000 open and
-// 30,000 returned loan records. A start reads every open one only when the file was written
-// by something else since this program last let go of it; between the starts here the file is
-// let go of as the program's end does. The floor of the ratios is the start on the empty
-// catalogue.
+// 30,000 returned loan records (a start reads every open one). The floor of the ratios is
+// the start on the empty catalogue.
 #include "cihui.h"
 #include "database.h"
 #include "mainwindow.h"
@@ -75,7 +73,6 @@ double daKai(int lun)
     QVector<double> t;
     for (int i = 0; i < lun; ++i) {
         store::dengZhengTiJianCha();  // a start has no check of a start before it under way
-        store::fangXiaWenJian();      // as the program's end does
         store::lianJie().close();
         bool hao = false;
         t << bench::haoMiao([&] { hao = store::daKai().wan(); });
@@ -107,7 +104,6 @@ protected:
 void fangQiLianJie()
 {
     store::dengZhengTiJianCha();
-    store::fangXiaWenJian();  // as the program's end does
     shuJuKu.close();
     shuJuKu = QSqlDatabase();
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));

@@ -877,86 +877,6 @@ void siYou(const QString& luJing)
     }
 }
 
-// Whether the loan records of the file can be taken as in line without a look: this program
-// left them so and nothing else has written the file since. When it lets go of a file whose
-// records it knew in line, and nothing but its own connection wrote meanwhile, it stores the
-// header's change counter that its own last commit leaves as the file's application id. Any
-// later commit, by whatever program, moves the counter on; an older program never writes the
-// application id, so it cannot leave it looking current.
-struct JiLuZaiXian {
-    bool zhiDao = false;  // the records were in line at the open, or made so
-    qint64 banBen = -1;   // PRAGMA data_version then: it moves when another connection commits
-};
-JiLuZaiXian& jiLuZaiXian()
-{
-    static JiLuZaiXian z;
-    return z;
-}
-
-// The change counter in the header of the file at `lu`; -1 unless it is a file with a rollback
-// journal (in WAL mode the counter does not follow every commit).
-qint64 gengGaiJiShu(const QString& lu)
-{
-    QFile f(lu);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray t = f.read(100);
-    if (t.size() < 100 || !t.startsWith("SQLite format 3") || t.at(18) != 1 || t.at(19) != 1)
-        return -1;
-    const auto* b = reinterpret_cast<const uchar*>(t.constData()) + 24;
-    return (qint64(b[0]) << 24) | (b[1] << 16) | (b[2] << 8) | b[3];
-}
-
-qint64 shuJuBanBen(QSqlDatabase& db)
-{
-    QSqlQuery q(db);
-    return q.exec(QStringLiteral("PRAGMA data_version")) && q.next() ? q.value(0).toLongLong() : -1;
-}
-
-// The mark read under one read lock, so that no commit falls between the two.
-bool biaoJiDangQian(QSqlDatabase& db)
-{
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("BEGIN")))
-        return false;
-    bool dangQian = false;
-    if (q.exec(QStringLiteral("PRAGMA application_id")) && q.next()) {
-        const quint32 biaoJi = quint32(q.value(0).toInt());
-        const qint64 jiShu = gengGaiJiShu(db.databaseName());
-        dangQian = biaoJi != 0 && jiShu >= 0 && biaoJi == quint32(jiShu);
-    }
-    q.finish();
-    q.exec(QStringLiteral("COMMIT"));
-    return dangQian;
-}
-
-// Leaves the mark on the file open now, when its records are known in line; a file that is
-// damaged, refused, or was written by another connection meanwhile gets none (the next open
-// looks). Best effort: without the mark the next open only looks.
-void liuXiaBiaoJi()
-{
-    JiLuZaiXian& z = jiLuZaiXian();
-    if (!z.zhiDao)
-        return;
-    z.zhiDao = false;
-    QSqlDatabase db = lianJie();
-    if (!db.isOpen() || db.driverName() != QLatin1String("QSQLITE") || !juJue().isEmpty()
-        || !xieQianJianCha().isEmpty())
-        return;
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return;
-    bool hao = shuJuBanBen(db) == z.banBen;
-    const qint64 jiShu = hao ? gengGaiJiShu(db.databaseName()) : -1;
-    // This transaction's commit moves the counter on by one.
-    const quint32 biaoJi = quint32(jiShu + 1);
-    hao = jiShu >= 0 && biaoJi != 0
-          && q.exec(QStringLiteral("PRAGMA application_id = %1").arg(qint32(biaoJi)))
-          && q.exec(QStringLiteral("COMMIT"));
-    if (!hao)
-        q.exec(QStringLiteral("ROLLBACK"));
-}
-
 // The rest of an open once `kai` (qianyi::shengJi) has brought the database up.
 DaKaiJieGuo zhunBeiHao(const qianyi::KaiJieGuo& kai)
 {
@@ -972,37 +892,15 @@ DaKaiJieGuo zhunBeiHao(const qianyi::KaiJieGuo& kai)
     if (!jg.cuoWu.isEmpty())
         return jg;
     jg.jieJu = JieJu::Wan;
-    if (shiFuWuQi()) {
-        // Best effort, as any write: a record out of line is closed at the next open instead.
-        jieyue::genShang();
-        return jg;
-    }
-    // The look reads every open record; a file this program left in line needs none.
-    QSqlDatabase db = lianJie();
-    JiLuZaiXian& z = jiLuZaiXian();
-    z.zhiDao = biaoJiDangQian(db) || jieyue::genShang().wan();
-    z.banBen = shuJuBanBen(db);
-    z.zhiDao = z.zhiDao && z.banBen >= 0;
-    // Once for the process: the file open at its end is let go of with its mark.
-    static bool zhuCe = false;
-    if (z.zhiDao && !zhuCe && QCoreApplication::instance()) {
-        zhuCe = true;
-        qAddPostRoutine(fangXiaWenJian);
-    }
+    // Best effort, as any write: a record out of line is closed at the next open instead.
+    jieyue::genShang();
     return jg;
 }
 
 }  // namespace
 
-void fangXiaWenJian()
-{
-    liuXiaBiaoJi();
-}
-
 DaKaiJieGuo daKai()
 {
-    // The file open until now is let go of, with its mark when it earns one.
-    liuXiaBiaoJi();
     // The check of the file open until now has nothing more to say.
     zhengTiJianCha().jieShu();
     sheJuJue(QString());

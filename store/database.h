@@ -153,11 +153,6 @@ QStringList fuWuQiMoShi();
 // program (or one whose due step failed) is left as it is, and until the next open every
 // statement and the ensure-open check are refused with the reason.
 DaKaiJieGuo daKai();
-// Lets go of the file open now as the end of the program does (and the next daKai): when its
-// loan records were in line at the open and nothing but this connection has written it since,
-// the file is marked so, and its next open skips the look for records out of line. Any later
-// write by another program (or connection) undoes the mark. The connection stays open.
-void fangXiaWenJian();
 
 // On a file the check of every page runs after the open, on a thread of its own, so that a
 // start need not read a large catalogue before the window shows; a write waits for it. When

@@ -7,7 +7,6 @@
 #include "kujia.h"
 #include "loans.h"
 
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -41,38 +40,6 @@ QStringList jiLu()
     return r;
 }
 
-// Runs `sql` on the live file through a connection of its own, as another program would.
-bool lingYiGe(const QString& sql)
-{
-    bool hao = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lingyige"));
-        db.setDatabaseName(store::shuJuKuLuJing());
-        hao = db.open() && QSqlQuery(db).exec(sql);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("lingyige"));
-    return hao;
-}
-
-// Moves the change counter in the file's header (and the number that says its size is valid
-// for it) back by one, as if the last commit had not happened.
-bool jiShuHuiTui()
-{
-    QFile f(store::shuJuKuLuJing());
-    if (!f.open(QIODevice::ReadWrite))
-        return false;
-    QByteArray t = f.read(100);
-    if (t.size() < 100)
-        return false;
-    const auto* b = reinterpret_cast<const uchar*>(t.constData()) + 24;
-    const quint32 c = (quint32(b[0]) << 24) | (b[1] << 16) | (b[2] << 8) | b[3];
-    for (int wei : {24, 92})
-        for (int i = 0; i < 4; ++i)
-            t[wei + i] = char(((c - 1) >> (24 - 8 * i)) & 0xff);
-    return f.seek(0) && f.write(t) == t.size();
-}
-
 }  // namespace
 
 class tst_loans : public QObject
@@ -84,8 +51,6 @@ private slots:
     void deleteClosesAndMarks();
     void loanPeriod();
     void oldFileGetsRecordsOnOpen();
-    void fileLeftInLineSkipsTheLook_data();
-    void fileLeftInLineSkipsTheLook();
     void overdue_data();
     void overdue();
     void lists();
@@ -237,44 +202,6 @@ void tst_loans::oldFileGetsRecordsOnOpen()
     const store::HangJieGuo li = jieyue::lieChu(jieyue::LieBiao::LiShi, D0, QStringLiteral("李四"));
     QCOMPARE(li.hang.size(), 1);
     QCOMPARE(li.hang[0].at(5), jieyue::WEI_ZHI);
-}
-
-void tst_loans::fileLeftInLineSkipsTheLook_data()
-{
-    QTest::addColumn<bool>("qiJian");  // another connection writes while the program has the file
-    QTest::addColumn<bool>("huiTui");  // the last foreign write hidden from the change counter
-    QTest::addColumn<QString>("jiLu");
-    const QString kai = QStringLiteral("1|一|张三|2026-03-10|2026-04-09|0||0");
-    const QString guan = QStringLiteral("1|一|张三|2026-03-10|2026-04-09|1||0");
-    // Only a file the program left in line is trusted: here the look would have closed the
-    // record, so its staying open shows that no look ran.
-    QTest::newRow("left in line, nothing written since") << false << true << kai;
-    QTest::newRow("written by another program since") << false << false << guan;
-    QTest::newRow("written by another connection meanwhile") << true << true << guan;
-}
-
-void tst_loans::fileLeftInLineSkipsTheLook()
-{
-    QFETCH(bool, qiJian);
-    QFETCH(bool, huiTui);
-    QFETCH(QString, jiLu);
-    KuJia k;
-    if (pgceshi::kaiQi())
-        QSKIP("the mark is kept in the SQLite file's header");
-    QVERIFY(k.jg.wan());
-    zengShu(1, QStringLiteral("一"));
-    QVERIFY(jiehuan::jieChu(1, QStringLiteral("张三"), D0).wan());
-    if (qiJian)
-        QVERIFY(lingYiGe(QStringLiteral("UPDATE shuJi SET beiZhu = '架上' WHERE id = 1")));
-    store::fangXiaWenJian();  // as the program's end does
-    store::lianJie().close();
-    // Another program returns the book and keeps no record.
-    QVERIFY(lingYiGe(QStringLiteral("UPDATE shuJi SET zhuangTai = '未借', jieYueReng = '' WHERE id = 1")));
-    if (huiTui)
-        QVERIFY(jiShuHuiTui());
-    k.kai();
-    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu));
-    QCOMPARE(::jiLu(), QStringList{jiLu});
 }
 
 void tst_loans::overdue_data()
