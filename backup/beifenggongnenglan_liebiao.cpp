@@ -241,7 +241,10 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoGe_Onclick()
     QPrinter p(QPrinter::HighResolution);
     const QString mingZi = biaoTi(n);
     p.setDocName(mingZi);
-    sheZhiFangXiang(&p, n);
+    // The orientation measures every cell: on a long list that is work for the worker too.
+    if (houtai::yunXing(this, {QStringLiteral("打印表格"), QStringLiteral("正在排版……"), true, nullptr},
+                        [&](houtai::JinDu&) { sheZhiFangXiang(&p, n); }))
+        return;
     beifen::yuLanDaYin(this, &p, [&](QPrinter* q) { huaBiaoGe(q, mingZi, n); });
 }
 

@@ -1384,8 +1384,9 @@ void tst_lists::longJobsCountWhileTheWindowRuns()
         lieChuShu(*w);
     }
     tishi.qingKong();
-    // The import's first job reads the file; the second writes, and is the one held.
-    ChangGongZuo chang(daoRuZuo ? 1 : 0, false);
+    // The import's first job reads the file, the table's printout first measures its columns;
+    // the second writes, and is the one held.
+    ChangGongZuo chang(daoRuZuo || zuo == QLatin1String("pdf") ? 1 : 0, false);
     QString kanDao;
     int tiaoDong = 0;
     QTimer miaoBiao;
@@ -1463,7 +1464,8 @@ void tst_lists::cancelledJobsLeaveTheirTarget()
     QVERIFY(xieWenJian(lu, jiu));
     if (!daoRuZuo)
         lieChuShu(*w);
-    ChangGongZuo chang(daoRuZuo ? 1 : 0, true);
+    // Held before the job that writes (the table's printout first measures its columns).
+    ChangGongZuo chang(daoRuZuo || zuo == QLatin1String("pdf") ? 1 : 0, true);
     bool quXiaoLe = false;
     QTimer miaoBiao;
     connect(&miaoBiao, &QTimer::timeout, [&] {
