@@ -1,11 +1,13 @@
-// The long jobs of the backup panel at 100,000 books, on the SQLite file: the CSV import's
-// write against a prepared INSERT loop of the same rows, the xlsx export against the library
-// alone in its constant-memory mode, and the longest stall of the window's event loop while
-// each job runs behind its button (the work on the window's thread before and after the job
-// as well, the import's listing of every book at its end included), and the same stall while
-// the print preview of the listed table opens. Offscreen, in a
-// temporary home:
-//   <build>/bench/inkskiff_bench_jobs [--runs N] [--books N]
+// The long jobs of the backup panel at 100,000 books: the CSV import's write against a
+// prepared INSERT loop of the same rows, the xlsx export against the library alone in its
+// constant-memory mode, and the longest stall of the window's event loop while each job runs
+// behind its button (the work on the window's thread before and after the job as well, the
+// import's listing of every book at its end included), and the same stall while the print
+// preview of the listed table opens. First on the SQLite file, then on a throwaway
+// PostgreSQL cluster started with the tests' scripts (tests/pg), after the file is copied to
+// it as a user does; without a server that part is skipped with a line saying why.
+// Offscreen, in a temporary home:
+//   <build>/bench/inkskiff_bench_jobs [--runs N] [--books N] [--no-preview] [--no-server]
 #include "beifenggongnenglan.h"
 #include "biaoge.h"
 #include "biaogedaochu.h"
@@ -13,6 +15,7 @@
 #include "books.h"
 #include "daoruyulan.h"
 #include "database.h"
+#include "fuwuqibeifen.h"
 #include "houtai.h"
 #include "mainwindow.h"
 #include "quanju.h"
@@ -22,6 +25,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QSettings>
+#include <QSqlError>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -134,39 +140,45 @@ QByteArray csv(const QVector<shuji::ShuJi>& s)
 
 void shanChuXinShu(int n)
 {
-    QSqlQuery q(store::lianJie());
-    q.prepare(QStringLiteral("DELETE FROM shuJi WHERE id > ?"));
-    q.addBindValue(n);
-    q.exec();
-    q.exec(QStringLiteral("DELETE FROM jieYueJiLu"));
+    store::yongLianJie([n](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("DELETE FROM shuJi WHERE id > ?"));
+        q.addBindValue(n);
+        q.exec();
+        q.exec(QStringLiteral("DELETE FROM jieYueJiLu"));
+    });
 }
 
-// The floor of the write: one transaction, one prepared INSERT, every row bound and run.
+// The floor of the write: one transaction, one prepared INSERT, every row bound and run,
+// on the connection the program's store uses (on a server, its thread's).
 double chaRuDiXian(const QVector<shuji::ShuJi>& s, int qiShiId)
 {
-    QSqlDatabase db = store::lianJie();
-    return haoMiao([&] {
-        db.transaction();
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO shuJi (id, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi,"
-                                 " zhuangTai, jieYueReng, beiZhu) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        int id = qiShiId;
-        for (const shuji::ShuJi& b : s) {
-            q.bindValue(0, ++id);
-            q.bindValue(1, b.shuMing);
-            q.bindValue(2, b.zuoZhe);
-            q.bindValue(3, b.ISBN);
-            q.bindValue(4, b.yeShu);
-            q.bindValue(5, b.jiaGe);
-            q.bindValue(6, b.chuBanShe);
-            q.bindValue(7, b.chuBanRiQi);
-            q.bindValue(8, b.zhuangTai);
-            q.bindValue(9, b.jieYueReng);
-            q.bindValue(10, b.beiZhu);
-            q.exec();
-        }
-        db.commit();
+    double ms = 0;
+    store::yongLianJie([&](QSqlDatabase& db) {
+        ms = haoMiao([&] {
+            db.transaction();
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("INSERT INTO shuJi (id, shuMing, zuoZhe, ISBN, yeShu, jiaGe, chuBanShe, chuBanRiQi,"
+                                     " zhuangTai, jieYueReng, beiZhu) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            int id = qiShiId;
+            for (const shuji::ShuJi& b : s) {
+                q.bindValue(0, ++id);
+                q.bindValue(1, b.shuMing);
+                q.bindValue(2, b.zuoZhe);
+                q.bindValue(3, b.ISBN);
+                q.bindValue(4, b.yeShu);
+                q.bindValue(5, b.jiaGe);
+                q.bindValue(6, b.chuBanShe);
+                q.bindValue(7, b.chuBanRiQi);
+                q.bindValue(8, b.zhuangTai);
+                q.bindValue(9, b.jieYueReng);
+                q.bindValue(10, b.beiZhu);
+                q.exec();
+            }
+            db.commit();
+        });
     });
+    return ms;
 }
 
 // The floor of the xlsx export: the library alone in constant-memory mode, the same cells
@@ -198,41 +210,24 @@ double xlsxDiXian(const liebiaowenjian::BiaoGeNeiRong& n, const QString& lu)
     });
 }
 
-}  // namespace
-
-int main(int argc, char* argv[])
+// Every figure on the database the window opens; `yuLan`: the print preview's too (it reads
+// the table, not the database, so once is enough).
+int ceLiang(const char* ku, int N, int ci, const QString& jiaLu, const QString& csvLu, bool yuLan)
 {
-    QTemporaryDir jia;
-    linShiJia(jia);
-    QApplication app(argc, argv);
-    const QStringList can = app.arguments();
-    const int ci = lunShu(can, 3);
-    const int kb = can.indexOf(QStringLiteral("--books"));
-    const int N = kb > 0 && kb + 1 < can.size() ? can[kb + 1].toInt() : 100000;
     constexpr int YI_YOU = 1000;  // the catalogue the import adds to
-
     MainWindow w;
     w.resize(1280, 800);
     w.show();
     QCoreApplication::processEvents();
     dangQianLeiXing = QStringLiteral("admin");
-    TingDun td;
-    tingDun = &td;
-    houtai::yunXing = jiYunXing;
-    beifen::daKaiDuiHua = daKai;
-    beifen::baoCunDuiHua = baoCun;
+    TingDun& td = *tingDun;
+    daoRuLu = csvLu;
 
     if (!shuji::piLiangZengJia(shuJi(YI_YOU, 1), QDate::currentDate()).wan())
         return 1;
     const QVector<shuji::ShuJi> xin = shuJi(N, YI_YOU + 1);
-    daoRuLu = jia.path() + QStringLiteral("/books.csv");
-    {
-        QFile f(daoRuLu);
-        if (!f.open(QIODevice::WriteOnly) || f.write(csv(xin)) < 0)
-            return 1;
-    }
 
-    std::printf("SQLite, %d rounds, medians\nbooks   figure                                 ms   x floor     rows\n", ci);
+    std::printf("%s, %d rounds, medians\nbooks   figure                                 ms   x floor     rows\n", ku, ci);
     // The write: the program's one transaction against the prepared loop.
     QVector<double> diXian, xie;
     for (int k = 0; k < ci; ++k) {
@@ -277,18 +272,18 @@ int main(int argc, char* argv[])
     const double kuaiZhao = haoMiao([] { liebiaowenjian::duQuBiaoGe(); });
     QVector<double> xDi, xXie, xZong, xTing, xTingZong, cXie, cTing;
     for (int k = 0; k < ci; ++k) {
-        xDi << xlsxDiXian(nei, jia.path() + QStringLiteral("/floor.xlsx"));
+        xDi << xlsxDiXian(nei, jiaLu + QStringLiteral("/floor.xlsx"));
         QString cuoWu;
-        xXie << haoMiao([&] { liebiaowenjian::xieXlsx(jia.path() + QStringLiteral("/x.xlsx"), nei, &cuoWu); });
-        cXie << haoMiao([&] { liebiaowenjian::xieCsv(jia.path() + QStringLiteral("/x.csv"), nei, &cuoWu); });
+        xXie << haoMiao([&] { liebiaowenjian::xieXlsx(jiaLu + QStringLiteral("/x.xlsx"), nei, &cuoWu); });
+        cXie << haoMiao([&] { liebiaowenjian::xieCsv(jiaLu + QStringLiteral("/x.csv"), nei, &cuoWu); });
         BeiFengGongNengLan ban(nullptr);
-        daoChuLu = jia.path() + QStringLiteral("/click.xlsx");
+        daoChuLu = jiaLu + QStringLiteral("/click.xlsx");
         td.kaiShi();
         xZong << haoMiao([&] { ban.qpb_BeiFeng_DaoChuBiaoGe->click(); });
         td.jieShu();
         xTing << td.gongZuoZhong;
         xTingZong << td.zuiChang;
-        daoChuLu = jia.path() + QStringLiteral("/click.csv");
+        daoChuLu = jiaLu + QStringLiteral("/click.csv");
         td.kaiShi();
         ban.qpb_BeiFeng_DaoChuBiaoGe->click();
         td.jieShu();
@@ -303,6 +298,8 @@ int main(int argc, char* argv[])
     hang(hangShu, "CSV export write", zhongWei(cXie), 0, 0);
     hang(hangShu, "CSV export stall (whole click)", zhongWei(cTing), 0, 0);
 
+    if (!yuLan)
+        return 0;
     // The print preview of the listed table: its pages laid out behind the progress dialog,
     // then the preview shown and closed once it has painted. One round: it is the longest job.
     int kanJian = 0;
@@ -316,11 +313,116 @@ int main(int argc, char* argv[])
     {
         BeiFengGongNengLan ban(nullptr);
         td.kaiShi();
-        const double yuLan = haoMiao([&] { ban.qpb_BeiFeng_DaYinBiaoGe->click(); });
+        const double yuLanMs = haoMiao([&] { ban.qpb_BeiFeng_DaYinBiaoGe->click(); });
         td.jieShu();
-        hang(hangShu, "print preview, whole click", yuLan, 0, 0);
+        hang(hangShu, "print preview, whole click", yuLanMs, 0, 0);
         hang(hangShu, kanJian > 2 ? "print preview stall (whole click)" : "print preview stall (not shown!)",
              td.zuiChang, 0, 0);
     }
     return 0;
+}
+
+// The cluster of the tests (tests/pg/start.sh) in a folder of its own, with a database for
+// the benchmark and the settings that name it; empty when it runs, else why it does not.
+QString qiDongFuWuQi(const QString& muLu)
+{
+    QProcess p;
+    p.start(QStringLiteral(INKSKIFF_PG_SCRIPTS "/start.sh"), {muLu});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString::fromLocal8Bit(p.readAllStandardError()).trimmed()
+               + (p.error() == QProcess::FailedToStart ? QStringLiteral("start.sh could not be run") : QString());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench_pg"));
+        db.setHostName(muLu);
+        db.setUserName(QStringLiteral("inkskiff"));
+        db.setDatabaseName(QStringLiteral("postgres"));
+        QString cuo;
+        if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("CREATE DATABASE bench")))
+            cuo = db.lastError().text();
+        db.close();
+        if (!cuo.trimmed().isEmpty()) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("bench_pg"));
+            return cuo;
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_pg"));
+    QSettings sheZhi(QStringLiteral("ink-skiff"), QStringLiteral("ink-skiff"));
+    sheZhi.setValue(QStringLiteral("database/host"), muLu);
+    sheZhi.setValue(QStringLiteral("database/name"), QStringLiteral("bench"));
+    sheZhi.setValue(QStringLiteral("database/user"), QStringLiteral("inkskiff"));
+    sheZhi.sync();
+    return QString();
+}
+
+// The window's connection goes with the window that made it (the shared model went with it).
+void fangQiLianJie()
+{
+    shuJuKu.close();
+    shuJuKu = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir jia;
+    linShiJia(jia);
+    QApplication app(argc, argv);
+    const QStringList can = app.arguments();
+    const int ci = lunShu(can, 3);
+    const int kb = can.indexOf(QStringLiteral("--books"));
+    const int N = kb > 0 && kb + 1 < can.size() ? can[kb + 1].toInt() : 100000;
+
+    TingDun td;
+    tingDun = &td;
+    houtai::yunXing = jiYunXing;
+    beifen::daKaiDuiHua = daKai;
+    beifen::baoCunDuiHua = baoCun;
+
+    const QString csvLu = jia.path() + QStringLiteral("/books.csv");
+    {
+        QFile f(csvLu);
+        if (!f.open(QIODevice::WriteOnly) || f.write(csv(shuJi(N, 1001))) < 0)
+            return 1;
+    }
+    if (const int r = ceLiang("SQLite", N, ci, jia.path(), csvLu, !can.contains(QStringLiteral("--no-preview"))))
+        return r;
+    if (can.contains(QStringLiteral("--no-server")))
+        return 0;
+
+    // The same on a PostgreSQL server: first the file the run above leaves (N + 1000 books)
+    // copied to it as a user does (ink-skiff --copy-to-server), then the jobs on the server.
+    std::printf("\n");
+    const QString wenJian = store::shuJuKuLuJing();
+    const QString pgMuLu = QStringLiteral("/tmp/inkskiff-bench-pg-%1").arg(QCoreApplication::applicationPid());
+    const QString cuo = qiDongFuWuQi(pgMuLu);
+    if (!cuo.isEmpty()) {
+        std::printf("PostgreSQL server: skipped, no server could be started: %s\n", qPrintable(cuo.simplified()));
+        QProcess::execute(QStringLiteral(INKSKIFF_PG_SCRIPTS "/stop.sh"), {pgMuLu});
+        return 0;
+    }
+    fangQiLianJie();
+    QProcess fuZhi;
+    fuZhi.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const double fuZhiMs = haoMiao([&] {
+        fuZhi.start(QStringLiteral(INKSKIFF_EXE), {QStringLiteral("--copy-to-server"), wenJian});
+        fuZhi.waitForFinished(-1);
+    });
+    std::printf("PostgreSQL server (a throwaway cluster on a Unix socket, fsync off)\n");
+    if (fuZhi.exitCode() == 0)
+        hang(N + 1000, "copy to server (whole command)", fuZhiMs, 0, 0);
+    else
+        std::printf("copy to server failed: %s\n", fuZhi.readAllStandardOutput().constData());
+    // The server now holds the file's books; the jobs start from an empty catalogue again.
+    const int r = [&] {
+        store::tianJiaLianJie();
+        shanChuXinShu(0);
+        fangQiLianJie();
+        return ceLiang("PostgreSQL server", N, ci, jia.path(), csvLu, false);
+    }();
+    fangQiLianJie();
+    QProcess::execute(QStringLiteral(INKSKIFF_PG_SCRIPTS "/stop.sh"), {pgMuLu});
+    return r;
 }
