@@ -114,7 +114,8 @@ void MainWindow::dengLuHou()
                                      .arg(g.zu)
                                      .arg((j + 1) * 20));
             } else {
-                b->setEnabled(true);
+                // The function chosen meanwhile keeps its button disabled, as a choice leaves it.
+                b->setEnabled(g.hao != dangQianGongNeng);
                 b->setStyleSheet(gongNengAnNiuYangShi(g.zu));
             }
         }

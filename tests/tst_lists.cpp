@@ -415,6 +415,7 @@ private slots:
     void appendedSuffixAsksBeforeReplacing_data();
     void appendedSuffixAsksBeforeReplacing();
     void previewPrintsToFilesOnlyThroughTheProgram();
+    void loginFadeInKeepsTheChosenFunction();
     void csvCellsAreNoFormulas();
     void longJobsCountWhileTheWindowRuns_data();
     void longJobsCountWhileTheWindowRuns();
@@ -1266,6 +1267,23 @@ void tst_lists::previewPrintsToFilesOnlyThroughTheProgram()
         QCOMPARE(tishi.wenBen(),
                  QStringList{QStringLiteral("没有找到打印机。要保存为PDF文件，请用“打印到PDF文件…”。")});
     QCOMPARE(quanBuWenJian(jia.lu()), qian);
+}
+
+// A function chosen while the buttons still fade in after the login keeps its button disabled:
+// the fade-in's last frame enabled it, and a second click then chose it again and emptied the
+// table it had just listed.
+void tst_lists::loginFadeInKeepsTheChosenFunction()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    auto w = dengLuHou();
+    QVERIFY(tianShu({1, "书", "", "", "", "", "", "", "未借", "", ""}));
+    lieChuShu(*w);
+    QVERIFY(!w->qpb_ShuJi->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->qtm_DengLuHou->isActive(), 10000);
+    QVERIFY(!w->qpb_ShuJi->isEnabled());
+    w->qpb_ShuJi->click();
+    QCOMPARE(qsim_BiaoGe->rowCount(), 1);
 }
 
 void tst_lists::csvCellsAreNoFormulas()
