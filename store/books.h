@@ -60,8 +60,11 @@ store::JieGuo shanChu(Id id, const QDate& jinTian);
 // ahead even when another desk changed the book since it was read; `jiu` is what it replaced,
 // so the desk can say so. Nothing is written when the book is gone (HangMeiLe) or the new
 // title belongs to another book (BeiZhan), both checked inside the write.
+// A write that would make a lost, damaged or withdrawn book lent is refused too (BeiZhan with
+// shuoMing, the reason in words).
 struct GaiJieGuo : store::JieGuo {
     ShuJi jiu;  // the stored values right before the write
+    QString shuoMing;
 };
 // Rewrites every field of the row.
 GaiJieGuo xiuGai(Id id, const ShuJi& s, const QDate& jinTian);
