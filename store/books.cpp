@@ -149,7 +149,8 @@ store::HangJieGuo suoYouShuMing()
     return store::duHang({QStringLiteral("SELECT shuMing FROM shuJi ORDER BY id ASC"), {}}, 1);
 }
 
-JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian, const std::function<bool(int)>& jiXu)
+JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian, const std::function<bool(int)>& jiXu,
+                      const QVector<YuJu>& hou)
 {
     // The id is computed inside the transaction, the way the add form computes it.
     const QString sql = QStringLiteral("INSERT INTO shuJi (") + lie() + QStringLiteral(") VALUES ((SELECT ")
@@ -162,6 +163,7 @@ JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian, const std
         yuJu.append({sql, shiGeZhi(s)});
     const int qian = yuJu.size() - shu.size();
     yuJu += jieyue::kaiQiQueShao(jinTian);
+    yuJu += hou;
     if (!jiXu)
         return store::shiWu(yuJu);
     // Asked before each book and once more when all are written, before the loan records.

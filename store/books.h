@@ -50,8 +50,9 @@ store::HangJieGuo suoYouShuMing();
 // at the moment it is written, so they follow the catalogue in file order. Lent ones
 // get their loan record, lent on `jinTian`. `jiXu`, when set, hears how many books are
 // written so far before each next one; false undoes them all (see store::shiWu).
+// `hou` runs last in the same transaction (the holdings of the new books, by their titles).
 store::JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian,
-                             const std::function<bool(int yiXie)>& jiXu = {});
+                             const std::function<bool(int yiXie)>& jiXu = {}, const QVector<store::YuJu>& hou = {});
 // Deletes the row and sets the table's sequence back to the highest remaining id
 // (left alone when none remains), both in one transaction. The book's row is locked before
 // its open loan is closed, so a lend that another desk commits meanwhile is closed with it.

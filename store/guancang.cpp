@@ -174,6 +174,44 @@ QVector<YuJu> qingKong()
     return {{QStringLiteral("DELETE FROM shuJiKuoZhan"), {}}};
 }
 
+const QStringList& wenJianBiaoQian()
+{
+    static const QStringList b{QStringLiteral("索书号"), QStringLiteral("位置"), QStringLiteral("入藏日期")};
+    return b;
+}
+
+const QStringList& wenJianLie()
+{
+    static const QStringList l{QStringLiteral("suoShuHao"), QStringLiteral("weiZhi"), QStringLiteral("ruCang")};
+    return l;
+}
+
+QVector<YuJu> anShuMingXieRu(const QString& shuMing, const GuanCang& g)
+{
+    const QStringList zhi{g.suoShuHao, g.weiZhi, g.ruCang};
+    QStringList she;
+    for (const QString& l : wenJianLie())
+        she << l + QStringLiteral(" = COALESCE(NULLIF(excluded.") + l + QStringLiteral(", ''), shuJiKuoZhan.") + l
+                   + QLatin1Char(')');
+    QVariantList b;
+    for (const QString& z : zhi)
+        b << z;
+    b << shuMing;
+    return {{QStringLiteral("INSERT INTO shuJiKuoZhan (shuJiId, ") + wenJianLie().join(QStringLiteral(", "))
+                 + QStringLiteral(") SELECT id, NULLIF(?, ''), NULLIF(?, ''), NULLIF(?, '') FROM shuJi WHERE shuMing = ?"
+                                 " ON CONFLICT (shuJiId) DO UPDATE SET ")
+                 + she.join(QStringLiteral(", ")),
+             b}};
+}
+
+store::HangJieGuo suoYou()
+{
+    return store::duHang({QStringLiteral("SELECT shuJiId, suoShuHao, weiZhi, ruCang, kuCunZhuangTai FROM shuJiKuoZhan"
+                                         " ORDER BY shuJiId"),
+                          {}},
+                         5);
+}
+
 const QStringList& lieBiaoTou()
 {
     static const QStringList t{QStringLiteral("ID"), QStringLiteral("书名"), QStringLiteral("索书号"),

@@ -68,6 +68,16 @@ QVector<store::YuJu> shanChuShu(const QString& shuId, const QVariantList& bangDi
 // Every row goes (a reset that clears the books).
 QVector<store::YuJu> qingKong();
 
+// The labels of the text fields a file carries (CSV import, exports), in the order of
+// wenJianLie(): 索书号, 位置, 入藏日期.
+const QStringList& wenJianBiaoQian();
+const QStringList& wenJianLie();
+// The statements that give the book with exactly the title `shuMing` the non-empty text fields
+// of `g` (an empty one keeps what is stored), its row made when it has none.
+QVector<store::YuJu> anShuMingXieRu(const QString& shuMing, const GuanCang& g);
+// Every row of holdings as (shuJiId, suoShuHao, weiZhi, ruCang, kuCunZhuangTai), by id.
+store::HangJieGuo suoYou();
+
 // The holdings listing: id, title, call number, location, state, as texts in id order, of
 // the books where any of those columns holds `souSuo` (empty: every book), with the state
 // `zhuangTai` when given ("无" for books in no state).
