@@ -4,6 +4,7 @@
 #include "beifenggongnenglan.h"
 #include "duzhedayin.h"
 #include "duzhegongnenglan.h"
+#include "guancanggongnenglan.h"
 #include "jiehuangongnenglan.h"
 #include "jieyuejilugongnenglan.h"
 #include "mainwindow.h"
@@ -176,6 +177,20 @@ const QVector<GongNeng>& biao()
             g.souSuo = [](MainWindow& w) -> QWidget* {
                 auto* p = dangQian<duZheGongNengLan>(w);
                 return p ? p->qle_DuZhe_Cha_NeiRong.data() : nullptr;
+            };
+            tian(g);
+        }
+        {
+            GongNeng g;
+            g.zu = QStringLiteral("馆藏");
+            g.tiShi = g.lanBiaoTi = QStringLiteral("【馆藏】功能");
+            g.bangZhuJieMian = QStringLiteral("此界面为馆藏功能界面。");
+            g.bangZhu = &bangzhu::guanCang;
+            g.keBianJi = false;  // holdings are edited in the panel's own list
+            g.jian = &mianBan<guanCangGongNengLan>;
+            g.souSuo = [](MainWindow& w) -> QWidget* {
+                auto* p = dangQian<guanCangGongNengLan>(w);
+                return p ? p->qle_GuanCang_Cha.data() : nullptr;
             };
             tian(g);
         }

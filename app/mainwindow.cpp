@@ -2,8 +2,10 @@
 
 #include "buju.h"
 #include "chongzhianniu.h"
+#include "cihui.h"
 #include "database.h"
 #include "gongneng.h"
+#include "guancangcaidan.h"
 #include "jieduantishi.h"
 #include "kuaizhao.h"
 #include "liekuan.h"
@@ -101,6 +103,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     qtv_BiaoGe->setEditTriggers(QAbstractItemView::NoEditTriggers);
     liekuan::anZhuang(qtv_BiaoGe);
     jieduantishi::anZhuang(qtv_BiaoGe);
+    // The holdings of a book row; its state is an administrator's, from the books function.
+    guancangcaidan::anZhuang(qtv_BiaoGe, [] {
+        return dangQianGongNeng == gongneng::ShuJi && dangQianLeiXing == LEI_XING_ADMIN;
+    });
     qtv_BiaoGe->setFocus(Qt::OtherFocusReason);
 
     // Function buttons and the bar toggle.

@@ -8,6 +8,7 @@
 #include "database.h"
 #include "filecopy.h"
 #include "gongneng.h"
+#include "guancang.h"
 #include "guanliyuanduihua.h"
 #include "kuaizhao.h"
 #include "loans.h"
@@ -71,7 +72,8 @@ void MainWindow::shuangJiChongZhiAnNiu(QString)
         // Both deletes or neither; the loan records go with the books.
         QVector<store::YuJu> yuJu{{QStringLiteral("DELETE FROM users WHERE id >= 2"), {}}};
         if (qingKongShuJi)
-            yuJu << store::YuJu{QStringLiteral("DELETE FROM shuJi WHERE id >= 1"), {}} << jieyue::qingKong();
+            yuJu << store::YuJu{QStringLiteral("DELETE FROM shuJi WHERE id >= 1"), {}} << jieyue::qingKong()
+                 << guancang::qingKong();
         jg = store::shiWu(yuJu);
     }
 

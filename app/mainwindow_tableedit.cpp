@@ -220,7 +220,8 @@ void MainWindow::qsim_YongHu_XiuGaiWanShuJu(const QModelIndex& item)
         case store::JieJu::Wan:
             break;
         case store::JieJu::BeiZhan:
-            return juJue(QStringLiteral("存在相同书名，无法保存。"));
+            // Lent while lost, damaged or withdrawn; otherwise the title is taken.
+            return juJue(jg.shuoMing.isEmpty() ? QStringLiteral("存在相同书名，无法保存。") : jg.shuoMing);
         case store::JieJu::HangMeiLe:
             return juJue(SHU_YI_SHAN);
         case store::JieJu::ShiBai:

@@ -9,6 +9,7 @@
 #include "daoruyulan.h"
 #include "database.h"
 #include "dayinyulan.h"
+#include "guancang.h"
 #include "houtai.h"
 #include "quanju.h"
 #include "shizhong.h"
@@ -131,7 +132,16 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoChuBiaoGe_Onclick()
     // The rows are this copy's own: the table may be scrolled and sorted meanwhile.
     const bool quXiao = houtai::yunXing(
         this, {QStringLiteral("导出表格"), QStringLiteral("正在导出表格……"), true, qtv_BiaoGe},
-        [&](houtai::JinDu& jd) { hao = csv ? xieCsv(mu, n, &cuoWu, &jd) : xieXlsx(mu, n, &cuoWu, &jd); });
+        [&](houtai::JinDu& jd) {
+            // A book list carries the holdings of its books, when any has them.
+            BiaoGeNeiRong m = n;
+            if (n.jiLu.zhongLei == liebiao::ZhongLei::ShuJi) {
+                const store::XianChengLianJie lianJie;
+                if (!jiaGuanCang(&m, &cuoWu))
+                    return;
+            }
+            hao = csv ? xieCsv(mu, m, &cuoWu, &jd) : xieXlsx(mu, m, &cuoWu, &jd);
+        });
     if (hao)
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("导出成功：【") + mu + QStringLiteral("】"));
     else if (!quXiao)
@@ -191,9 +201,20 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoRuShuJi_Onclick()
     }
     QVector<shuji::ShuJi> hao;
     hao.reserve(jx.hang.size());
-    for (const DaoRuHang& h : jx.hang)
-        if (h.wenTi.isEmpty())
+    // The holdings of the new books and of the books of the catalogue the file names, by title,
+    // in the same transaction.
+    QVector<store::YuJu> guanCang;
+    int gengXin = 0;
+    for (const DaoRuHang& h : jx.hang) {
+        if (!h.wenTi.isEmpty())
+            continue;
+        if (!h.gengXin)
             hao << h.shu;
+        else
+            ++gengXin;
+        if (h.youGuanCang())
+            guanCang += guancang::anShuMingXieRu(h.shu.shuMing, h.guanCang);
+    }
     // One transaction: a cancel before its end writes nothing.
     store::JieGuo jg;
     const QDate jinTian = shizhong::jinTian();
@@ -202,10 +223,13 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoRuShuJi_Onclick()
         [&](houtai::JinDu& jd) {
             jd.sheZongShu(hao.size());
             const store::XianChengLianJie lianJie;
-            jg = shuji::piLiangZengJia(hao, jinTian, [&jd](int yiXie) {
-                jd.sheYiWan(yiXie);
-                return !jd.quXiaoLe();
-            });
+            jg = shuji::piLiangZengJia(
+                hao, jinTian,
+                [&jd](int yiXie) {
+                    jd.sheYiWan(yiXie);
+                    return !jd.quXiaoLe();
+                },
+                guanCang);
         });
     if (quXiao && !jg.wan()) {
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("已取消导入，没有写入任何书籍。"));
@@ -227,8 +251,13 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoRuShuJi_Onclick()
     tongzhi::shuJiBianLe();
     liebiao::lieChuSuoYouShuJi(this, false);
     gengXinNeiRong();
+    const int tiaoGuo = jx.hang.size() - hao.size() - gengXin;
     tishi::xinXi(this, tishi::TI_SHI,
-                 QStringLiteral("导入完成：增加%1本书籍，跳过%2行。").arg(hao.size()).arg(jx.hang.size() - hao.size()));
+                 gengXin == 0 ? QStringLiteral("导入完成：增加%1本书籍，跳过%2行。").arg(hao.size()).arg(tiaoGuo)
+                              : QStringLiteral("导入完成：增加%1本书籍，更新%2本书籍的馆藏信息，跳过%3行。")
+                                    .arg(hao.size())
+                                    .arg(gengXin)
+                                    .arg(tiaoGuo));
 }
 
 void BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoGe_Onclick()

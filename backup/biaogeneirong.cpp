@@ -1,12 +1,14 @@
 #include "biaogeneirong.h"
 
 #include "biaoge.h"
+#include "guancang.h"
 #include "quanju.h"
 #include "shujiziduan.h"
 #include "zhongyangmoxing.h"
 
 #include <QRegularExpression>
 #include <QAbstractItemModel>
+#include <QHash>
 #include <QCoreApplication>
 
 namespace liebiaowenjian {
@@ -100,6 +102,31 @@ BiaoGeNeiRong duQuBiaoGe(bool fenDuan)
 QString biaoTi(const BiaoGeNeiRong& n)
 {
     return QStringLiteral("墨舟 ") + n.jiLu.mingCheng();
+}
+
+bool jiaGuanCang(BiaoGeNeiRong* n, QString* cuoWu)
+{
+    const int idLie = n->jiLu.lieHao(QStringLiteral("id"));
+    if (n->jiLu.zhongLei != liebiao::ZhongLei::ShuJi || idLie < 0)
+        return true;
+    const store::HangJieGuo h = guancang::suoYou();
+    if (!h.wan()) {
+        *cuoWu = h.cuoWu;
+        return false;
+    }
+    if (h.hang.isEmpty())
+        return true;
+    QHash<QString, const store::Hang*> anId;
+    for (const store::Hang& r : h.hang)
+        anId.insert(r.at(0), &r);
+    n->biaoTou << guancang::wenJianBiaoQian() << QStringLiteral("库存状态");
+    n->shuZi << false << false << false << false;
+    for (QStringList& r : n->hang) {
+        const store::Hang* g = anId.value(r.value(idLie));
+        for (int c = 1; c <= 4; ++c)
+            r << (g ? g->at(c) : QString());
+    }
+    return true;
 }
 
 bool shuJiHang(const BiaoGeNeiRong& n, QStringList* id, QStringList* shuMing)

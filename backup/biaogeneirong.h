@@ -29,6 +29,11 @@ QString biaoTi(const BiaoGeNeiRong& n);
 // phone numbers) stay text so that they are not shown in exponent form or rounded.
 bool shiShuZi(const QString& t);
 
+// A list of stored books gets the columns 索书号, 位置, 入藏日期 and 库存状态 from the books'
+// holdings, when any book has some; the listed columns stay as they are. False with the
+// reason when they cannot be read.
+bool jiaGuanCang(BiaoGeNeiRong* n, QString* cuoWu);
+
 // Id and title of every row when the table lists the stored books; false otherwise.
 bool shuJiHang(const BiaoGeNeiRong& n, QStringList* id, QStringList* shuMing);
 

@@ -32,7 +32,9 @@ public:
             return h.hangHao;
         if (i.column() <= ziDuan.size())
             return h.shu.*ziDuan[i.column() - 1].zhi;
-        return h.wenTi.isEmpty() ? QStringLiteral("可导入") : h.wenTi;
+        if (!h.wenTi.isEmpty())
+            return h.wenTi;
+        return h.gengXin ? QStringLiteral("更新馆藏：") + guanCang(h) : QStringLiteral("可导入");
     }
 
     QVariant headerData(int c, Qt::Orientation o, int role) const override
@@ -45,6 +47,17 @@ public:
     }
 
 private:
+    // What a row gives a book of the catalogue, as label:value pieces.
+    static QString guanCang(const liebiaowenjian::DaoRuHang& h)
+    {
+        const QStringList zhi{h.guanCang.suoShuHao, h.guanCang.weiZhi, h.guanCang.ruCang};
+        QStringList r;
+        for (int i = 0; i < zhi.size(); ++i)
+            if (!zhi[i].isEmpty())
+                r << guancang::wenJianBiaoQian().at(i) + QLatin1Char(':') + zhi[i];
+        return r.join(QStringLiteral("，"));
+    }
+
     QVector<liebiaowenjian::DaoRuHang> hang_;
 };
 

@@ -1,5 +1,6 @@
 #include "shujidaoru.h"
 
+#include <QDate>
 #include <QHash>
 #include <QStringList>
 #include <QTextCodec>
@@ -167,6 +168,11 @@ QString hunYongBianMa(const QByteArray& yuan)
 
 }  // namespace
 
+bool DaoRuHang::youGuanCang() const
+{
+    return !guanCang.suoShuHao.isEmpty() || !guanCang.weiZhi.isEmpty() || !guanCang.ruCang.isEmpty();
+}
+
 int DaoRuJieXi::haoHang() const
 {
     int n = 0;
@@ -212,7 +218,11 @@ DaoRuJieXi jieXi(const QByteArray& yuan, const QSet<QString>& yiYou)
         jg.cuoWu = QStringLiteral("文件的第一行没有【书名】列。");
         return jg;
     }
+    QVector<int> guanCangWei;
+    for (const QString& b : guancang::wenJianBiaoQian())
+        guanCangWei << tou.indexOf(b);
     QHash<QString, int> wenJianLi;  // title -> line of its first row in the file
+    QHash<QString, int> gengXinLi;  // title of the catalogue -> line of the row that gives its holdings
     jg.hang.reserve(sj.jiLu.size());
     for (int r = 1; r < sj.jiLu.size(); ++r) {
         const QStringList& j = sj.jiLu.at(r);
@@ -221,22 +231,39 @@ DaoRuJieXi jieXi(const QByteArray& yuan, const QSet<QString>& yiYou)
         for (int i = 0; i < ziDuan.size(); ++i)
             if (weiZhi[i] >= 0)
                 h.shu.*ziDuan[i].zhi = j.value(weiZhi[i]);
+        h.guanCang.suoShuHao = j.value(guanCangWei[0]).trimmed();
+        h.guanCang.weiZhi = j.value(guanCangWei[1]).trimmed();
+        h.guanCang.ruCang = j.value(guanCangWei[2]).trimmed();
         QStringList wenTi;
         if (j.size() != tou.size())
             wenTi << QStringLiteral("列数为%1，表头为%2列").arg(j.size()).arg(tou.size());
         if (h.shu.shuMing.isEmpty())
             wenTi << QStringLiteral("书名为空");
+        else if (yiYou.contains(h.shu.shuMing) && h.youGuanCang() && !gengXinLi.contains(h.shu.shuMing)) {
+            h.gengXin = true;
+            gengXinLi.insert(h.shu.shuMing, h.hangHao);
+        } else if (yiYou.contains(h.shu.shuMing) && h.youGuanCang())
+            wenTi << QStringLiteral("书名与第%1行重复").arg(gengXinLi.value(h.shu.shuMing));
         else if (yiYou.contains(h.shu.shuMing))
             wenTi << QStringLiteral("书名已在书籍表中");
         else if (wenJianLi.contains(h.shu.shuMing))
             wenTi << QStringLiteral("书名与第%1行重复").arg(wenJianLi.value(h.shu.shuMing));
         else
             wenJianLi.insert(h.shu.shuMing, h.hangHao);
+        const QStringList guanCangZhi{h.guanCang.suoShuHao, h.guanCang.weiZhi, h.guanCang.ruCang};
+        for (int i = 0; i < guanCangZhi.size(); ++i)
+            if (guanCangZhi[i].size() > 100)
+                wenTi << QStringLiteral("%1超过100个字").arg(guancang::wenJianBiaoQian().at(i));
+        if (!h.guanCang.ruCang.isEmpty() && !QDate::fromString(h.guanCang.ruCang, QStringLiteral("yyyy-MM-dd")).isValid())
+            wenTi << QStringLiteral("入藏日期应写成2024-09-01的样子");
+        // The other fields of a book of the catalogue are not written: not checked either.
         for (const shuji::ZiDuan& z : ziDuan)
-            if ((h.shu.*z.zhi).size() > z.zuiChang)
+            if (!h.gengXin && (h.shu.*z.zhi).size() > z.zuiChang)
                 wenTi << QStringLiteral("%1超过%2个字").arg(z.biaoQian).arg(z.zuiChang);
         // A field of a few values takes the first when the file leaves it empty.
         for (const shuji::ZiDuan& z : ziDuan) {
+            if (h.gengXin)
+                break;
             QString& zhi = h.shu.*z.zhi;
             if (z.keXuan.isEmpty())
                 continue;

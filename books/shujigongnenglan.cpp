@@ -661,6 +661,8 @@ void shuJiGongNengLan::xiuGaiShuJi()
         lianxu::juJue(this, qle_ShuJi_Gai_ID, QStringLiteral("要修改的书籍ID不存在。"), tishi::TI_SHI);
         lieChuHou(this, shuId);
     };
+    if (jg.jieJu == store::JieJu::BeiZhan && !jg.shuoMing.isEmpty())
+        return lianxu::juJue(this, qle_ShuJi_Gai_ID, jg.shuoMing, tishi::TI_SHI, lianxu::Ti::XinXiMoTai);
     if (!lianxu::xieWan(this, jg, {QStringLiteral("修改失败。error："), mingChong, shuMeiLe}))
         return;
     tongzhi::shuJiBianLe();

@@ -4,6 +4,7 @@
 #include "biaoge.h"
 #include "buju.h"
 #include "circulation.h"
+#include "guancang.h"
 #include "jiechutishi.h"
 #include "quanju.h"
 #include "shizhong.h"
@@ -67,6 +68,12 @@ void JieHuanGongNengLan::jieHuan(bool jie, const CeBian& yuan, const CeBian& mu,
         tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("所选书籍记录已不存在。"));
         return;
     }
+    // A lost, damaged or withdrawn book is refused before anything is asked.
+    const QString kuCun = jie ? guancang::buKeJieShuoMing(id) : QString();
+    if (!kuCun.isEmpty()) {
+        tishi::xinXi(this, tishi::TI_SHI, kuCun);
+        return;
+    }
     const QString idWenBen = QString::number(id);
     QString wen = QStringLiteral("确定要把ID:【") + idWenBen + QStringLiteral("】   书名:【") + shu.shuMing
                   + QStringLiteral("】   ISBN:【") + shu.ISBN;
@@ -75,7 +82,7 @@ void JieHuanGongNengLan::jieHuan(bool jie, const CeBian& yuan, const CeBian& mu,
     if (!tishi::queRen(this, tishi::TI_SHI, wen))
         return;
 
-    const store::JieGuo jg =
+    const jiehuan::JieHuanJieGuo jg =
         jie ? jiehuan::jieChu(id, jieYueRen, shizhong::jinTian()) : jiehuan::huanHui(id, shizhong::jinTian());
     switch (jg.jieJu) {
     case store::JieJu::Wan:
@@ -85,7 +92,7 @@ void JieHuanGongNengLan::jieHuan(bool jie, const CeBian& yuan, const CeBian& mu,
         chongXinSouSuo(tuShuGuan(), WEI_JIE);
         chongXinSouSuo(jieShuReng(), YI_JIE);
         liebiao::gengXinShuJi(this, id);
-        tishi::xinXi(this, tishi::TI_SHI, jie ? JIE_CHU_CHONG_TU : HUAN_HUI_CHONG_TU);
+        tishi::xinXi(this, tishi::TI_SHI, !jg.shuoMing.isEmpty() ? jg.shuoMing : jie ? JIE_CHU_CHONG_TU : HUAN_HUI_CHONG_TU);
         return;
     }
     case store::JieJu::HangMeiLe:

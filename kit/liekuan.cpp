@@ -20,6 +20,9 @@ const QString AN_NEI_RONG = QStringLiteral("按内容调整列宽");
 
 namespace {
 
+// 归还日期 in the loan lists.
+constexpr int GUI_HUAN_LIE = 5;
+
 const QString MO_SHI = QStringLiteral("mode");
 const QString NEI_RONG = QStringLiteral("content");
 const QString KUAN = QStringLiteral("width");
@@ -86,6 +89,10 @@ public:
         if (!s.anNeiRong) {
             h_->setStretchLastSection(false);
             h_->setSectionResizeMode(QHeaderView::Stretch);
+            // A closed loan's date carries how it ended ("（书已删除，逾期3天）"): a share of the
+            // width would cut it.
+            if (liebiao::zhongLei() == liebiao::ZhongLei::JieYue && h_->count() > GUI_HUAN_LIE)
+                h_->setSectionResizeMode(GUI_HUAN_LIE, QHeaderView::ResizeToContents);
         } else {
             h_->setSectionResizeMode(QHeaderView::Interactive);
             h_->setStretchLastSection(true);

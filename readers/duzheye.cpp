@@ -114,7 +114,8 @@ bool duZheYe::shuaXin()
     for (int r = 0; r < ye.liShi.size(); ++r) {
         const duzhe::JieYue& j = ye.liShi[r];
         tian(qtw_DuZheYe_LiShi, r,
-             {j.shuMing, j.ISBN, j.jieChuRiQi, j.yingHuanRiQi, j.guiHuanRiQi, QString::number(j.xuJieCiShu)}, false);
+             {j.shuMing, j.ISBN, j.jieChuRiQi, j.yingHuanRiQi, j.guiHuanRiQi + j.guanBi, QString::number(j.xuJieCiShu)},
+             false);
     }
     qtw_DuZheYe_DangQian->resizeColumnsToContents();
     qtw_DuZheYe_LiShi->resizeColumnsToContents();

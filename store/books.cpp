@@ -1,5 +1,7 @@
 #include "books.h"
 
+#include "cihui.h"
+#include "guancang.h"
 #include "loans.h"
 
 namespace shuji {
@@ -125,6 +127,7 @@ ZengJieGuo zengJia(Id xianShiId, const ShuJi& s, const QDate& jinTian)
                            : QStringLiteral("max(?, (SELECT IFNULL(MAX(id), 0) + 1 FROM shuJi))");
     // An open loan left under this id by a book deleted long ago is not the new book's.
     yuJu += jieyue::shanChuShu(id, {xianShiId}, jinTian);
+    yuJu += guancang::shanChuShu(id, {xianShiId});
     yuJu.append({QStringLiteral("INSERT INTO shuJi (") + lie() + QStringLiteral(") SELECT ") + id + QStringLiteral(", ")
                      + wenHao() + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM shuJi WHERE shuMing = ?)"),
                  b, true});
@@ -146,7 +149,8 @@ store::HangJieGuo suoYouShuMing()
     return store::duHang({QStringLiteral("SELECT shuMing FROM shuJi ORDER BY id ASC"), {}}, 1);
 }
 
-JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian, const std::function<bool(int)>& jiXu)
+JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian, const std::function<bool(int)>& jiXu,
+                      const QVector<YuJu>& hou)
 {
     // The id is computed inside the transaction, the way the add form computes it.
     const QString sql = QStringLiteral("INSERT INTO shuJi (") + lie() + QStringLiteral(") VALUES ((SELECT ")
@@ -159,6 +163,7 @@ JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian, const std
         yuJu.append({sql, shiGeZhi(s)});
     const int qian = yuJu.size() - shu.size();
     yuJu += jieyue::kaiQiQueShao(jinTian);
+    yuJu += hou;
     if (!jiXu)
         return store::shiWu(yuJu);
     // Asked before each book and once more when all are written, before the loan records.
@@ -171,6 +176,7 @@ JieGuo shanChu(Id id, const QDate& jinTian)
     // closed here, and a lend that comes later finds no book.
     QVector<YuJu> yuJu{{QStringLiteral("UPDATE shuJi SET id = id WHERE id = ?"), {id}}};
     yuJu += jieyue::shanChuShu(id, jinTian);
+    yuJu += guancang::shanChuShu(QStringLiteral("?"), {id});
     // Keeps the AUTOINCREMENT counter at the highest id still stored.
     yuJu += QVector<YuJu>{{QStringLiteral("DELETE FROM shuJi WHERE id = ?"), {id}},
                           store::fangYan::jiShuQiHuiLuo(QStringLiteral("shuJi"))};
@@ -193,6 +199,22 @@ GaiJieGuo gaiShu(Id id, const YuJu& xie, bool gaiShuMing, const QDate& jinTian)
     return jg;
 }
 
+// Says why a write that would have made the book lent was refused, when it is in a state.
+GaiJieGuo shuoMingKuCun(GaiJieGuo jg, Id id, const QString& zhuangTai)
+{
+    if (jg.jieJu == store::JieJu::BeiZhan && zhuangTai == YI_JIE)
+        jg.shuoMing = guancang::buKeJieShuoMing(id);
+    return jg;
+}
+
+// A write that makes the book lent leaves out a lost, damaged or withdrawn one (bind: the
+// new status).
+QString keJieTiaoJian()
+{
+    return QStringLiteral(" AND (CAST(? AS TEXT) <> '") + YI_JIE + QStringLiteral("' OR ")
+           + guancang::keJieTiaoJian(QStringLiteral("shuJi.id")) + QLatin1Char(')');
+}
+
 // The title stays, or no other book has the new one (bind: title, title, id). A title that
 // an older file already holds twice can stay as it is.
 QString shuMingTiaoJian()
@@ -209,11 +231,11 @@ GaiJieGuo xiuGai(Id id, const ShuJi& s, const QDate& jinTian)
         for (const ZiDuan& z : ziDuan())
             she << z.ming + QStringLiteral(" = ?");
         return QStringLiteral("UPDATE shuJi SET ") + she.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?")
-               + shuMingTiaoJian();
+               + shuMingTiaoJian() + keJieTiaoJian();
     }();
     QVariantList b = shiGeZhi(s);
-    b << id << s.shuMing << s.shuMing << id;
-    return gaiShu(id, {sql, b}, true, jinTian);
+    b << id << s.shuMing << s.shuMing << id << s.zhuangTai;
+    return shuoMingKuCun(gaiShu(id, {sql, b}, true, jinTian), id, s.zhuangTai);
 }
 
 GaiJieGuo gengXinLie(Id id, const QString& lie, const QString& zhi, const QDate& jinTian)
@@ -231,8 +253,12 @@ GaiJieGuo gengXinLie(Id id, const QString& lie, const QString& zhi, const QDate&
     if (shuMing) {
         sql += shuMingTiaoJian();
         b << zhi << zhi << id;
+    } else if (z->lei == ZiDuanLei::ZhuangTai) {
+        sql += keJieTiaoJian();
+        b << zhi;
     }
-    return gaiShu(id, {sql, b}, shuMing, jinTian);
+    const GaiJieGuo jg = gaiShu(id, {sql, b}, shuMing, jinTian);
+    return z->lei == ZiDuanLei::ZhuangTai ? shuoMingKuCun(jg, id, zhi) : jg;
 }
 
 }  // namespace shuji

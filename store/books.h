@@ -50,8 +50,9 @@ store::HangJieGuo suoYouShuMing();
 // at the moment it is written, so they follow the catalogue in file order. Lent ones
 // get their loan record, lent on `jinTian`. `jiXu`, when set, hears how many books are
 // written so far before each next one; false undoes them all (see store::shiWu).
+// `hou` runs last in the same transaction (the holdings of the new books, by their titles).
 store::JieGuo piLiangZengJia(const QVector<ShuJi>& shu, const QDate& jinTian,
-                             const std::function<bool(int yiXie)>& jiXu = {});
+                             const std::function<bool(int yiXie)>& jiXu = {}, const QVector<store::YuJu>& hou = {});
 // Deletes the row and sets the table's sequence back to the highest remaining id
 // (left alone when none remains), both in one transaction. The book's row is locked before
 // its open loan is closed, so a lend that another desk commits meanwhile is closed with it.
@@ -60,8 +61,11 @@ store::JieGuo shanChu(Id id, const QDate& jinTian);
 // ahead even when another desk changed the book since it was read; `jiu` is what it replaced,
 // so the desk can say so. Nothing is written when the book is gone (HangMeiLe) or the new
 // title belongs to another book (BeiZhan), both checked inside the write.
+// A write that would make a lost, damaged or withdrawn book lent is refused too (BeiZhan with
+// shuoMing, the reason in words).
 struct GaiJieGuo : store::JieGuo {
     ShuJi jiu;  // the stored values right before the write
+    QString shuoMing;
 };
 // Rewrites every field of the row.
 GaiJieGuo xiuGai(Id id, const ShuJi& s, const QDate& jinTian);

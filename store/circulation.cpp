@@ -2,6 +2,7 @@
 
 #include "cihui.h"
 #include "duzhe.h"
+#include "guancang.h"
 #include "loans.h"
 #include "shujiziduan.h"
 
@@ -33,8 +34,10 @@ JieHuanJieGuo gengXin(Id id, const QString& cong, const QString& zhuangTai, cons
                       const QDate& jinTian)
 {
     const bool jie = zhuangTai == YI_JIE;
+    // A lost, damaged or withdrawn book is not lent.
+    const QString keJie = jie ? QStringLiteral(" AND ") + guancang::keJieTiaoJian(QStringLiteral("shuJi.id")) : QString();
     QVector<store::YuJu> yuJu{
-        {QStringLiteral("UPDATE shuJi SET zhuangTai = ?, jieYueReng = ? WHERE id = ? AND zhuangTai = ?"),
+        {QStringLiteral("UPDATE shuJi SET zhuangTai = ?, jieYueReng = ? WHERE id = ? AND zhuangTai = ?") + keJie,
          {zhuangTai, jieYueRen, id, cong},
          true},
         {QStringLiteral("SELECT shuMing, ISBN FROM shuJi WHERE id = ?"), {id}, false, 2}};
@@ -47,6 +50,8 @@ JieHuanJieGuo gengXin(Id id, const QString& cong, const QString& zhuangTai, cons
     store::HangJi du;
     JieHuanJieGuo jg;
     static_cast<store::JieGuo&>(jg) = store::shiWu(yuJu, &du);
+    if (jie && jg.jieJu == store::JieJu::BeiZhan)
+        jg.shuoMing = guancang::buKeJieShuoMing(id);
     if (!jg.wan())
         return jg;
     tianDuDao(&jg, du);
@@ -230,6 +235,12 @@ void liYou(DuZheJieChuJieGuo* jg, Id shuId, Id duZheId, const QDate& jinTian, bo
         jg->shuoMing = shu.youHang ? QStringLiteral("《%1》不在架上。").arg(shu.shuMing) : QStringLiteral("没有这本书。");
         return;
     }
+    const QString kuCun = guancang::buKeJieShuoMing(shuId);
+    if (!kuCun.isEmpty()) {
+        jg->juJue = JuJue::ShuBuKeJie;
+        jg->shuoMing = kuCun;
+        return;
+    }
     const store::ZhiJieGuo kai = store::duZhi(
         {QStringLiteral("SELECT count(*) FROM jieYueJiLu WHERE duZheId = ? AND guiHuan = 0"), {duZheId}});
     jg->xianE = duzhe::guiZe().xianEZhi(d.duZhe.leiBie);
@@ -275,8 +286,9 @@ DuZheJieChuJieGuo jieGeiDuZhe(Id shuId, Id duZheId, const QDate& jinTian, const 
         // Locks the reader: a second lend to the same reader waits here and then counts this one.
         {QStringLiteral("UPDATE duZhe SET id = id WHERE id = ? AND zhuangTai = ?"), {duZheId, duzhe::ZAI_YONG}, true},
         {QStringLiteral("UPDATE shuJi SET zhuangTai = ?, jieYueReng = (SELECT xingMing FROM duZhe WHERE id = ?)"
-                        " WHERE id = ? AND zhuangTai = ?"
-                        " AND (SELECT count(*) FROM jieYueJiLu WHERE duZheId = ? AND guiHuan = 0) <"
+                        " WHERE id = ? AND zhuangTai = ? AND ")
+             + guancang::keJieTiaoJian(QStringLiteral("shuJi.id"))
+             + QStringLiteral(" AND (SELECT count(*) FROM jieYueJiLu WHERE duZheId = ? AND guiHuan = 0) <"
                         " (SELECT CASE leiBie WHEN ? THEN CAST(? AS INTEGER) WHEN ? THEN CAST(? AS INTEGER)"
                         " ELSE CAST(? AS INTEGER) END FROM duZhe WHERE id = ?)")
              + tiaoJian,

@@ -44,10 +44,12 @@ struct JieHuanJieGuo : store::JieGuo {
     QString ISBN;
     Id jiLuId = 0;
     QString jieYueRen;
+    QString shuoMing;  // with BeiZhan: the refusal in words for the desk, when it is known
 };
 
 // zhuangTai becomes "已借" and jieYueReng the borrower; a loan record opens, due after
-// the loan period. Only a book still "未借" is lent (else BeiZhan, nothing written).
+// the loan period. Only a book still "未借" and in no holdings state (lost, damaged,
+// withdrawn) is lent (else BeiZhan, nothing written; shuoMing names the state).
 JieHuanJieGuo jieChu(Id id, const QString& jieYueRen, const QDate& jinTian);
 // zhuangTai becomes "未借" and jieYueReng the empty text; the loan record closes. Only a
 // book still "已借" is returned (else BeiZhan, nothing written).
@@ -68,15 +70,14 @@ enum class JuJue {
     Wu,            // not refused
     MeiYouDuZhe,   // no such reader
     TingYong,      // the reader is 停用
-    ShuBuKeJie,    // the book is gone or not on the shelf
+    ShuBuKeJie,    // the book is gone, not on the shelf, or lost, damaged or withdrawn
     ChaoXian,      // the reader has as many open loans as the kind allows
     YuQi,          // the reader has an overdue loan and the block is on
     YiGuiHuan,     // renewal: the loan is closed or gone
     XuJieYiMan,    // renewal: no renewal left
 };
 struct DuZheJieChuJieGuo : JieHuanJieGuo {
-    JuJue juJue = JuJue::Wu;  // with jieJu BeiZhan
-    QString shuoMing;         // the refusal in words for the desk (names the overdue titles)
+    JuJue juJue = JuJue::Wu;  // with jieJu BeiZhan; shuoMing names the overdue titles
     QStringList yuQiShuMing;  // the overdue titles, when refused for them
     int xianE = 0;            // the reader's limit, when refused for it
 };

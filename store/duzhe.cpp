@@ -1,6 +1,7 @@
 #include "duzhe.h"
 
 #include "cihui.h"
+#include "loans.h"
 
 #include <QHash>
 #include <QSet>
@@ -129,6 +130,8 @@ JieYue jieYueCong(const store::Hang& h, const QDate& jinTian)
     const QDate ying = QDate::fromString(j.yingHuanRiQi, RI_QI);
     if (h.value(9) == QLatin1String("0") && ying.isValid() && ying < jinTian)
         j.yuQiTian = int(ying.daysTo(jinTian));
+    if (h.value(9) != QLatin1String("0"))
+        j.guanBi = jieyue::guanBiShuoMing(j.yingHuanRiQi, j.guiHuanRiQi, h.value(10) == QLatin1String("1"), h.value(11));
     return j;
 }
 
@@ -372,9 +375,10 @@ YeJieGuo ye(Id id, const QDate& jinTian, int liShiShu)
     jg.youHang = true;
     jg.duZhe = d.duZhe;
     const QString lie = QStringLiteral("SELECT id, shuId, shuMing, ISBN, jieChuRiQi, yingHuanRiQi, guiHuanRiQi,"
-                                       " xuJieCiShu, chaoXianQueRen, guiHuan FROM jieYueJiLu WHERE duZheId = ? ");
+                                       " xuJieCiShu, chaoXianQueRen, guiHuan, shuYiShanChu, guanBiFangShi"
+                                       " FROM jieYueJiLu WHERE duZheId = ? ");
     const store::HangJieGuo kai = store::duHang(
-        {lie + QStringLiteral("AND guiHuan = 0 ORDER BY yingHuanRiQi, id"), {id}}, 10);
+        {lie + QStringLiteral("AND guiHuan = 0 ORDER BY yingHuanRiQi, id"), {id}}, 12);
     if (!kai.wan()) {
         static_cast<store::JieGuo&>(jg) = kai;
         return jg;
@@ -386,7 +390,7 @@ YeJieGuo ye(Id id, const QDate& jinTian, int liShiShu)
         b << liShiShu;
     }
     const store::HangJieGuo guan =
-        store::duHang({lie + QStringLiteral("AND guiHuan <> 0 ORDER BY id DESC") + xian, b}, 10);
+        store::duHang({lie + QStringLiteral("AND guiHuan <> 0 ORDER BY id DESC") + xian, b}, 12);
     if (!guan.wan()) {
         static_cast<store::JieGuo&>(jg) = guan;
         return jg;

@@ -119,6 +119,7 @@ struct JieYue {
     int xuJieCiShu = 0;
     int yuQiTian = 0;      // days overdue today; 0 when not overdue or closed
     QString chaoXianQueRen;
+    QString guanBi;        // how a closed loan ended (jieyue::guanBiShuoMing); empty while open
 };
 struct YeJieGuo : store::JieGuo {
     bool youHang = false;

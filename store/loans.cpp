@@ -15,14 +15,14 @@ QString riQi(const QDate& d)
 }
 
 // Columns read for a list: the seven shown, then guiHuan and shuYiShanChu, then the reader's
-// card and class (empty for a free name).
+// card and class (empty for a free name), then how the loan was closed.
 QString lie()
 {
     return QStringLiteral("SELECT shuMing, ISBN, jieYueRen, jieChuRiQi, yingHuanRiQi, guiHuanRiQi,"
                           " CASE WHEN guiHuan = 0 AND yingHuanRiQi IS NOT NULL AND yingHuanRiQi < ? THEN ")
            + (store::shiFuWuQi() ? QStringLiteral("CAST(? AS DATE) - CAST(yingHuanRiQi AS DATE)")
                                  : QStringLiteral("CAST(julianday(?) - julianday(yingHuanRiQi) AS INTEGER)"))
-           + QStringLiteral(" END, guiHuan, shuYiShanChu, d.kaHao, d.banJi FROM jieYueJiLu j"
+           + QStringLiteral(" END, guiHuan, shuYiShanChu, d.kaHao, d.banJi, guanBiFangShi FROM jieYueJiLu j"
                             " LEFT JOIN duZhe d ON d.id = j.duZheId ");
 }
 
@@ -254,12 +254,12 @@ store::JieGuo lieChuDuZhe(LieBiao lb, const QDate& jinTian, const QString& souSu
                           store::HangKuai* kuai)
 {
     static const QByteArray weiZhi = WEI_ZHI.toUtf8();
-    static const QByteArray yiShanChu = YI_SHAN_CHU.toUtf8();
     const char* zi[9];
     int chang[9];
     QByteArray guiHuanRiQi;
     auto shi = [](const char* p, int n, char c) { return p && n == 1 && *p == c; };
-    return store::duZiJie(lieBiaoYuJu(lb, jinTian, souSuo, banJi), 11, [&](const char* const* h, const int* n) {
+    auto wen = [](const char* p, int n) { return p ? QString::fromUtf8(p, n) : QString(); };
+    return store::duZiJie(lieBiaoYuJu(lb, jinTian, souSuo, banJi), 12, [&](const char* const* h, const int* n) {
         // The same texts as the rows the other form hands out, without a text object per cell.
         for (int c = 0; c < 7; ++c) {
             zi[c] = h[c];
@@ -273,12 +273,11 @@ store::JieGuo lieChuDuZhe(LieBiao lb, const QDate& jinTian, const QString& souSu
             zi[3] = weiZhi.constData();
             chang[3] = weiZhi.size();
         }
-        if (shi(h[7], n[7], '1') && chang[5] == 0) {
-            zi[5] = weiZhi.constData();
-            chang[5] = weiZhi.size();
-        }
-        if (shi(h[8], n[8], '1')) {
-            guiHuanRiQi = QByteArray(zi[5], chang[5]) + yiShanChu;
+        if (shi(h[7], n[7], '1')) {
+            // Only closed loans, a part of a history: a text object or two each is no cost.
+            guiHuanRiQi = (chang[5] == 0 ? weiZhi : QByteArray(zi[5], chang[5]))
+                          + guanBiShuoMing(wen(h[4], n[4]), wen(h[5], n[5]), shi(h[8], n[8], '1'), wen(h[11], n[11]))
+                                .toUtf8();
             zi[5] = guiHuanRiQi.constData();
             chang[5] = guiHuanRiQi.size();
         }
@@ -291,7 +290,7 @@ store::JieGuo lieChuDuZhe(LieBiao lb, const QDate& jinTian, const QString& souSu
 {
     const YuJu y = lieBiaoYuJu(lb, jinTian, souSuo, banJi);
     QString hang[9];
-    return store::duHang(y, 11, [&](const QString* h) {
+    return store::duHang(y, 12, [&](const QString* h) {
         for (int c = 0; c < 7; ++c)
             hang[c] = h[c];
         hang[KA_HAO_LIE] = h[9];
@@ -301,8 +300,8 @@ store::JieGuo lieChuDuZhe(LieBiao lb, const QDate& jinTian, const QString& souSu
         const bool guiHuan = h[7] == QLatin1String("1");
         if (guiHuan && hang[5].isEmpty())
             hang[5] = WEI_ZHI;
-        if (h[8] == QLatin1String("1"))
-            hang[5] += YI_SHAN_CHU;
+        if (guiHuan)
+            hang[5] += guanBiShuoMing(h[4], h[5], h[8] == QLatin1String("1"), h[11]);
         meiHang(hang);
     });
 }
@@ -339,6 +338,22 @@ store::HangJieGuo lieChu(LieBiao lb, const QDate& jinTian, const QString& souSuo
     jg.jieJu = j.jieJu;
     jg.cuoWu = j.cuoWu;
     return jg;
+}
+
+QString guanBiShuoMing(const QString& yingHuanRiQi, const QString& guiHuanRiQi, bool shuYiShanChu,
+                       const QString& guanBiFangShi)
+{
+    QString r = shuYiShanChu ? QStringLiteral("书已删除") : !guanBiFangShi.isEmpty() ? guanBiFangShi
+                                                                                     : QStringLiteral("已还");
+    const QDate ying = QDate::fromString(yingHuanRiQi, RI_QI);
+    const QDate gui = QDate::fromString(guiHuanRiQi, RI_QI);
+    const bool yuQi = ying.isValid() && gui.isValid() && gui > ying;
+    // A return in time is told by its date alone, as it always was.
+    if (!shuYiShanChu && guanBiFangShi.isEmpty() && !yuQi)
+        return QString();
+    if (yuQi)
+        r += QStringLiteral("，逾期%1天").arg(ying.daysTo(gui));
+    return QStringLiteral("（") + r + QStringLiteral("）");
 }
 
 store::ZhiJieGuo yuQiShu(const QDate& jinTian)

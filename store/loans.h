@@ -88,5 +88,11 @@ store::ZhiJieGuo yuQiShu(const QDate& jinTian);
 // Texts shown for what a record does not know.
 inline const QString WEI_ZHI = QStringLiteral("未知");
 inline const QString YI_SHAN_CHU = QStringLiteral("（书已删除）");
+// How a closed loan ended, shown after its closing date where the lists show it: "（遗失）"
+// (guanBiFangShi) or "（书已删除）" (shuYiShanChu), with "，逾期N天" inside the brackets when it
+// closed after its due date ("（已还，逾期N天）" for a late return); empty for a return in time,
+// whose date says it. Dates as stored; an unreadable one gives no days.
+QString guanBiShuoMing(const QString& yingHuanRiQi, const QString& guiHuanRiQi, bool shuYiShanChu,
+                       const QString& guanBiFangShi);
 
 }  // namespace jieyue

@@ -13,11 +13,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTextEdit>
+#include <QToolTip>
 #include <QtTest>
 #include <functional>
 
@@ -304,6 +306,7 @@ private slots:
     void listedCellsEditLikePlainItems();
     void writesUpdateTheListingInPlace_data();
     void writesUpdateTheListingInPlace();
+    void holdingsStateFromTheRowMenu();
 };
 
 void tst_books::initTestCase()
@@ -1441,6 +1444,83 @@ void tst_books::writesUpdateTheListingInPlace()
     if (paiXu >= 0)
         qtv_BiaoGe->sortByColumn(paiXu, Qt::DescendingOrder);
     QCOMPARE(xian, biaoGe());
+}
+
+// The row of a lent book: its menu marks it lost after a confirmation (the loan closes as lost,
+// the row shows it back on the shelf), its tip tells where it belongs and its state, and the
+// menu clears the state again.
+void tst_books::holdingsStateFromTheRowMenu()
+{
+    HuanJing h({{1, {"红楼梦"}}, {2, {"Dune", "Frank Herbert", "978-0-440", "604", "9.99", "Ace", "2005", "已借", "张伟", ""}}},
+               QStringLiteral("admin"), XianShi);
+    QVERIFY(h.p);
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO jieYueJiLu (shuId, shuMing, jieYueRen, jieChuRiQi, yingHuanRiQi)"
+                                   " VALUES (2, 'Dune', '张伟', '2026-01-01', '2026-01-31')")));
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO shuJiKuoZhan (shuJiId, suoShuHao, weiZhi) VALUES (2, 'I712/3', 'B架')")));
+    QVERIFY(liebiao::lieChuSuoYouShuJi(h.w));
+    QTRY_VERIFY(qtv_BiaoGe->isVisible());
+    const auto caiDan = [&](int hang) -> QMenu* {
+        const QPoint d = qtv_BiaoGe->visualRect(qsim_BiaoGe->index(hang, 1)).center();
+        QContextMenuEvent e(QContextMenuEvent::Mouse, d, qtv_BiaoGe->viewport()->mapToGlobal(d));
+        QApplication::sendEvent(qtv_BiaoGe->viewport(), &e);
+        return qtv_BiaoGe->findChild<QMenu*>();
+    };
+    const auto dian = [](QMenu* m, const QString& wenZi) {
+        for (QAction* a : m->actions())
+            if (a->text() == wenZi) {
+                if (!a->isEnabled())
+                    return false;
+                a->trigger();
+                m->close();
+                return true;
+            }
+        return false;
+    };
+    QMenu* m = caiDan(1);
+    QVERIFY(m);
+    QVERIFY(!dian(m, QStringLiteral("清除库存状态（已找回）…")));  // in no state yet
+    h.tishi.daFu(QStringLiteral("确定"));
+    QVERIFY(dian(m, QStringLiteral("登记为遗失…")));
+    QTRY_COMPARE(h.tishi.jiLu.size(), 2);
+    QVERIFY(h.tishi.jiLu[0].wenBen.startsWith(QStringLiteral("确定把ID:【2】   书名:【Dune】   登记为遗失吗？")));
+    QCOMPARE(h.tishi.zuiHouWenBen(), QStringLiteral("已登记为遗失。它的借阅已以遗失结束。"));
+    QCOMPARE(zhi(QStringLiteral("SELECT kuCunZhuangTai FROM shuJiKuoZhan WHERE shuJiId = 2")).toString(),
+             QStringLiteral("遗失"));
+    QCOMPARE(zhi(QStringLiteral("SELECT guiHuan || jieYueRen || guanBiFangShi FROM jieYueJiLu WHERE shuId = 2")).toString(),
+             QStringLiteral("1张伟遗失"));
+    QTRY_COMPARE(qsim_BiaoGe->index(1, 8).data().toString(), QStringLiteral("未借"));
+    QCOMPARE(qsim_BiaoGe->index(1, 9).data().toString(), QString());
+
+    // The tip of the row.
+    const QPoint d = qtv_BiaoGe->visualRect(qsim_BiaoGe->index(1, 3)).center();
+    QHelpEvent tip(QEvent::ToolTip, d, qtv_BiaoGe->viewport()->mapToGlobal(d));
+    QApplication::sendEvent(qtv_BiaoGe->viewport(), &tip);
+    QTRY_VERIFY(QToolTip::isVisible());
+    // Below the cell's own text when the cell cuts it.
+    const QString tipText = QStringLiteral("索书号：I712/3\n位置：B架\n库存状态：遗失（%1）")
+                                .arg(zhi(QStringLiteral("SELECT kuCunRiQi FROM shuJiKuoZhan WHERE shuJiId = 2")).toString());
+    QVERIFY2(QToolTip::text() == tipText || QToolTip::text() == QStringLiteral("978-0-440\n") + tipText,
+             qPrintable(QToolTip::text()));
+    QToolTip::hideText();
+
+    // Found again.
+    h.tishi.qingKong();
+    m = caiDan(1);
+    QVERIFY(m);
+    QVERIFY(!dian(m, QStringLiteral("登记为遗失…")));
+    h.tishi.daFu(QStringLiteral("确定"));
+    QVERIFY(dian(m, QStringLiteral("清除库存状态（已找回）…")));
+    QTRY_COMPARE(h.tishi.zuiHouWenBen(), QStringLiteral("已清除库存状态，此书回到书架。"));
+    QCOMPARE(zhi(QStringLiteral("SELECT kuCunZhuangTai IS NULL FROM shuJiKuoZhan WHERE shuJiId = 2")).toBool(), true);
+
+    // A cancelled confirmation changes nothing.
+    h.tishi.qingKong();
+    m = caiDan(0);
+    QVERIFY(m);
+    h.tishi.daFu(QStringLiteral("取消"));
+    QVERIFY(dian(m, QStringLiteral("登记为损坏…")));
+    QTRY_COMPARE(h.tishi.jiLu.size(), 1);
+    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM shuJiKuoZhan WHERE shuJiId = 1")).toInt(), 0);
 }
 
 QTEST_MAIN(tst_books)

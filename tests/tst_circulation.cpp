@@ -184,6 +184,8 @@ private slots:
     void failedUpdateIsReportedAndMovesNothing();
     void anotherDeskWasFirst_data();
     void anotherDeskWasFirst();
+    void aBookInAStateIsNotLent_data();
+    void aBookInAStateIsNotLent();
     void borrowerCompletion();
     void centralListingFollowsLendAndReturn_data();
     void centralListingFollowsLendAndReturn();
@@ -737,6 +739,42 @@ void tst_circulation::anotherDeskWasFirst()
     QCOMPARE(lie(p->qsim_JieHuan_JieShuReng), jieChu);
     QCOMPARE(p->tuShuGuanId, 0);
     QCOMPARE(p->jieShuRengId, 0);
+}
+
+void tst_circulation::aBookInAStateIsNotLent_data()
+{
+    QTest::addColumn<QString>("kuCun");
+    QTest::newRow("lost") << QStringLiteral("遗失");
+    QTest::newRow("damaged") << QStringLiteral("损坏");
+    QTest::newRow("withdrawn") << QStringLiteral("剔除");
+}
+
+// A lost, damaged or withdrawn book on the shelf side is refused with the reason, before the
+// confirmation; the choice and the borrower stay, and once cleared it is lent.
+void tst_circulation::aBookInAStateIsNotLent()
+{
+    QFETCH(QString, kuCun);
+    Chang c;
+    JieHuanGongNengLan* p = liangBenYiXuan(c, true);
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO shuJiKuoZhan (shuJiId, kuCunZhuangTai) VALUES (1, ?)"), {kuCun}));
+    const QStringList qian = zhuangTai();
+    c.tishi.qingKong();
+    p->qpb_JieHuan_TuShuGuan_Jie->click();
+    QCOMPARE(c.tishi.wenBen(), QStringList{QStringLiteral("此书已登记为%1，不能借出。").arg(kuCun)});
+    QCOMPARE(c.tishi.zuiHou().biaoTi, QStringLiteral("提示"));
+    QCOMPARE(zhuangTai(), qian);
+    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM jieYueJiLu WHERE shuId = 1")).toInt(), 0);
+    QCOMPARE(lie(p->qsim_JieHuan_TuShuGuan), QStringList{"1"});
+    QCOMPARE(p->tuShuGuanId, 1);
+    QCOMPARE(p->qle_JieHuan_JieYueReng->text(), QStringLiteral("孟"));
+
+    QVERIFY(zhiXing(QStringLiteral("DELETE FROM shuJiKuoZhan WHERE shuJiId = 1")));
+    c.tishi.qingKong();
+    c.tishi.daFu(QStringLiteral("确定"));
+    p->qpb_JieHuan_TuShuGuan_Jie->click();
+    QCOMPARE(c.tishi.zuiHouWenBen(), QStringLiteral("借出书籍成功。"));
+    QCOMPARE(zhi(QStringLiteral("SELECT zhuangTai || jieYueReng FROM shuJi WHERE id = 1")).toString(),
+             QStringLiteral("已借孟"));
 }
 
 void tst_circulation::borrowerCompletion()

@@ -390,6 +390,7 @@ class tst_lists : public QObject
     Q_OBJECT
 private slots:
     void csvRoundTrip();
+    void holdingsTravelThroughCsv();
     void xlsxCellsReadBack();
     void usersExportWithoutPasswords();
     void exportReplacesOrFails_data();
@@ -472,6 +473,75 @@ void tst_lists::csvRoundTrip()
             QCOMPARE(hou[i][c].toString(), yuan[i][c].toString());
     // The central table shows the imported books.
     QCOMPARE(qsim_BiaoGe->rowCount(), 3);
+}
+
+// A book list exported with the books' holdings carries them as columns of their own, and
+// comes back with them into an empty catalogue; a file naming books of the catalogue with a
+// call number or a location gives those books theirs, and a file without those columns
+// imports as always.
+void tst_lists::holdingsTravelThroughCsv()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = dengLuHou();
+    QVERIFY(tianShu({1, "三体", "刘慈欣", "", "", "", "", "", "未借", "", ""}));
+    QVERIFY(tianShu({2, "球状闪电", "刘慈欣", "", "", "", "", "", "未借", "", ""}));
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO shuJiKuoZhan (shuJiId, suoShuHao, weiZhi, ruCang, kuCunZhuangTai)"
+                                   " VALUES (1, 'I247.55/1', 'C架', '2020-09-01', '损坏')")));
+    lieChuShu(*w);
+    const QString lu = jia.lu() + QStringLiteral("/书籍.csv");
+    daAn = QStringList{lu};
+    QAbstractButton* b = beiFengAnNiu(*w, DAO_CHU);
+    QVERIFY(b);
+    tishi.qingKong();
+    b->click();
+    QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("导出成功：【") + lu + QStringLiteral("】"));
+    const QByteArray nei = duWenJian(lu);
+    QVERIFY2(nei.startsWith(QByteArrayLiteral("\xEF\xBB\xBF\"ID\",\"书名\",\"作者\",\"ISBN\",\"页数\",\"价格\","
+                                              "\"出版社\",\"出版日期\",\"状态\",\"借阅人\",\"备注\",\"索书号\",\"位置\","
+                                              "\"入藏日期\",\"库存状态\"\r\n")),
+             nei.left(200).constData());
+    QVERIFY(nei.contains("\"三体\",\"刘慈欣\",\"\",\"\",\"\",\"\",\"\",\"未借\",\"\",\"\",\"I247.55/1\",\"C架\","
+                         "\"2020-09-01\",\"损坏\"\r\n"));
+    QVERIFY(nei.contains("\"球状闪电\",\"刘慈欣\",\"\",\"\",\"\",\"\",\"\",\"未借\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"));
+
+    // Into an empty catalogue: the call number, location and date come back; a state is no
+    // column of the import.
+    QVERIFY(zhiXing(QStringLiteral("DELETE FROM shuJiKuoZhan")));
+    QVERIFY(zhiXing(QStringLiteral("DELETE FROM shuJi")));
+    tishi.qingKong();
+    QCOMPARE(daoRu(*w, lu).size(), 2);
+    QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("导入完成：增加2本书籍，跳过0行。"));
+    QCOMPARE(hang(QStringLiteral("SELECT s.shuMing, k.suoShuHao, k.weiZhi, k.ruCang, COALESCE(k.kuCunZhuangTai, '-')"
+                                 " FROM shuJi s JOIN shuJiKuoZhan k ON k.shuJiId = s.id")),
+             (QList<QVariantList>{{"三体", "I247.55/1", "C架", "2020-09-01", "-"}}));
+
+    // A shelf gets its call numbers: books of the catalogue by title, one new book, one row
+    // of the catalogue without holdings (refused as before) and a date that is none.
+    const QString jia2 = jia.lu() + QStringLiteral("/书架.csv");
+    QFile f(jia2);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF书名,索书号,位置,入藏日期\r\n"
+            "球状闪电,I247.55/2,C架,\r\n"
+            "三体,,D架,\r\n"
+            "超新星纪元,I247.55/3,C架,2021-03-01\r\n"
+            "流浪地球,I247.55/4,C架,去年\r\n");
+    f.close();
+    QVERIFY(tianShu({3, "流浪地球", "刘慈欣", "", "", "", "", "", "未借", "", ""}));
+    tishi.qingKong();
+    const QList<YuLanHang> jian = daoRu(*w, jia2);
+    QCOMPARE(jian.size(), 4);
+    QCOMPARE(jian[0].wenTi, QStringLiteral("更新馆藏：索书号:I247.55/2，位置:C架"));
+    QCOMPARE(jian[1].wenTi, QStringLiteral("更新馆藏：位置:D架"));
+    QCOMPARE(jian[2].wenTi, QStringLiteral("可导入"));
+    QCOMPARE(jian[3].wenTi, QStringLiteral("入藏日期应写成2024-09-01的样子"));
+    QCOMPARE(tishi.zuiHouWenBen(), QStringLiteral("导入完成：增加1本书籍，更新2本书籍的馆藏信息，跳过1行。"));
+    QCOMPARE(hang(QStringLiteral("SELECT s.shuMing, k.suoShuHao, k.weiZhi, COALESCE(k.ruCang, '-') FROM shuJi s"
+                                 " JOIN shuJiKuoZhan k ON k.shuJiId = s.id ORDER BY s.id")),
+             (QList<QVariantList>{{"三体", "I247.55/1", "D架", "2020-09-01"},
+                                  {"球状闪电", "I247.55/2", "C架", "-"},
+                                  {"超新星纪元", "I247.55/3", "C架", "2021-03-01"}}));
 }
 
 void tst_lists::xlsxCellsReadBack()

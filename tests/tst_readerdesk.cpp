@@ -164,6 +164,8 @@ private slots:
     void theReaderLeaves_data();
     void theReaderLeaves();
     void shelfBookBeforeTheCard();
+    void bookInAStateRefusedInRed_data();
+    void bookInAStateRefusedInRed();
 };
 
 void tst_readerdesk::cardThenBooksAtScannerSpeed()
@@ -380,6 +382,40 @@ void tst_readerdesk::shelfBookBeforeTheCard()
                                   QStringLiteral("%1|吴十|%2|2027-01-14").arg(b).arg(r)}));
     QVERIFY(c.duZheKanJian());
     QCOMPARE(c.tishi.jiLu.size(), 0);
+}
+
+
+void tst_readerdesk::bookInAStateRefusedInRed_data()
+{
+    QTest::addColumn<QString>("zhuangTai");
+    QTest::newRow("lost") << QStringLiteral("遗失");
+    QTest::newRow("damaged") << QStringLiteral("损坏");
+    QTest::newRow("withdrawn") << QStringLiteral("剔除");
+}
+
+// A lost, damaged or withdrawn book scanned for a reader is refused in red, in place, saying
+// why; the next book still goes out.
+void tst_readerdesk::bookInAStateRefusedInRed()
+{
+    QFETCH(QString, zhuangTai);
+    Chang c;
+    const qlonglong r = duZhe(QStringLiteral("DZ00009"), QStringLiteral("孙悟空"));
+    const int a = shu(QStringLiteral("西游记"), QStringLiteral("I9"));
+    const int b = shu(QStringLiteral("水浒传"), QStringLiteral("I8"));
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO shuJiKuoZhan (shuJiId, kuCunZhuangTai) VALUES (?, ?)"), {a, zhuangTai}));
+    c.daKai();
+    c.sao({QStringLiteral("DZ00009"), QString::number(a)});
+    QCOMPARE(c.tishi.jiLu.size(), 0);
+    const QString liYou = QStringLiteral("此书已登记为%1，不能借出。").arg(zhuangTai);
+    QCOMPARE(c.zhuangTai(), liYou);
+    QVERIFY(c.zhuangTaiHong());
+    QVERIFY(c.zuiHouHong());
+    QCOMPARE(c.dongZuo().last(), QStringLiteral("%1|西游记|孙悟空|").arg(a) + liYou);
+    QVERIFY(c.p->qle_JiLu_SaoMa->hasFocus());
+    QCOMPARE(zhi(QStringLiteral("SELECT zhuangTai FROM shuJi WHERE id = ?"), {a}).toString(), QStringLiteral("未借"));
+    QCOMPARE(jiLu(), QStringList());
+    c.sao({QString::number(b)});
+    QCOMPARE(jiLu(), QStringList{QStringLiteral("%1|孙悟空|%2|2027-01-14").arg(b).arg(r)});
 }
 
 QTEST_MAIN(tst_readerdesk)

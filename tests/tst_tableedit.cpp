@@ -66,6 +66,7 @@ private slots:
     void passwordCell();
     void bookRules_data();
     void bookRules();
+    void bookInAStateIsNotLentFromItsCell();
     void tabLeavesTheCellWithoutOpeningTheNext();
     void refillAndProgramWritesAreNoEdits();
     void failedUpdateRestoresCell_data();
@@ -121,6 +122,7 @@ void tst_tableedit::init()
     QVERIFY(zhiXing(fuWuQi() ? QStringLiteral("DROP FUNCTION IF EXISTS ceshi_zuse_shuji() CASCADE")
                              : QStringLiteral("DROP TRIGGER IF EXISTS ceshi_zuse_shuji")));
     QVERIFY(zhiXing(QStringLiteral("DELETE FROM jieYueJiLu")));
+    QVERIFY(zhiXing(QStringLiteral("DELETE FROM shuJiKuoZhan")));
     QVERIFY(zhiXing(QStringLiteral("DELETE FROM shuJi")));
     QVERIFY(zhiXing(QStringLiteral("DELETE FROM users WHERE id >= 2")));
     QVERIFY(zhiXing(QStringLiteral("UPDATE users SET \"user\" = ?, password = ?, leiXing = ? WHERE id = 1"),
@@ -639,6 +641,30 @@ void tst_tableedit::bookRules()
     QCOMPARE(qsim_BiaoGe->index(hang, lie).data().toString(), cunChu);
     QCOMPARE(ceshi::hang(qiTaSql), qiTa);
     QCOMPARE(ceshi::hang(QStringLiteral("SELECT * FROM shuJi WHERE id <> ? ORDER BY id"), {id}), biaoJiQian);
+}
+
+// A lost book on the shelf cannot be made lent through its status cell; its other cells still
+// take an edit.
+void tst_tableedit::bookInAStateIsNotLentFromItsCell()
+{
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO shuJiKuoZhan (shuJiId, kuCunZhuangTai, kuCunRiQi)"
+                                   " VALUES (1, '遗失', '2026-03-01')")));
+    dengLuHeLieBiao(QStringLiteral("admin"), QStringLiteral("tulip"), 2);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(qsim_BiaoGe->index(0, 1).data().toString(), QStringLiteral("红楼梦"));
+    bianJi(0, 8, QStringLiteral("已借"), QStringLiteral("确定"));
+    if (QTest::currentTestFailed())
+        return;
+    jianChaTiShi({queRen(QStringLiteral("未借"), QStringLiteral("已借")), QStringLiteral("此书已登记为遗失，不能借出。")});
+    QCOMPARE(zhi(QStringLiteral("SELECT zhuangTai FROM shuJi WHERE id = 1")).toString(), QStringLiteral("未借"));
+    QCOMPARE(qsim_BiaoGe->index(0, 8).data().toString(), QStringLiteral("未借"));
+    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM jieYueJiLu")).toInt(), 0);
+    tishi_->qingKong();
+    bianJi(0, 10, QStringLiteral("封面破损"), QStringLiteral("确定"));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(zhi(QStringLiteral("SELECT beiZhu FROM shuJi WHERE id = 1")).toString(), QStringLiteral("封面破损"));
 }
 
 void tst_tableedit::tabLeavesTheCellWithoutOpeningTheNext()

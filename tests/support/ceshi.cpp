@@ -498,6 +498,8 @@ void GongXiang::chongZhiShuJu()
                              fuWuQi() ? QStringLiteral("DELETE FROM anQuanFuBen")
                                       : QStringLiteral("DELETE FROM sqlite_sequence")})
         yuJu.append({y, {}});
+    // The holdings of the books.
+    yuJu.append({QStringLiteral("DELETE FROM shuJiKuoZhan"), {}});
     yuJu.append({QStringLiteral("UPDATE users SET \"user\" = ?, password = ?, leiXing = ? WHERE id = 1"), admin_});
     for (const QVariantList& h : sheZhi_)
         yuJu.append({QStringLiteral("INSERT INTO sheZhi (ming, zhi) VALUES (?, ?)"), h});
