@@ -25,6 +25,7 @@
 #include <QVariant>
 
 #include <cstdio>
+#include <ctime>
 #include <random>
 
 namespace {
@@ -223,6 +224,15 @@ QVector<TuBiao> tuBiao(const tongji::TiaoJian& t)
     };
 }
 
+// CPU time of this process in ms: on the file the engine runs here, so the page's CPU time is
+// what it takes on an idle machine, whatever else the machine runs meanwhile.
+double cpuHaoMiao()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 struct HeJi {
     QString ming;
     double ms, di;
@@ -252,18 +262,20 @@ QVector<HeJi> ceLiang(const char* ku, int ci)
             t.suan();
             shu(t.diXian, t.bangDing);
         }
-        QVector<double> quanYe, quanDi;
+        QVector<double> quanYe, quanDi, cpu;
         QVector<QVector<double>> ms(tu.size()), di(tu.size());
         qint64 hangZong = 0;
         QVector<qint64> hang(tu.size());
         for (int i = 0; i < ci; ++i) {
-            double ye1 = 0, di1 = 0;
+            double ye1 = 0, di1 = 0, cpu1 = 0;
             for (int k = 0; k < tu.size(); ++k) {
                 const double d = bench::haoMiao([&] { hang[k] = shu(tu[k].diXian, tu[k].bangDing); });
+                const double c = cpuHaoMiao();
                 const double m = bench::haoMiao([&] {
                     if (!tu[k].suan())
                         std::fprintf(stderr, "%s failed\n", tu[k].ming);
                 });
+                cpu1 += cpuHaoMiao() - c;
                 ms[k] << m;
                 di[k] << d;
                 ye1 += m;
@@ -271,6 +283,7 @@ QVector<HeJi> ceLiang(const char* ku, int ci)
             }
             quanYe << ye1;
             quanDi << di1;
+            cpu << cpu1;
         }
         for (int k = 0; k < tu.size(); ++k) {
             const double m = bench::zhongWei(ms[k]), d = bench::zhongWei(di[k]);
@@ -282,6 +295,7 @@ QVector<HeJi> ceLiang(const char* ku, int ci)
         std::printf("%-7d %-44s %9.1f %8.2f %9lld\n", SHU, "whole page", m, d > 0 ? m / d : 0.0,
                     static_cast<long long>(hangZong));
         std::printf("%-7d %-44s %9.1f\n", SHU, "  floor: the plain counts", d);
+        std::printf("%-7d %-44s %9.1f\n", SHU, "  whole page, CPU time of this process", bench::zhongWei(cpu));
         std::fflush(stdout);
         jg.append({QString::fromUtf8(y.ming), m, d});
     }

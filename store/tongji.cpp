@@ -26,12 +26,16 @@ qint64 shu(const QString& s)
 const QString GUI_HUAN = QStringLiteral("j.guiHuan <> 0 AND j.shuYiShanChu = 0 AND j.guanBiFangShi IS NULL");
 
 // SQLite, which keeps no statistics of a file, would take the index of the lending day for the
-// period and sort the records of a year to count them per book or per reader; the index that
-// starts with the book (or the reader) counts them in its order, without a sort. Of one class
-// the few records of its readers are found through the reader instead.
+// period and sort the records of a long period to count them per book or per reader; the index
+// that starts with the book (or the reader) counts them in its order, without a sort, but reads
+// every record's entry: worth it from about a third of two years' records on, so for periods
+// longer than a quarter. Of one class the few records of its readers are found through the
+// reader instead.
+constexpr int AN_SUO_YIN_ZUI_DUAN = 92;
+
 QString anSuoYin(const TiaoJian& t, const char* suoYin)
 {
-    if (store::shiFuWuQi() || !t.banJi.isEmpty())
+    if (store::shiFuWuQi() || !t.banJi.isEmpty() || t.cong.daysTo(t.dao) < AN_SUO_YIN_ZUI_DUAN)
         return QString();
     return QStringLiteral(" INDEXED BY ") + QLatin1String(suoYin);
 }
@@ -327,20 +331,27 @@ TiaoJieGuo yuQiBanJi(const TiaoJian& t, const QDate& jinTian)
 
 TiaoJieGuo anZhuangTai()
 {
+    // Counted apart through the index of the stocktaking state, which few books have, and one
+    // read of the books for the lent ones; on the shelf is what is left.
     const QStringList kuCun{QStringLiteral("遗失"), QStringLiteral("损坏"), QStringLiteral("剔除")};
-    TiaoJieGuo r = tiao({QStringLiteral("SELECT CASE WHEN k.kuCunZhuangTai IN (?, ?, ?) THEN k.kuCunZhuangTai"
-                                        " WHEN s.zhuangTai = ? THEN ? ELSE ? END, count(*)"
-                                        " FROM shuJi s LEFT JOIN shuJiKuoZhan k ON k.shuJiId = s.id GROUP BY 1"),
-                         {kuCun.at(0), kuCun.at(1), kuCun.at(2), YI_JIE, YI_JIE, ZAI_JIA}});
-    if (!r.wan())
+    const QString zhuangTai = QStringLiteral(
+        "(SELECT count(*) FROM shuJiKuoZhan k JOIN shuJi b ON b.id = k.shuJiId WHERE k.kuCunZhuangTai = ?)");
+    const store::HangJieGuo h = store::duHang(
+        {QStringLiteral("SELECT zong - jie - yi - sun - ti, jie, yi, sun, ti FROM (SELECT"
+                        " (SELECT count(*) FROM shuJi) AS zong,"
+                        " (SELECT count(*) FROM shuJi b WHERE b.zhuangTai = ? AND NOT EXISTS (SELECT 1 FROM"
+                        " shuJiKuoZhan k WHERE k.shuJiId = b.id AND k.kuCunZhuangTai IN (?, ?, ?))) AS jie, ")
+             + zhuangTai + QStringLiteral(" AS yi, ") + zhuangTai + QStringLiteral(" AS sun, ") + zhuangTai
+             + QStringLiteral(" AS ti) c"),
+         {YI_JIE, kuCun.at(0), kuCun.at(1), kuCun.at(2), kuCun.at(0), kuCun.at(1), kuCun.at(2)}},
+        5);
+    TiaoJieGuo r;
+    static_cast<store::JieGuo&>(r) = h;
+    if (!h.wan() || h.hang.isEmpty())
         return r;
-    // Every state in its place, also those no book is in.
-    QVector<Tiao> ji{{ZAI_JIA, 0}, {YI_JIE, 0}, {kuCun.at(0), 0}, {kuCun.at(1), 0}, {kuCun.at(2), 0}};
-    for (const Tiao& t : r.tiao)
-        for (Tiao& j : ji)
-            if (j.ming == t.ming)
-                j.shu = t.shu;
-    r.tiao = ji;
+    const QStringList ming{ZAI_JIA, YI_JIE, kuCun.at(0), kuCun.at(1), kuCun.at(2)};
+    for (int i = 0; i < ming.size(); ++i)
+        r.tiao.append({ming.at(i), shu(h.hang.first().at(i))});
     return r;
 }
 

@@ -291,6 +291,19 @@ void tst_statistics::rankings_data()
                                << QStringList{QStringLiteral("王一一:3"), QStringLiteral("张三:2")}
                                << QStringList{YI_BAN + QStringLiteral(":3"), YI_BAN + QStringLiteral(":2")}
                                << QStringList{YI_BAN + QStringLiteral(":5")};
+    // A school year: long enough for the file to count per book and per reader along their
+    // own indexes. The deleted book follows the catalogue's books of its count.
+    QTest::addRow("school year") << qiJian("2023-09-01", "2024-08-31")
+                                 << QStringList{QStringLiteral("乙:2"), QStringLiteral("甲:2"), QStringLiteral("丁:1"),
+                                                QStringLiteral("丙:1"), QStringLiteral("壬:1"), QStringLiteral("己:1"),
+                                                QStringLiteral("辛:1"), QStringLiteral("戊") + shan + QStringLiteral(":1")}
+                                 << QStringList{QStringLiteral("庚:0")} << qint64(1)
+                                 << QStringList{QStringLiteral("王一一:4"), QStringLiteral("李二:3"),
+                                                QStringLiteral("张三:2"), QStringLiteral("赵六:1")}
+                                 << QStringList{YI_BAN + QStringLiteral(":4"), ER_BAN + QStringLiteral(":3"),
+                                                YI_BAN + QStringLiteral(":2"), QStringLiteral(":1")}
+                                 << QStringList{YI_BAN + QStringLiteral(":6"), ER_BAN + QStringLiteral(":3"),
+                                                QStringLiteral(":1")};
     // Only the loan of 辛 on the year's last day; the return on 01-05 is no loan.
     QTest::addRow("the old year's last day") << qiJian("2023-12-31", "2024-01-05")
                                              << QStringList{QStringLiteral("辛:1")}
