@@ -129,14 +129,14 @@ const QString JIE_YUE_JI_LU_4_PG = QStringLiteral(
 
 // Step 4: the statistics read the loans of a period, per day, per book and per reader, and the
 // returns of a period, each from an index alone (on SQLite without a sort). The returns' index
-// holds only the records that were taken back, in the terms the statistics ask for them.
+// holds every column the returns are told apart by. (A partial index, of the returned records
+// alone, left the central table empty after a refused output on the file: not used.)
 const QStringList TONG_JI_SUO_YIN_4{
     QStringLiteral("CREATE INDEX IF NOT EXISTS jieYueJiLu_jieChuRi ON jieYueJiLu (jieChuRiQi)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS jieYueJiLu_shuRi ON jieYueJiLu (shuId, jieChuRiQi)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS jieYueJiLu_duZheRi ON jieYueJiLu (duZheId, jieChuRiQi)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS jieYueJiLu_guiHuanRi ON jieYueJiLu"
-                   " (guiHuanRiQi, yingHuanRiQi, duZheId, guiHuan, shuYiShanChu, guanBiFangShi)"
-                   " WHERE guiHuan <> 0 AND shuYiShanChu = 0 AND guanBiFangShi IS NULL")};
+                   " (guiHuanRiQi, yingHuanRiQi, duZheId, guiHuan, shuYiShanChu, guanBiFangShi)")};
 
 // A table of the current version: its name as the catalogue lists it, what creates it.
 struct Biao {

@@ -21,8 +21,8 @@ qint64 shu(const QString& s)
     return s.toLongLong();
 }
 
-// Taken back: closed, neither by the book's deletion nor as lost. The same terms as the index on
-// the day of return, which holds these records only.
+// Taken back: closed, neither by the book's deletion nor as lost; read from the index on the day
+// of return, which holds these columns (guiHuan <> 0 leaves the index of the open loans aside).
 const QString GUI_HUAN = QStringLiteral("j.guiHuan <> 0 AND j.shuYiShanChu = 0 AND j.guanBiFangShi IS NULL");
 
 // SQLite, which keeps no statistics of a file, would take the index of the lending day for the
