@@ -42,7 +42,8 @@ const QVector<Biao>& biaoJi()
 }
 
 // Tables with an id counter: the one of users is seen by the user.
-const QStringList JI_SHU_BIAO{QStringLiteral("users"), QStringLiteral("duZhe"), QStringLiteral("jieYueJiLu")};
+const QStringList JI_SHU_BIAO{QStringLiteral("users"), QStringLiteral("duZhe"), QStringLiteral("jieYueJiLu"),
+                               QStringLiteral("panDian"), QStringLiteral("panDianSaoMa")};
 
 JieGuo shiBai(const QString& cuoWu)
 {
@@ -69,7 +70,7 @@ QString tiaoJian(const Biao& b)
 QString xuanZe(const Biao& b, const QStringList& lie)
 {
     return QStringLiteral("SELECT ") + lie.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + b.ming + tiaoJian(b)
-           + (b.lie.first() == QLatin1String("id") ? QStringLiteral(" ORDER BY id") : QStringLiteral(" ORDER BY ming"));
+           + QStringLiteral(" ORDER BY ") + b.lie.first();
 }
 
 QString xuanZe(const Biao& b)

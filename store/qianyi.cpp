@@ -80,6 +80,53 @@ const QString SUO_YIN_JIE_YUE_RENG_3 = QStringLiteral(
 // this the look read every book, and one add took 0.4 s at a million books.
 const QString SUO_YIN_SHU_MING_3 = QStringLiteral("CREATE INDEX IF NOT EXISTS shuJi_shuMing ON shuJi (shuMing)");
 
+// Step 4: the holdings of a book (call number, shelf, acquisition, a lost/damaged/withdrawn
+// state), how a loan was closed, and stocktakes with their scans.
+const QString SHU_JI_KUO_ZHAN_4 = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS shuJiKuoZhan (shuJiId INTEGER PRIMARY KEY, suoShuHao TEXT, weiZhi TEXT,"
+    " ruCang TEXT, kuCunZhuangTai TEXT, kuCunRiQi TEXT, kuCunBeiZhu TEXT)");
+const QString SHU_JI_KUO_ZHAN_4_PG = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS shuJiKuoZhan (shuJiId BIGINT PRIMARY KEY, suoShuHao TEXT COLLATE \"C\","
+    " weiZhi TEXT COLLATE \"C\", ruCang TEXT COLLATE \"C\", kuCunZhuangTai TEXT COLLATE \"C\","
+    " kuCunRiQi TEXT COLLATE \"C\", kuCunBeiZhu TEXT COLLATE \"C\")");
+const QStringList SHU_JI_KUO_ZHAN_SUO_YIN_4{
+    QStringLiteral("CREATE INDEX IF NOT EXISTS shuJiKuoZhan_weiZhi ON shuJiKuoZhan (weiZhi)"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS shuJiKuoZhan_suoShuHao ON shuJiKuoZhan (suoShuHao)"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS shuJiKuoZhan_zhuangTai ON shuJiKuoZhan (kuCunZhuangTai)")};
+const QString PAN_DIAN_4 = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS panDian (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " fanWeiLeiXing TEXT NOT NULL DEFAULT '', fanWei TEXT NOT NULL DEFAULT '', kaiShiShiJian TEXT,"
+    " kaiShiRen TEXT, jieShuShiJian TEXT)");
+const QString PAN_DIAN_4_PG = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS panDian (id BIGSERIAL PRIMARY KEY,"
+    " fanWeiLeiXing TEXT COLLATE \"C\" NOT NULL DEFAULT '', fanWei TEXT COLLATE \"C\" NOT NULL DEFAULT '',"
+    " kaiShiShiJian TEXT COLLATE \"C\", kaiShiRen TEXT COLLATE \"C\", jieShuShiJian TEXT COLLATE \"C\")");
+const QString PAN_DIAN_SAO_MA_4 = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS panDianSaoMa (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " panDianId INTEGER NOT NULL, ma TEXT NOT NULL, shuJiId INTEGER, shiJian TEXT, saoMaRen TEXT, biaoJi TEXT)");
+const QString PAN_DIAN_SAO_MA_4_PG = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS panDianSaoMa (id BIGSERIAL PRIMARY KEY,"
+    " panDianId BIGINT NOT NULL, ma TEXT COLLATE \"C\" NOT NULL, shuJiId BIGINT, shiJian TEXT COLLATE \"C\","
+    " saoMaRen TEXT COLLATE \"C\", biaoJi TEXT COLLATE \"C\")");
+const QStringList PAN_DIAN_SAO_MA_SUO_YIN_4{
+    QStringLiteral("CREATE INDEX IF NOT EXISTS panDianSaoMa_shu ON panDianSaoMa (panDianId, shuJiId)"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS panDianSaoMa_xu ON panDianSaoMa (panDianId, id)")};
+// The loan records as step 4 leaves them, for a database that gets them whole.
+const QString JIE_YUE_JI_LU_4 = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS jieYueJiLu (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " shuId INTEGER NOT NULL, shuMing TEXT, ISBN TEXT, jieYueRen TEXT, jieChuRiQi TEXT,"
+    " yingHuanRiQi TEXT, guiHuan INTEGER NOT NULL DEFAULT 0, guiHuanRiQi TEXT,"
+    " shuYiShanChu INTEGER NOT NULL DEFAULT 0, duZheId INTEGER, xuJieCiShu INTEGER NOT NULL DEFAULT 0,"
+    " chaoXianQueRen TEXT, guanBiFangShi TEXT)");
+const QString JIE_YUE_JI_LU_4_PG = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS jieYueJiLu (id BIGSERIAL PRIMARY KEY,"
+    " shuId BIGINT NOT NULL, shuMing TEXT COLLATE \"C\", ISBN TEXT COLLATE \"C\","
+    " jieYueRen TEXT COLLATE \"C\", jieChuRiQi TEXT COLLATE \"C\","
+    " yingHuanRiQi TEXT COLLATE \"C\", guiHuan INTEGER NOT NULL DEFAULT 0,"
+    " guiHuanRiQi TEXT COLLATE \"C\", shuYiShanChu INTEGER NOT NULL DEFAULT 0, duZheId BIGINT,"
+    " xuJieCiShu INTEGER NOT NULL DEFAULT 0, chaoXianQueRen TEXT COLLATE \"C\","
+    " guanBiFangShi TEXT COLLATE \"C\")");
+
 // A table of the current version: its name as the catalogue lists it, what creates it.
 struct Biao {
     QString ming;
@@ -91,12 +138,17 @@ const QVector<Biao>& biaoJi()
 {
     static const QVector<Biao> b{
         {QStringLiteral("jieyuejilu"),
-         {JIE_YUE_JI_LU_2, SUO_YIN_SHU_1, SUO_YIN_YING_HUAN_1, SUO_YIN_DU_ZHE_2},
-         {JIE_YUE_JI_LU_2_PG, SUO_YIN_SHU_1, SUO_YIN_YING_HUAN_1, SUO_YIN_DU_ZHE_2}},
+         {JIE_YUE_JI_LU_4, SUO_YIN_SHU_1, SUO_YIN_YING_HUAN_1, SUO_YIN_DU_ZHE_2},
+         {JIE_YUE_JI_LU_4_PG, SUO_YIN_SHU_1, SUO_YIN_YING_HUAN_1, SUO_YIN_DU_ZHE_2}},
         {QStringLiteral("duzhe"), QStringList{DU_ZHE_2} + DU_ZHE_SUO_YIN_2,
          QStringList{DU_ZHE_2_PG} + DU_ZHE_SUO_YIN_2},
         {QStringLiteral("shezhi"), {SHE_ZHI_1}, {SHE_ZHI_1_PG}},
         {QStringLiteral("anquanfuben"), {}, {AN_QUAN_FU_BEN_1_PG}},
+        {QStringLiteral("shujikuozhan"), QStringList{SHU_JI_KUO_ZHAN_4} + SHU_JI_KUO_ZHAN_SUO_YIN_4,
+         QStringList{SHU_JI_KUO_ZHAN_4_PG} + SHU_JI_KUO_ZHAN_SUO_YIN_4},
+        {QStringLiteral("pandian"), {PAN_DIAN_4}, {PAN_DIAN_4_PG}},
+        {QStringLiteral("pandiansaoma"), QStringList{PAN_DIAN_SAO_MA_4} + PAN_DIAN_SAO_MA_SUO_YIN_4,
+         QStringList{PAN_DIAN_SAO_MA_4_PG} + PAN_DIAN_SAO_MA_SUO_YIN_4},
     };
     return b;
 }
@@ -204,6 +256,23 @@ QVector<YuJu> buZhou3(bool fuWuQi)
              {}},
             jieYueReng,
             shuMing};
+}
+
+// Step 4: the holdings of books, stocktakes and their scans in tables of their own, and how a
+// loan record was closed (NULL: returned, or open). A version-3 database that lost its loan
+// records gets them first, as step 2 left them.
+QVector<YuJu> buZhou4(bool fuWuQi)
+{
+    QVector<YuJu> r =
+        fuWuQi ? wuBangDing({JIE_YUE_JI_LU_2_PG, SUO_YIN_SHU_1, SUO_YIN_YING_HUAN_1, SUO_YIN_DU_ZHE_2,
+                             QStringLiteral("ALTER TABLE jieYueJiLu ADD COLUMN IF NOT EXISTS guanBiFangShi TEXT"
+                                            " COLLATE \"C\""),
+                             SHU_JI_KUO_ZHAN_4_PG, PAN_DIAN_4_PG, PAN_DIAN_SAO_MA_4_PG})
+               : wuBangDing({JIE_YUE_JI_LU_2, SUO_YIN_SHU_1, SUO_YIN_YING_HUAN_1, SUO_YIN_DU_ZHE_2,
+                             QStringLiteral("ALTER TABLE jieYueJiLu ADD COLUMN guanBiFangShi TEXT"), SHU_JI_KUO_ZHAN_4,
+                             PAN_DIAN_4, PAN_DIAN_SAO_MA_4});
+    r += wuBangDing(SHU_JI_KUO_ZHAN_SUO_YIN_4 + PAN_DIAN_SAO_MA_SUO_YIN_4);
+    return r;
 }
 
 // ---- running them ----
@@ -402,6 +471,7 @@ const QVector<BuZhou>& buZhou()
         {1, buZhou1},
         {2, buZhou2},
         {3, buZhou3},
+        {4, buZhou4},
     };
     return b;
 }
@@ -593,6 +663,9 @@ KaiJieGuo shengJi(QSqlDatabase& db, const std::function<QString()>& xieQian)
             // A new database gets every step with its first tables, so a kill leaves nothing or all.
             dao = xin && banBen == 0 ? BAN_BEN : banBen + 1;
             yuJu += buZhouYuJu(banBen, dao, fuWuQi);
+            // A step that made the loan records anew: lent books get theirs back.
+            if (!xin && que.contains(QStringLiteral("jieyuejilu")))
+                yuJu += jieyue::duiQi(fuWuQi);
         } else if (!que.isEmpty()) {
             // Damage at the current version: the missing tables as it has them, and loan
             // records again for lent books that lost theirs.

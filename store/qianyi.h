@@ -16,7 +16,7 @@ namespace qianyi {
 using store::YuJu;
 
 // The schema this program reads and writes. A later step raises it.
-constexpr int BAN_BEN = 3;
+constexpr int BAN_BEN = 4;
 // The row of sheZhi that holds a server's version (never copied to or from a file).
 inline const QString BAN_BEN_MING = QStringLiteral("moShiBanBen");
 

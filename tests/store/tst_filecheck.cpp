@@ -51,7 +51,8 @@ QStringList chengXuJieYueBiao()
 {
     QStringList r;
     for (const store::YuJu& y : qianyi::buZhouBiao(false))
-        r << y.sql;
+        if (!y.sql.contains(QLatin1String("shuJiKuoZhan")) && !y.sql.contains(QLatin1String("panDian")))
+            r << y.sql;
     return r;
 }
 
@@ -100,7 +101,7 @@ void tst_filecheck::everyTableIsChecked_data()
           "CREATE VIEW jieChu AS SELECT * FROM jieYueJiLu WHERE guiHuan = 0", sheZhi, banBen});
     // A file of the first version knows no readers: the steps bring them when it goes live.
     hang("loan records of the first version without readers",
-         {QString(jiLu).replace(", duZheId INTEGER, xuJieCiShu INTEGER NOT NULL DEFAULT 0, chaoXianQueRen TEXT", ""),
+         {QString(jiLu).replace(", duZheId INTEGER, xuJieCiShu INTEGER NOT NULL DEFAULT 0, chaoXianQueRen TEXT, guanBiFangShi TEXT", ""),
           sheZhi, "PRAGMA user_version = 1"});
     hang("loan records of the current version without their reader",
          {QString(jiLu).replace(" duZheId INTEGER,", ""), banBen}, "no column jieYueJiLu.duZheId");

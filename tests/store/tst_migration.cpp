@@ -152,6 +152,16 @@ void zengShu(store::Id id, const QString& shuMing)
     QVERIFY2(jg.wan(), qPrintable(jg.cuoWu));
 }
 
+// What takes a database of this version back to version 3, its rows kept; `jieYue` false
+// drops the loan records too.
+QStringList zuiBan3(bool jieYue = true)
+{
+    return {QStringLiteral("DROP TABLE shuJiKuoZhan"), QStringLiteral("DROP TABLE panDianSaoMa"),
+            QStringLiteral("DROP TABLE panDian"),
+            jieYue ? QStringLiteral("ALTER TABLE jieYueJiLu DROP COLUMN guanBiFangShi")
+                   : QStringLiteral("DROP TABLE jieYueJiLu")};
+}
+
 // ---- databases as earlier programs left them: no version anywhere ----
 
 QStringList jiuJiChu()
@@ -363,6 +373,8 @@ private slots:
     void initTestCase();
     void olderDatabaseIsBroughtUpOnce_data();
     void olderDatabaseIsBroughtUpOnce();
+    void holdingsComeWithTheirStep_data();
+    void holdingsComeWithTheirStep();
     void newerDatabaseIsRefusedUnchanged_data();
     void newerDatabaseIsRefusedUnchanged();
     void searchIndexesComeWithTheirStep();
@@ -417,10 +429,13 @@ void tst_migration::olderDatabaseIsBroughtUpOnce()
     QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu));
     QVERIFY(!k.jg.xinJian);
     QCOMPARE(banBen(), QString::number(qianyi::BAN_BEN));
-    QStringList chengXu{"duzhe", "jieyuejilu", "shezhi", "shuji", "users"};
+    QStringList chengXu{"duzhe", "jieyuejilu", "pandian", "pandiansaoma", "shezhi", "shuji", "shujikuozhan", "users"};
     if (pg())
         chengXu.prepend(QStringLiteral("anquanfuben"));
     QCOMPARE(biao(), chengXu);
+    // Every record is open or returned: none closed as lost.
+    QCOMPARE(zhuDu(QStringLiteral("SELECT count(*) FROM jieYueJiLu WHERE guanBiFangShi IS NULL")),
+             QStringList{QString::number(jiLuHou.size())});
     // The rows stay; the records follow the books; the accounts still log in.
     QStringList yongHu;
     for (const store::Hang& h : yonghu::suoYou().hang)
@@ -439,6 +454,60 @@ void tst_migration::olderDatabaseIsBroughtUpOnce()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(jiLu(), jiLuHou);
+}
+
+void tst_migration::holdingsComeWithTheirStep_data()
+{
+    QTest::addColumn<bool>("jieYue");  // the version-3 database still has its loan records
+    QTest::newRow("version 3") << true;
+    QTest::newRow("version 3 without its loan records") << false;
+}
+
+// A database of version 3 gets the holdings, the stocktakes and how a loan was closed; its
+// books, loans and readers stay as they were.
+void tst_migration::holdingsComeWithTheirStep()
+{
+    QFETCH(bool, jieYue);
+    KuJia k;
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu + k.zhunBeiCuoWu));
+    zengShu(1, QStringLiteral("一"));
+    zengShu(2, QStringLiteral("二"));
+    zengShu(3, QStringLiteral("三"));
+    QVERIFY(jiehuan::jieChu(1, QStringLiteral("张三"), D0).wan());
+    QVERIFY(jiehuan::jieChu(2, QStringLiteral("李四"), D0).wan());
+    QVERIFY(jiehuan::huanHui(2, D0.addDays(40)).wan());
+    const QStringList jiLuQian = jiLu();
+    QCOMPARE(jiLuQian, QStringList({"1|张三|0|2026-03-10", "2|李四|1|2026-03-10"}));
+    store::lianJie().close();
+    // As version 3 left it.
+    QCOMPARE(zhuXie(zuiBan3(jieYue)), QString());
+    QCOMPARE(sheBanBen(3), QString());
+
+    k.kai();
+    QVERIFY2(k.jg.wan(), qPrintable(k.jg.cuoWu));
+    QCOMPARE(banBen(), QString::number(qianyi::BAN_BEN));
+    for (const QString& b : QStringList{"shujikuozhan", "pandian", "pandiansaoma"})
+        QVERIFY2(biao().contains(b), qPrintable(b));
+    // Lent books without their records get them again, from the books.
+    QCOMPARE(jiLu(), jieYue ? jiLuQian : QStringList{"1|张三|0|"});
+    QCOMPARE(zhuDu(QStringLiteral("SELECT shuId, COALESCE(guanBiFangShi, '-') FROM jieYueJiLu ORDER BY id")),
+             jieYue ? QStringList({"1|-", "2|-"}) : QStringList{QStringLiteral("1|-")});
+    QStringList shu;
+    for (const store::Hang& h : store::duHang(shuji::suoYouYuJu(), 11).hang)
+        shu << h.at(0) + QLatin1Char('|') + h.at(8) + QLatin1Char('|') + h.at(9);
+    QCOMPARE(shu, QStringList({"1|已借|张三", "2|未借|", "3|未借|"}));
+    // The new tables take rows as the program writes them.
+    QCOMPARE(zhuXie({QStringLiteral("INSERT INTO shuJiKuoZhan (shuJiId, suoShuHao, weiZhi, kuCunZhuangTai)"
+                                    " VALUES (3, 'I247.5/12', 'A1', '遗失')"),
+                     QStringLiteral("INSERT INTO panDian (kaiShiRen) VALUES ('admin')"),
+                     QStringLiteral("INSERT INTO panDianSaoMa (panDianId, ma, shuJiId) VALUES (1, '3', 3)"),
+                     QStringLiteral("UPDATE jieYueJiLu SET guanBiFangShi = '遗失' WHERE shuId = 1")}),
+             QString());
+    QCOMPARE(zhuDu(QStringLiteral("SELECT p.fanWeiLeiXing, p.fanWei, s.ma, k.suoShuHao FROM panDian p"
+                                  " JOIN panDianSaoMa s ON s.panDianId = p.id JOIN shuJiKuoZhan k ON k.shuJiId = s.shuJiId")),
+             QStringList{QStringLiteral("||3|I247.5/12")});
+
+    naXiaCiBuBian(k);
 }
 
 void tst_migration::newerDatabaseIsRefusedUnchanged_data()
@@ -500,6 +569,7 @@ void tst_migration::searchIndexesComeWithTheirStep()
     const QStringList xinKu = pg() ? souSuoSuoYin() : QStringList();
     store::lianJie().close();
     // As version 2 left it.
+    QCOMPARE(zhuXie(zuiBan3()), QString());
     if (pg())
         QCOMPARE(zhuXie({QStringLiteral("DROP EXTENSION pg_trgm CASCADE")}), QString());
     QCOMPARE(sheBanBen(2), QString());
@@ -544,7 +614,8 @@ void tst_migration::searchIndexesAreLeftOutWithoutTheExtension()
         QStringLiteral("GRANT USAGE, CREATE ON SCHEMA public TO %1").arg(zhu),
         QStringLiteral("DROP EXTENSION pg_trgm CASCADE"),
         QStringLiteral("UPDATE sheZhi SET zhi = '2' WHERE ming = 'moShiBanBen'")};
-    for (const QString& b : QStringList{"users", "shuJi", "jieYueJiLu", "sheZhi", "anQuanFuBen", "duZhe"})
+    for (const QString& b : QStringList{"users", "shuJi", "jieYueJiLu", "sheZhi", "anQuanFuBen", "duZhe",
+                                        "shuJiKuoZhan", "panDian", "panDianSaoMa"})
         yuJu << QStringLiteral("ALTER TABLE %1 OWNER TO %2").arg(b, zhu);
     QCOMPARE(pgZhiXing(yuJu), QString());
     huanYongHu(zhu);

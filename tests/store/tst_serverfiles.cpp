@@ -73,8 +73,10 @@ QStringList chengXuJieYueBiao()
     QStringList r;
     for (const store::YuJu& y : qianyi::buZhouBiao(false)) {
         const QString s = QString(y.sql).remove(
-            QStringLiteral(", duZheId INTEGER, xuJieCiShu INTEGER NOT NULL DEFAULT 0, chaoXianQueRen TEXT"));
-        if (!s.contains(QLatin1String("duZhe")))
+            QStringLiteral(", duZheId INTEGER, xuJieCiShu INTEGER NOT NULL DEFAULT 0, chaoXianQueRen TEXT,"
+                           " guanBiFangShi TEXT"));
+        if (!s.contains(QLatin1String("duZhe")) && !s.contains(QLatin1String("shuJiKuoZhan"))
+            && !s.contains(QLatin1String("panDian")))
             r << s;
     }
     return r;
@@ -248,7 +250,7 @@ void tst_serverfiles::copyMakesTheRecordsOpeningMakes_data()
             " (1, '一', 'I1', '已借', '张三'), (2, '二', 'I2', '已借', '李四'), (3, '三', 'I3', '未借', '')")};
     QTest::newRow("a file of a program that kept no records")
         << shu << QStringList{"1|1|一|I1|张三|||0||0", "2|2|二|I2|李四|||0||0"}
-        << QStringList{"users 2", "shuJi 3", "duZhe 0", "jieYueJiLu 2", "sheZhi 0"};
+        << QStringList{"users 2", "shuJi 3", "duZhe 0", "jieYueJiLu 2", "sheZhi 0", "shuJiKuoZhan 0", "panDian 0", "panDianSaoMa 0"};
     // Book 1 has its record, book 2 has none, book 3 was returned where no record was kept,
     // and book 1's borrower was renamed there.
     QTest::newRow("a lent book without its record")
@@ -260,7 +262,7 @@ void tst_serverfiles::copyMakesTheRecordsOpeningMakes_data()
                              << QStringLiteral("INSERT INTO sheZhi (ming, zhi) VALUES ('jieQi', '14')"))
         << QStringList{"1|1|一|I1|张三|2026-03-01|2026-03-31|0||0", "2|3|三|I3|王五|2026-03-02|2026-04-01|1||0",
                        "3|2|二|I2|李四|||0||0"}
-        << QStringList{"users 2", "shuJi 3", "duZhe 0", "jieYueJiLu 3", "sheZhi 1"};
+        << QStringList{"users 2", "shuJi 3", "duZhe 0", "jieYueJiLu 3", "sheZhi 1", "shuJiKuoZhan 0", "panDian 0", "panDianSaoMa 0"};
 }
 
 void tst_serverfiles::copyMakesTheRecordsOpeningMakes()
@@ -368,7 +370,7 @@ void tst_serverfiles::failedCopyLeavesTheServerAsItWas()
     QCOMPARE(wenJian(lu, wenJianXiu), QStringList());
     jg = store::fuZhiDaoFuWuQi(lu);
     QVERIFY2(jg.wan(), qPrintable(jg.cuoWu));
-    QCOMPARE(jg.shuLiang, QStringList({"users 1", "shuJi 150", "duZhe 0", "jieYueJiLu 50", "sheZhi 0"}));
+    QCOMPARE(jg.shuLiang, QStringList({"users 1", "shuJi 150", "duZhe 0", "jieYueJiLu 50", "sheZhi 0", "shuJiKuoZhan 0", "panDian 0", "panDianSaoMa 0"}));
     QCOMPARE(store::fuWuQiHeWenJianBuTong(lu), QString());
     QCOMPARE(fuWuQiHang(QStringLiteral("shuJi"), 11).at(119).section(QLatin1Char('|'), 2, 2), QStringLiteral("作者"));
 }
