@@ -21,6 +21,9 @@ qint64 shu(const QString& s)
     return s.toLongLong();
 }
 
+// The helpers below append the values they bind: one of them per statement of C++, so the values
+// follow the text's order (the operands of + are evaluated in no set order).
+
 // The loan records of the chosen class, as `j`, with their reader as `d` when they have one.
 // Without a class every record counts, also one lent to a name outside the register.
 QString jiLu(const TiaoJian& t, QVariantList* bangDing)
@@ -122,12 +125,13 @@ QuShiJieGuo quShi(const TiaoJian& t)
     QVariantList b;
     QString sql = QStringLiteral("SELECT 0, ") + tongIndex(QStringLiteral("j.jieChuRiQi"), f, &b)
                   + QStringLiteral(", count(*), 0");
-    sql += jiLu(t, &b) + QStringLiteral("WHERE ") + qiJianNei(t, &b) + QStringLiteral(" GROUP BY 2");
+    sql += jiLu(t, &b) + QStringLiteral("WHERE ");
+    sql += qiJianNei(t, &b) + QStringLiteral(" GROUP BY 2");
     sql += QStringLiteral(" UNION ALL SELECT 1, ") + tongIndex(QStringLiteral("j.guiHuanRiQi"), f, &b)
            + QStringLiteral(", count(*), COALESCE(SUM(CASE WHEN j.yingHuanRiQi IS NOT NULL AND"
                             " j.guiHuanRiQi > j.yingHuanRiQi THEN 1 ELSE 0 END), 0)");
-    sql += jiLu(t, &b) + QStringLiteral("WHERE j.guiHuan = 1 AND j.shuYiShanChu = 0 AND ")
-           + qiJianNei(t, &b, QStringLiteral("j.guiHuanRiQi")) + QStringLiteral(" GROUP BY 2");
+    sql += jiLu(t, &b) + QStringLiteral("WHERE j.guiHuan = 1 AND j.shuYiShanChu = 0 AND ");
+    sql += qiJianNei(t, &b, QStringLiteral("j.guiHuanRiQi")) + QStringLiteral(" GROUP BY 2");
     const store::HangJieGuo h = store::duHang({sql, b}, 4);
     static_cast<store::JieGuo&>(r) = h;
     if (!h.wan())
@@ -160,8 +164,8 @@ TiaoJieGuo reMenShu(const TiaoJian& t, int n)
     }
     QVariantList b{jieyue::YI_SHAN_CHU};
     QString sql = QStringLiteral("SELECT COALESCE(s.shuMing, MAX(j.shuMing) || ?), count(*)");
-    sql += jiLu(t, &b) + QStringLiteral("LEFT JOIN shuJi s ON s.id = j.shuId WHERE ") + qiJianNei(t, &b)
-           + QStringLiteral(" GROUP BY j.shuId, s.shuMing ORDER BY 2 DESC, 1 LIMIT ?");
+    sql += jiLu(t, &b) + QStringLiteral("LEFT JOIN shuJi s ON s.id = j.shuId WHERE ");
+    sql += qiJianNei(t, &b) + QStringLiteral(" GROUP BY j.shuId, s.shuMing ORDER BY 2 DESC, 1 LIMIT ?");
     b.append(n);
     return tiao({sql, b});
 }
@@ -176,7 +180,8 @@ WeiJieJieGuo congWeiJie(const TiaoJian& t, int n)
     // The count comes with the first rows, in the same read.
     QVariantList b;
     QString sql = QStringLiteral("SELECT s.shuMing, count(*) OVER () FROM shuJi s WHERE s.id NOT IN (SELECT j.shuId");
-    sql += jiLu(t, &b) + QStringLiteral("WHERE ") + qiJianNei(t, &b) + QStringLiteral(") ORDER BY s.shuMing LIMIT ?");
+    sql += jiLu(t, &b) + QStringLiteral("WHERE ");
+    sql += qiJianNei(t, &b) + QStringLiteral(") ORDER BY s.shuMing LIMIT ?");
     b.append(n);
     const store::HangJieGuo h = store::duHang({sql, b}, 2);
     static_cast<store::JieGuo&>(r) = h;
@@ -200,8 +205,8 @@ TiaoJieGuo meiDuZhe(const TiaoJian& t, int n, const QString& biaoQian)
     }
     QVariantList b;
     QString sql = QStringLiteral("SELECT ") + biaoQian + QStringLiteral(", count(*)");
-    sql += jiLu(t, &b) + QStringLiteral("WHERE ") + qiJianNei(t, &b)
-           + QStringLiteral(" AND (j.duZheId IS NOT NULL OR j.jieYueRen <> '')"
+    sql += jiLu(t, &b) + QStringLiteral("WHERE ");
+    sql += qiJianNei(t, &b) + QStringLiteral(" AND (j.duZheId IS NOT NULL OR j.jieYueRen <> '')"
                             " GROUP BY j.duZheId, CASE WHEN j.duZheId IS NULL THEN j.jieYueRen END"
                             " ORDER BY 2 DESC, 1, MIN(j.id) LIMIT ?");
     b.append(n);
@@ -229,7 +234,8 @@ TiaoJieGuo reMenBanJi(const TiaoJian& t)
     }
     QVariantList b;
     QString sql = QStringLiteral("SELECT COALESCE(d.banJi, ''), count(*)");
-    sql += jiLu(t, &b) + QStringLiteral("WHERE ") + qiJianNei(t, &b) + QStringLiteral(" GROUP BY 1 ORDER BY 2 DESC, 1");
+    sql += jiLu(t, &b) + QStringLiteral("WHERE ");
+    sql += qiJianNei(t, &b) + QStringLiteral(" GROUP BY 1 ORDER BY 2 DESC, 1");
     return tiao({sql, b});
 }
 
