@@ -8,6 +8,9 @@
 #include "jieyuejilugongnenglan.h"
 #include "mainwindow.h"
 #include "shujigongnenglan.h"
+#include "shuchumubiao.h"
+#include "tongjigongnenglan.h"
+#include "wenjianduihua.h"
 #include "yonghugongnenglanzuo.h"
 #include "zidongbeifen.h"
 
@@ -176,6 +179,31 @@ const QVector<GongNeng>& biao()
             g.souSuo = [](MainWindow& w) -> QWidget* {
                 auto* p = dangQian<duZheGongNengLan>(w);
                 return p ? p->qle_DuZhe_Cha_NeiRong.data() : nullptr;
+            };
+            tian(g);
+        }
+        {
+            GongNeng g;
+            g.zu = QStringLiteral("统计");
+            g.tiShi = g.lanBiaoTi = QStringLiteral("【统计】功能");
+            g.biaoGeBiaoTi = QStringLiteral("统计");
+            g.bangZhuJieMian = QStringLiteral("此界面为统计功能界面。");
+            g.bangZhu = &bangzhu::tongJi;
+            g.keBianJi = false;  // figures are looked at, never edited
+            g.jian = [](MainWindow& w, QGroupBox* box) -> QWidget* {
+                // Its files go where every other output of the program may go.
+                tongJiGongNengLan::ShuChu shuChu;
+                shuChu.duiHua = [](QWidget* fu, const QString& biaoTi, const QString& moRen, const QString& guoLv) {
+                    return beifen::baoCunDuiHua(fu, biaoTi, moRen, guoLv, {});
+                };
+                shuChu.keXie = [](QWidget* fu, const QString& xuanZe, const QString& mu) {
+                    if (!beifen::keYiXieRu(fu, xuanZe, mu))
+                        return false;
+                    beifen::zhunBeiXieRu(mu);
+                    return true;
+                };
+                w.qgb_GongNengMianBan = new tongJiGongNengLan(box, shuChu);
+                return w.qgb_GongNengMianBan;
             };
             tian(g);
         }
