@@ -219,7 +219,10 @@ void tongJiGongNengLan::xianShi(const tongjiye::Ye& ye)
     for (int i = 0; i < ye_.tuBiao.size(); ++i)
         if (ye_.tuBiao[i].jian == xuan)
             hang = i;
-    qlw_TongJi_TuBiao->setCurrentRow(hang);
+    {
+        const QSignalBlocker s(qlw_TongJi_TuBiao);
+        qlw_TongJi_TuBiao->setCurrentRow(hang);
+    }
     xuanTuBiao();
 }
 
