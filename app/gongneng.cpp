@@ -186,6 +186,7 @@ const QVector<GongNeng>& biao()
             GongNeng g;
             g.zu = QStringLiteral("统计");
             g.tiShi = g.lanBiaoTi = QStringLiteral("【统计】功能");
+            g.biaoTiLaShen = 80;  // a chart needs the bar's height more than the title does
             g.biaoGeBiaoTi = QStringLiteral("统计");
             g.bangZhuJieMian = QStringLiteral("此界面为统计功能界面。");
             g.bangZhu = &bangzhu::tongJi;

@@ -36,7 +36,9 @@ public:
 
     void tuBiao(const TuBiao& b)
     {
-        if (y_ + TU_GAO > gao_)
+        // A chart and its table on one page where they fit on one.
+        const int gao = TU_GAO + 4 + (b.shuoMing.isEmpty() ? 0 : HANG_GAO) + (int(b.hang.size()) + 1) * HANG_GAO;
+        if (y_ + TU_GAO > gao_ || (y_ > 0 && y_ + gao > gao_ && gao <= gao_))
             xinYe();
         huaTuBiao(p_, b, QRectF(0, y_, kuan_, TU_GAO));
         y_ += TU_GAO + 4;

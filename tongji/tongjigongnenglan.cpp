@@ -13,14 +13,18 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QEvent>
+#include <QGraphicsLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <QtCharts/QAbstractAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 
@@ -90,12 +94,15 @@ tongJiGongNengLan::tongJiGongNengLan(QWidget* parent, ShuChu shuChu) : QGroupBox
     qlw_TongJi_TuBiao = new QListWidget(this);
     qlw_TongJi_TuBiao->setToolTip(QStringLiteral("点击图表名称显示该图表，其数据列在上方表格中"));
     qlw_TongJi_TuBiao->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-    qlw_TongJi_TuBiao->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("借阅最多的读者（按班级）")) + 30);
+    // As wide as its longest name: the rest of the bar is the chart's.
+    const int kuan = fontMetrics().horizontalAdvance(QStringLiteral("借阅最多的读者（按班级）")) + 30;
+    qlw_TongJi_TuBiao->setMinimumWidth(kuan);
+    qlw_TongJi_TuBiao->setMaximumWidth(kuan);
     qcv_TongJi_TuBiao = new QChartView(this);
     qcv_TongJi_TuBiao->setRenderHint(QPainter::Antialiasing);
     qcv_TongJi_TuBiao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     qcv_TongJi_TuBiao->setMinimumHeight(110);
-    qcv_TongJi_TuBiao->setToolTip(QStringLiteral("点击图表，把它的数据列在上方表格中"));
+    qcv_TongJi_TuBiao->setToolTip(QStringLiteral("点击图表，把它的数据列在上方表格中；双击放大"));
     qcv_TongJi_TuBiao->viewport()->installEventFilter(this);
 
     auto* g = new QGridLayout(this);
@@ -242,6 +249,14 @@ void tongJiGongNengLan::xuanTuBiao()
     QChart* c = tongjiye::xinTuBiao(*b);
     if (!b->shuoMing.isEmpty())
         c->setToolTip(b->shuoMing);
+    // The bar is low: the chart takes all of its box, its legend beside it.
+    c->setMargins(QMargins(2, 0, 2, 0));
+    c->layout()->setContentsMargins(0, 0, 0, 0);
+    c->legend()->setAlignment(Qt::AlignRight);
+    // Ten places of a ranking share that height: smaller names stay whole.
+    if (b->lei == tongjiye::TuBiao::Lei::HengZhu)
+        for (QAbstractAxis* a : c->axes(Qt::Vertical))
+            a->setLabelsFont(tongjiye::ziTi(7));
     qcv_TongJi_TuBiao->setChart(c);
     delete jiu;  // the view lets go of the chart it showed
     lieChuBiao();
@@ -263,9 +278,31 @@ void tongJiGongNengLan::lieChuBiao()
 
 bool tongJiGongNengLan::eventFilter(QObject* o, QEvent* e)
 {
-    if (qcv_TongJi_TuBiao && o == qcv_TongJi_TuBiao->viewport() && e->type() == QEvent::MouseButtonPress)
-        lieChuBiao();
+    if (qcv_TongJi_TuBiao && o == qcv_TongJi_TuBiao->viewport()) {
+        if (e->type() == QEvent::MouseButtonPress)
+            lieChuBiao();
+        else if (e->type() == QEvent::MouseButtonDblClick)
+            fangDa();
+    }
     return QGroupBox::eventFilter(o, e);
+}
+
+void tongJiGongNengLan::fangDa()
+{
+    const tongjiye::TuBiao* b = dangQianTuBiao();
+    if (!b)
+        return;
+    // The bar is low for ten names of a ranking: the chart once more, as large as an export.
+    auto* d = new QDialog(this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setWindowTitle(b->biaoTi);
+    auto* v = new QChartView(tongjiye::xinTuBiao(*b), d);
+    v->setRenderHint(QPainter::Antialiasing);
+    auto* l = new QVBoxLayout(d);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(v);
+    d->resize(900, 560);
+    d->show();
 }
 
 void tongJiGongNengLan::qpb_TongJi_DaoChuTuBiao_onclick()
@@ -325,7 +362,7 @@ QString tongJi(bool)
         "春季学期为2月1日至8月31日。\n\n"
         "8.左边列出各个图表：借阅趋势、热门图书、从未借出的图书、借阅最多的读者、班级借阅排行、当前逾期、"
         "馆藏状态、馆藏位置和每年入藏。点击图表名称或图表，它的数据列在上方表格中，表格只能查看。"
-        "普通用户看不到读者姓名，只看到班级。\n\n"
+        "双击图表可放大查看。普通用户看不到读者姓名，只看到班级。\n\n"
         "9.导出图表把显示的图表保存为PNG或SVG图片；导出报告把全部图表和表格保存为一个PDF文件，"
         "含期间、班级和生成时间。表格可以在备份功能中用导出表格保存为xlsx文件。\n\n");
 }

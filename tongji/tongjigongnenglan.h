@@ -74,6 +74,8 @@ private:
     void xianShi(const tongjiye::Ye& ye);
     // The chosen chart's table into the central table.
     void lieChuBiao();
+    // The chosen chart in a window of its own.
+    void fangDa();
     const tongjiye::TuBiao* dangQianTuBiao() const;
 
     ShuChu shuChu_;

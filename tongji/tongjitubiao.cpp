@@ -86,11 +86,15 @@ QChart* xinTuBiao(const TuBiao& b)
     if (b.lei == TuBiao::Lei::Bing) {
         auto* s = new QPieSeries;
         const XiLie x = b.xiLie.value(0);
+        qint64 he = 0;
+        for (qint64 v : x.zhi)
+            he += v;
         for (int i = 0; i < b.fenLei.size(); ++i) {
             const qint64 v = x.zhi.value(i);
             QPieSlice* p = s->append(QStringLiteral("%1 %2").arg(b.fenLei[i]).arg(v), double(v));
             p->setLabelFont(ziTi(9));
-            p->setLabelVisible(v > 0);
+            // Labels of thin slices would lie on each other; the legend names every slice.
+            p->setLabelVisible(v > 0 && v * 20 >= he);
         }
         s->setPieSize(0.6);
         c->addSeries(s);
