@@ -13,7 +13,8 @@ struct RenWu::Xian {
     std::function<void()> wan;
 };
 
-RenWu::RenWu(QObject* fu) : QObject(fu) {}
+RenWu::RenWu(QObject* fu) : QObject(fu)
+{}
 
 RenWu::~RenWu()
 {

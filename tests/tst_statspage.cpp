@@ -2,9 +2,9 @@
 // each chart drawn with its labels and its table in the central table, what a normal user's
 // page holds, and its outputs (a chart as PNG or SVG, the PDF report, the tables to xlsx).
 #include "biaoge.h"
+#include "books.h"
 #include "ceshi.h"
 #include "circulation.h"
-#include "books.h"
 #include "duzhe.h"
 #include "loans.h"
 #include "mainwindow.h"
@@ -435,9 +435,9 @@ void tst_statspage::theReportIsOnePdf()
     QVERIFY(ye.hasMatch());
     QVERIFY(ye.captured(1).toInt() >= 1);
     const QString wen = yunXing(QStringLiteral("pdftotext"), {lu, QStringLiteral("-")});
-    for (const QString& t : {QStringLiteral("墨舟 借阅统计"), QStringLiteral("2026-09-01 至 2027-01-31"),
-                             QStringLiteral("热门图书"), QStringLiteral("1. 红楼梦"), QStringLiteral("三国演义"),
-                             QStringLiteral("馆藏状态")})
+    for (const QString& t :
+         {QStringLiteral("墨舟 借阅统计"), QStringLiteral("2026-09-01 至 2027-01-31"), QStringLiteral("热门图书"),
+          QStringLiteral("1. 红楼梦"), QStringLiteral("三国演义"), QStringLiteral("馆藏状态")})
         QVERIFY2(wen.contains(t), qPrintable(t + QStringLiteral(" not in:\n") + wen));
 }
 
@@ -445,7 +445,8 @@ void tst_statspage::aChartAsPngOrSvg_data()
 {
     QTest::addColumn<QString>("ming");  // as the dialog returns it
     QTest::addColumn<QString>("lu");    // the file written
-    QTest::newRow("png by default") << "图" << "图.png";
+    QTest::newRow("png by default") << "图"
+                                    << "图.png";
     QTest::newRow("svg") << "图.svg"
                          << "图.svg";
 }

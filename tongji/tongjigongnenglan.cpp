@@ -206,13 +206,13 @@ void tongJiGongNengLan::jiSuan()
 void tongJiGongNengLan::xianShi(const tongjiye::Ye& ye)
 {
     if (!ye.jieGuo.wan()) {
-        qlb_TongJi_ZhuangTai->setText(QStringLiteral("<span style='color:red'>统计失败：%1</span>")
-                                          .arg(ye.jieGuo.cuoWu.toHtmlEscaped()));
+        qlb_TongJi_ZhuangTai->setText(
+            QStringLiteral("<span style='color:red'>统计失败：%1</span>").arg(ye.jieGuo.cuoWu.toHtmlEscaped()));
         return;
     }
     ye_ = ye;
-    qlb_TongJi_ZhuangTai->setText(QStringLiteral("%1\n%2").arg(tongjiye::qiJianWenZi(ye.tiaoJian),
-                                                               tongjiye::banJiWenZi(ye.tiaoJian)));
+    qlb_TongJi_ZhuangTai->setText(
+        QStringLiteral("%1\n%2").arg(tongjiye::qiJianWenZi(ye.tiaoJian), tongjiye::banJiWenZi(ye.tiaoJian)));
     const QString xuan = xuanDing_;
     {
         const QSignalBlocker s(qlw_TongJi_TuBiao);
@@ -313,12 +313,14 @@ void tongJiGongNengLan::qpb_TongJi_DaoChuTuBiao_onclick()
         return;
     }
     const tongjiye::TuBiao tu = *b;  // the page may change while the dialog is open
-    const QString xuanZe = shuChu_.duiHua(this, QStringLiteral("导出图表"), moRenMing(tu.biaoTi, QStringLiteral(".png")),
-                                          QStringLiteral("PNG图片 (*.png);;SVG图片 (*.svg)"));
+    const QString xuanZe =
+        shuChu_.duiHua(this, QStringLiteral("导出图表"), moRenMing(tu.biaoTi, QStringLiteral(".png")),
+                       QStringLiteral("PNG图片 (*.png);;SVG图片 (*.svg)"));
     if (xuanZe.isEmpty())
         return;
     QString mu = xuanZe;
-    if (!mu.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) && !mu.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+    if (!mu.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)
+        && !mu.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
         mu += QStringLiteral(".png");
     if (!shuChu_.keXie(this, xuanZe, mu))
         return;
@@ -336,8 +338,9 @@ void tongJiGongNengLan::qpb_TongJi_DaoChuBaoGao_onclick()
         return;
     }
     const tongjiye::Ye ye = ye_;
-    const QString xuanZe = shuChu_.duiHua(this, QStringLiteral("导出报告"), moRenMing(QStringLiteral("借阅统计"), QStringLiteral(".pdf")),
-                                          QStringLiteral("PDF文件 (*.pdf)"));
+    const QString xuanZe =
+        shuChu_.duiHua(this, QStringLiteral("导出报告"), moRenMing(QStringLiteral("借阅统计"), QStringLiteral(".pdf")),
+                       QStringLiteral("PDF文件 (*.pdf)"));
     if (xuanZe.isEmpty())
         return;
     QString mu = xuanZe;

@@ -42,8 +42,8 @@ TuBiao paiHang(const QString& jian, const QString& biaoTi, const QString& mingLi
 }
 
 // Labels and counts as they come, one row each.
-TuBiao fenBu(const QString& jian, const QString& biaoTi, TuBiao::Lei lei, const QString& mingLie,
-             const QString& shuLie, const QVector<tongji::Tiao>& tiao, const QString& wu)
+TuBiao fenBu(const QString& jian, const QString& biaoTi, TuBiao::Lei lei, const QString& mingLie, const QString& shuLie,
+             const QVector<tongji::Tiao>& tiao, const QString& wu)
 {
     TuBiao b;
     b.jian = jian;
@@ -130,11 +130,10 @@ const TuBiao* Ye::zhao(const QString& jian) const
 
 const QStringList& tuBiaoJian()
 {
-    static const QStringList jian = {
-        QStringLiteral("qushi"),     QStringLiteral("remenshu"), QStringLiteral("weijie"),
-        QStringLiteral("duzhe"),     QStringLiteral("banji"),    QStringLiteral("yuqi"),
-        QStringLiteral("yuqibanji"), QStringLiteral("zhuangtai"), QStringLiteral("weizhi"),
-        QStringLiteral("rucang")};
+    static const QStringList jian = {QStringLiteral("qushi"),     QStringLiteral("remenshu"),  QStringLiteral("weijie"),
+                                     QStringLiteral("duzhe"),     QStringLiteral("banji"),     QStringLiteral("yuqi"),
+                                     QStringLiteral("yuqibanji"), QStringLiteral("zhuangtai"), QStringLiteral("weizhi"),
+                                     QStringLiteral("rucang")};
     return jian;
 }
 
@@ -177,8 +176,8 @@ Ye jiSuan(const tongji::TiaoJian& t, bool guanLiYuan, const QDate& jinTian, hout
         b.xiLie = {{QStringLiteral("借出"), qs.quShi.jieChu},
                    {QStringLiteral("归还"), qs.quShi.guiHuan},
                    {QStringLiteral("逾期归还"), qs.quShi.yuQiGuiHuan}};
-        b.biaoTou = QStringList{qs.quShi.anZhou ? QStringLiteral("周（起始日）") : QStringLiteral("月份"), QStringLiteral("借出"),
-                     QStringLiteral("归还"), QStringLiteral("逾期归还")};
+        b.biaoTou = QStringList{qs.quShi.anZhou ? QStringLiteral("周（起始日）") : QStringLiteral("月份"),
+                                QStringLiteral("借出"), QStringLiteral("归还"), QStringLiteral("逾期归还")};
         qint64 he[3] = {0, 0, 0};
         for (int i = 0; i < b.fenLei.size(); ++i) {
             const qint64 v[3] = {qs.quShi.jieChu.value(i), qs.quShi.guiHuan.value(i), qs.quShi.yuQiGuiHuan.value(i)};
@@ -250,7 +249,8 @@ Ye jiSuan(const tongji::TiaoJian& t, bool guanLiYuan, const QDate& jinTian, hout
         b.lei = TuBiao::Lei::Zhu;
         b.fenLei = QStringList{QStringLiteral("1–7天"), QStringLiteral("8–30天"), QStringLiteral("30天以上")};
         b.xiLie = {{QStringLiteral("逾期本数"), {yq.duan[0], yq.duan[1], yq.duan[2]}}};
-        b.shuoMing = QStringLiteral("借出未还%1本，其中逾期%2本，占%3").arg(yq.kaiQi).arg(yq.yuQi).arg(baiFenBi(yq.bi()));
+        b.shuoMing =
+            QStringLiteral("借出未还%1本，其中逾期%2本，占%3").arg(yq.kaiQi).arg(yq.yuQi).arg(baiFenBi(yq.bi()));
         b.biaoTou = QStringList{QStringLiteral("项目"), QStringLiteral("数量")};
         b.hang = {{QStringLiteral("借出未还"), QString::number(yq.kaiQi)},
                   {QStringLiteral("逾期"), QString::number(yq.yuQi)},
@@ -279,8 +279,8 @@ Ye jiSuan(const tongji::TiaoJian& t, bool guanLiYuan, const QDate& jinTian, hout
     const tongji::TiaoJieGuo rc = tongji::anRuCangNian();
     if (!bu(rc))
         return ye;
-    ye.tuBiao << fenBu(QStringLiteral("rucang"), QStringLiteral("每年入藏"), TuBiao::Lei::Zhu,
-                       QStringLiteral("年份"), QStringLiteral("册数"), rc.tiao, QStringLiteral("（未记录）"));
+    ye.tuBiao << fenBu(QStringLiteral("rucang"), QStringLiteral("每年入藏"), TuBiao::Lei::Zhu, QStringLiteral("年份"),
+                       QStringLiteral("册数"), rc.tiao, QStringLiteral("（未记录）"));
     if (jd)
         jd->sheYiWan(ye.tuBiao.size());
     return ye;

@@ -41,9 +41,9 @@ struct TuBiao {
     QString biaoTi;                         // "借阅趋势" ...
     QString shuoMing;                       // a line under the title; may be empty
     Lei lei = Lei::Zhu;
-    QStringList fenLei;       // the categories (slices of a pie), in the order shown
-    QVector<XiLie> xiLie;     // one series for a pie
-    QStringList biaoTou;      // its table
+    QStringList fenLei;    // the categories (slices of a pie), in the order shown
+    QVector<XiLie> xiLie;  // one series for a pie
+    QStringList biaoTou;   // its table
     QVector<QStringList> hang;
 };
 
