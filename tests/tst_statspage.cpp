@@ -258,6 +258,7 @@ private slots:
     void aChartAsPngOrSvg_data();
     void aChartAsPngOrSvg();
     void aTableToXlsxThroughTheTableExport();
+    void aPanelNotShownComputesNothing();
 };
 
 void tst_statspage::eachChartDrawsItsLabelsAndListsItsTable_data()
@@ -497,6 +498,28 @@ void tst_statspage::aTableToXlsxThroughTheTableExport()
         yunXing(QStringLiteral("unzip"), {QStringLiteral("-p"), daAnLu, QStringLiteral("xl/worksheets/sheet1.xml")});
     for (const QString& t : {QStringLiteral("书名"), QStringLiteral("借出次数"), QStringLiteral("红楼梦")})
         QVERIFY2(biao.contains(t), qPrintable(t));
+}
+
+// The window builds every panel at start only to measure it: such a panel must not query, nor
+// fill the central table later while another function is in use.
+void tst_statspage::aPanelNotShownComputesNothing()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    auto w = xinChuangKou();
+    dangQianLeiXing = LEI_XING_ADMIN;
+    tongJiGongNengLan p(nullptr, {});
+    QVERIFY(!p.mang());
+    p.qcb_TongJi_QiJian->setCurrentIndex(p.qcb_TongJi_QiJian->findText(QStringLiteral("本年")));
+    QVERIFY(!p.mang());
+    QCOMPARE(liebiao::zhongLei(), liebiao::ZhongLei::Wu);
+    // Once in view it computes, with the period chosen meanwhile.
+    p.show();
+    QVERIFY(p.mang());
+    QVERIFY(p.dengDai());
+    QVERIFY(!p.ye().tuBiao.isEmpty());
+    QCOMPARE(p.ye().tiaoJian.cong, QDate(shizhong::jinTian().year(), 1, 1));
+    dangQianLeiXing.clear();
 }
 
 QTEST_MAIN(tst_statspage)

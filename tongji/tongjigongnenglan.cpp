@@ -181,8 +181,19 @@ void tongJiGongNengLan::qiJianGaiBian()
     jiSuan();
 }
 
+void tongJiGongNengLan::showEvent(QShowEvent* e)
+{
+    QGroupBox::showEvent(e);
+    if (kaiShi_)
+        return;
+    kaiShi_ = true;
+    jiSuan();
+}
+
 void tongJiGongNengLan::jiSuan()
 {
+    if (!kaiShi_)
+        return;
     const tongji::TiaoJian t = tiaoJian();
     if (t.cong > t.dao) {
         qlb_TongJi_ZhuangTai->setText(QStringLiteral("开始日期晚于结束日期，请重新选择。"));
@@ -265,7 +276,8 @@ void tongJiGongNengLan::xuanTuBiao()
 void tongJiGongNengLan::lieChuBiao()
 {
     const tongjiye::TuBiao* b = dangQianTuBiao();
-    if (!b)
+    // Only the chosen function's panel, the one in view, speaks for the central table.
+    if (!b || !isVisible())
         return;
     liebiao::JiLu jl;
     jl.zhongLei = liebiao::ZhongLei::TongJi;

@@ -62,6 +62,9 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    // The first page is computed once the panel is shown: the window also builds every panel
+    // at start only to measure it, and such a panel must neither query nor fill the table.
+    void showEvent(QShowEvent* e) override;
 
 private slots:
     void qiJianGaiBian();
@@ -82,6 +85,7 @@ private:
     houtai::RenWu* renWu_ = nullptr;
     tongjiye::Ye ye_;
     QString xuanDing_;  // key of the chosen chart, kept across periods
+    bool kaiShi_ = false;  // shown once: periods and classes chosen now are computed
 };
 
 namespace bangzhu {
