@@ -127,6 +127,17 @@ const QString JIE_YUE_JI_LU_4_PG = QStringLiteral(
     " xuJieCiShu INTEGER NOT NULL DEFAULT 0, chaoXianQueRen TEXT COLLATE \"C\","
     " guanBiFangShi TEXT COLLATE \"C\")");
 
+// Step 4: the statistics read the loans of a period, per day, per book and per reader, and the
+// returns of a period, each from an index alone (on SQLite without a sort). The returns' index
+// holds every column the returns are told apart by. (A partial index, of the returned records
+// alone, left the central table empty after a refused output on the file: not used.)
+const QStringList TONG_JI_SUO_YIN_4{
+    QStringLiteral("CREATE INDEX IF NOT EXISTS jieYueJiLu_jieChuRi ON jieYueJiLu (jieChuRiQi)"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS jieYueJiLu_shuRi ON jieYueJiLu (shuId, jieChuRiQi)"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS jieYueJiLu_duZheRi ON jieYueJiLu (duZheId, jieChuRiQi)"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS jieYueJiLu_guiHuanRi ON jieYueJiLu"
+                   " (guiHuanRiQi, yingHuanRiQi, duZheId, guiHuan, shuYiShanChu, guanBiFangShi)")};
+
 // A table of the current version: its name as the catalogue lists it, what creates it.
 struct Biao {
     QString ming;
@@ -138,8 +149,8 @@ const QVector<Biao>& biaoJi()
 {
     static const QVector<Biao> b{
         {QStringLiteral("jieyuejilu"),
-         {JIE_YUE_JI_LU_4, SUO_YIN_SHU_1, SUO_YIN_YING_HUAN_1, SUO_YIN_DU_ZHE_2},
-         {JIE_YUE_JI_LU_4_PG, SUO_YIN_SHU_1, SUO_YIN_YING_HUAN_1, SUO_YIN_DU_ZHE_2}},
+         QStringList{JIE_YUE_JI_LU_4, SUO_YIN_SHU_1, SUO_YIN_YING_HUAN_1, SUO_YIN_DU_ZHE_2} + TONG_JI_SUO_YIN_4,
+         QStringList{JIE_YUE_JI_LU_4_PG, SUO_YIN_SHU_1, SUO_YIN_YING_HUAN_1, SUO_YIN_DU_ZHE_2} + TONG_JI_SUO_YIN_4},
         {QStringLiteral("duzhe"), QStringList{DU_ZHE_2} + DU_ZHE_SUO_YIN_2,
          QStringList{DU_ZHE_2_PG} + DU_ZHE_SUO_YIN_2},
         {QStringLiteral("shezhi"), {SHE_ZHI_1}, {SHE_ZHI_1_PG}},
@@ -272,6 +283,7 @@ QVector<YuJu> buZhou4(bool fuWuQi)
                              QStringLiteral("ALTER TABLE jieYueJiLu ADD COLUMN guanBiFangShi TEXT"), SHU_JI_KUO_ZHAN_4,
                              PAN_DIAN_4, PAN_DIAN_SAO_MA_4});
     r += wuBangDing(SHU_JI_KUO_ZHAN_SUO_YIN_4 + PAN_DIAN_SAO_MA_SUO_YIN_4);
+    r += wuBangDing(TONG_JI_SUO_YIN_4);
     return r;
 }
 

@@ -21,15 +21,34 @@ qint64 shu(const QString& s)
     return s.toLongLong();
 }
 
+// Taken back: closed, neither by the book's deletion nor as lost; read from the index on the day
+// of return, which holds these columns (guiHuan <> 0 leaves the index of the open loans aside).
+const QString GUI_HUAN = QStringLiteral("j.guiHuan <> 0 AND j.shuYiShanChu = 0 AND j.guanBiFangShi IS NULL");
+
+// SQLite, which keeps no statistics of a file, would take the index of the lending day for the
+// period and sort the records of a long period to count them per book or per reader; the index
+// that starts with the book (or the reader) counts them in its order, without a sort, but reads
+// every record's entry: worth it from about a third of two years' records on, so for periods
+// longer than a quarter. Of one class the few records of its readers are found through the
+// reader instead.
+constexpr int AN_SUO_YIN_ZUI_DUAN = 92;
+
+QString anSuoYin(const TiaoJian& t, const char* suoYin)
+{
+    if (store::shiFuWuQi() || !t.banJi.isEmpty() || t.cong.daysTo(t.dao) < AN_SUO_YIN_ZUI_DUAN)
+        return QString();
+    return QStringLiteral(" INDEXED BY ") + QLatin1String(suoYin);
+}
+
 // The helpers below append the values they bind: one of them per statement of C++, so the values
 // follow the text's order (the operands of + are evaluated in no set order).
 
-// The loan records of the chosen class, as `j`, with their reader as `d` when they have one.
-// Without a class every record counts, also one lent to a name outside the register.
-QString jiLu(const TiaoJian& t, QVariantList* bangDing)
+// The loan records of the chosen class, as `j`. Without a class every record counts, also one
+// lent to a name outside the register.
+QString jiLu(const TiaoJian& t, QVariantList* bangDing, const QString& suoYin = QString())
 {
     if (t.banJi.isEmpty())
-        return QStringLiteral(" FROM jieYueJiLu j LEFT JOIN duZhe d ON d.id = j.duZheId ");
+        return QStringLiteral(" FROM jieYueJiLu j") + suoYin + QLatin1Char(' ');
     bangDing->append(t.banJi);
     return QStringLiteral(" FROM jieYueJiLu j JOIN duZhe d ON d.id = j.duZheId AND d.banJi = ? ");
 }
@@ -120,18 +139,19 @@ QuShiJieGuo quShi(const TiaoJian& t)
     }
     r.quShi.anZhou = anZhou(t);
     const FenQi f = fenQi(t, r.quShi.anZhou);
-    // Lendings by their day, and returns by theirs, in one statement. A record closed because its
-    // book was deleted was not taken back.
+    // Lendings by their day, and returns by theirs, in one statement: counted per day in the
+    // order of the date's index (no sort of the records), then the days put in their buckets. A
+    // record closed because its book was deleted or lost was not taken back.
     QVariantList b;
-    QString sql = QStringLiteral("SELECT 0, ") + tongIndex(QStringLiteral("j.jieChuRiQi"), f, &b)
-                  + QStringLiteral(", count(*), 0");
+    QString sql = QStringLiteral("SELECT 0, ") + tongIndex(QStringLiteral("r"), f, &b)
+                  + QStringLiteral(", SUM(n), 0 FROM (SELECT j.jieChuRiQi AS r, count(*) AS n");
     sql += jiLu(t, &b) + QStringLiteral("WHERE ");
-    sql += qiJianNei(t, &b) + QStringLiteral(" GROUP BY 2");
-    sql += QStringLiteral(" UNION ALL SELECT 1, ") + tongIndex(QStringLiteral("j.guiHuanRiQi"), f, &b)
-           + QStringLiteral(", count(*), COALESCE(SUM(CASE WHEN j.yingHuanRiQi IS NOT NULL AND"
-                            " j.guiHuanRiQi > j.yingHuanRiQi THEN 1 ELSE 0 END), 0)");
-    sql += jiLu(t, &b) + QStringLiteral("WHERE j.guiHuan = 1 AND j.shuYiShanChu = 0 AND ");
-    sql += qiJianNei(t, &b, QStringLiteral("j.guiHuanRiQi")) + QStringLiteral(" GROUP BY 2");
+    sql += qiJianNei(t, &b) + QStringLiteral(" GROUP BY j.jieChuRiQi) jc GROUP BY 2");
+    sql += QStringLiteral(" UNION ALL SELECT 1, ") + tongIndex(QStringLiteral("r"), f, &b)
+           + QStringLiteral(", SUM(n), SUM(w) FROM (SELECT j.guiHuanRiQi AS r, count(*) AS n,"
+                            " SUM(CASE WHEN j.guiHuanRiQi > j.yingHuanRiQi THEN 1 ELSE 0 END) AS w");
+    sql += jiLu(t, &b) + QStringLiteral("WHERE ") + GUI_HUAN + QStringLiteral(" AND ");
+    sql += qiJianNei(t, &b, QStringLiteral("j.guiHuanRiQi")) + QStringLiteral(" GROUP BY j.guiHuanRiQi) gh GROUP BY 2");
     const store::HangJieGuo h = store::duHang({sql, b}, 4);
     static_cast<store::JieGuo&>(r) = h;
     if (!h.wan())
@@ -162,10 +182,18 @@ TiaoJieGuo reMenShu(const TiaoJian& t, int n)
         static_cast<store::JieGuo&>(r) = wuXiao();
         return r;
     }
+    // Counted on the index alone. A deleted book's title comes from its records, looked up for the
+    // books of the list only (so the server's planner sees no lookup per book, which it would
+    // cost as if run for every one); it follows the catalogue's books of the same count.
     QVariantList b{jieyue::YI_SHAN_CHU};
-    QString sql = QStringLiteral("SELECT COALESCE(s.shuMing, MAX(j.shuMing) || ?), count(*)");
-    sql += jiLu(t, &b) + QStringLiteral("LEFT JOIN shuJi s ON s.id = j.shuId WHERE ");
-    sql += qiJianNei(t, &b) + QStringLiteral(" GROUP BY j.shuId, s.shuMing ORDER BY 2 DESC, 1 LIMIT ?");
+    const QString xu = QStringLiteral(" ORDER BY %1n DESC, CASE WHEN %1shuMing IS NULL THEN 1 ELSE 0 END,"
+                                      " %1shuMing, %1shuId");
+    QString sql = QStringLiteral(
+        "SELECT COALESCE(t.shuMing, (SELECT MAX(x.shuMing) FROM jieYueJiLu x WHERE x.shuId = t.shuId) || ?), t.n"
+        " FROM (SELECT g.shuId, g.n, s.shuMing FROM (SELECT j.shuId, count(*) AS n");
+    sql += jiLu(t, &b, anSuoYin(t, "jieYueJiLu_shuRi")) + QStringLiteral("WHERE ");
+    sql += qiJianNei(t, &b) + QStringLiteral(" GROUP BY j.shuId) g LEFT JOIN shuJi s ON s.id = g.shuId")
+           + xu.arg(QString()) + QStringLiteral(" LIMIT ?) t") + xu.arg(QStringLiteral("t."));
     b.append(n);
     return tiao({sql, b});
 }
@@ -177,10 +205,15 @@ WeiJieJieGuo congWeiJie(const TiaoJian& t, int n)
         static_cast<store::JieGuo&>(r) = wuXiao();
         return r;
     }
-    // The count comes with the first rows, in the same read.
+    // The count comes with the first rows, in the same read. Every book is looked up in the index
+    // of its loans by day; of one class, the few books its readers took are gathered first.
     QVariantList b;
-    QString sql = QStringLiteral("SELECT s.shuMing, count(*) OVER () FROM shuJi s WHERE s.id NOT IN (SELECT j.shuId");
-    sql += jiLu(t, &b) + QStringLiteral("WHERE ");
+    QString sql = QStringLiteral("SELECT s.shuMing, count(*) OVER () FROM shuJi s WHERE ");
+    if (t.banJi.isEmpty()) {
+        sql += QStringLiteral("NOT EXISTS (SELECT 1") + jiLu(t, &b) + QStringLiteral("WHERE j.shuId = s.id AND ");
+    } else {
+        sql += QStringLiteral("s.id NOT IN (SELECT j.shuId") + jiLu(t, &b) + QStringLiteral("WHERE ");
+    }
     sql += qiJianNei(t, &b) + QStringLiteral(") ORDER BY s.shuMing LIMIT ?");
     b.append(n);
     const store::HangJieGuo h = store::duHang({sql, b}, 2);
@@ -194,9 +227,25 @@ WeiJieJieGuo congWeiJie(const TiaoJian& t, int n)
 
 namespace {
 
-// Loans of the period per borrower: a reader by id, a name outside the register by that name
-// (a record without either names nobody and is left out). `biaoQian` is the label's expression.
-TiaoJieGuo meiDuZhe(const TiaoJian& t, int n, const QString& biaoQian)
+// The loans of the period per borrower, as `g` (du: the reader's id, or ming: a name outside the
+// register; n: the loans; di: the first record, which orders ties of the same label). A record
+// that names nobody is left out. Each part reads only the index of the lending day.
+QString meiDuZheFenZu(const TiaoJian& t, QVariantList* b)
+{
+    QString sql = QStringLiteral("(SELECT j.duZheId AS du, NULL AS ming, count(*) AS n, MIN(j.id) AS di");
+    sql += jiLu(t, b, anSuoYin(t, "jieYueJiLu_duZheRi")) + QStringLiteral("WHERE ");
+    sql += qiJianNei(t, b) + QStringLiteral(" AND j.duZheId IS NOT NULL GROUP BY j.duZheId");
+    // A name outside the register has no class.
+    if (t.banJi.isEmpty()) {
+        sql += QStringLiteral(" UNION ALL SELECT NULL, j.jieYueRen, count(*), MIN(j.id) FROM jieYueJiLu j WHERE ");
+        sql += qiJianNei(t, b) + QStringLiteral(" AND j.duZheId IS NULL AND j.jieYueRen <> '' GROUP BY j.jieYueRen");
+    }
+    return sql + QStringLiteral(") g LEFT JOIN duZhe d ON d.id = g.du");
+}
+
+// The first `n` borrowers, most loans first; ties by label, and a reader removed since (whose
+// name only its records keep, looked up for the list's readers only) after the others.
+TiaoJieGuo meiDuZhe(const TiaoJian& t, int n, bool xingMing)
 {
     if (!youXiao(t)) {
         TiaoJieGuo r;
@@ -204,11 +253,17 @@ TiaoJieGuo meiDuZhe(const TiaoJian& t, int n, const QString& biaoQian)
         return r;
     }
     QVariantList b;
-    QString sql = QStringLiteral("SELECT ") + biaoQian + QStringLiteral(", count(*)");
-    sql += jiLu(t, &b) + QStringLiteral("WHERE ");
-    sql += qiJianNei(t, &b) + QStringLiteral(" AND (j.duZheId IS NOT NULL OR j.jieYueRen <> '')"
-                            " GROUP BY j.duZheId, CASE WHEN j.duZheId IS NULL THEN j.jieYueRen END"
-                            " ORDER BY 2 DESC, 1, MIN(j.id) LIMIT ?");
+    QString sql;
+    if (xingMing) {
+        const QString xu = QStringLiteral(" ORDER BY %1n DESC, CASE WHEN %2 IS NULL THEN 1 ELSE 0 END, %2, %1di");
+        sql = QStringLiteral("SELECT COALESCE(t.ming, (SELECT MAX(x.jieYueRen) FROM jieYueJiLu x WHERE x.duZheId = t.du)),"
+                             " t.n FROM (SELECT g.du, g.n, g.di, COALESCE(d.xingMing, g.ming) AS ming FROM ");
+        sql += meiDuZheFenZu(t, &b) + xu.arg(QStringLiteral("g."), QStringLiteral("COALESCE(d.xingMing, g.ming)"))
+               + QStringLiteral(" LIMIT ?) t") + xu.arg(QStringLiteral("t."), QStringLiteral("t.ming"));
+    } else {
+        sql = QStringLiteral("SELECT COALESCE(d.banJi, ''), g.n FROM ");
+        sql += meiDuZheFenZu(t, &b) + QStringLiteral(" ORDER BY 2 DESC, 1, g.di LIMIT ?");
+    }
     b.append(n);
     return tiao({sql, b});
 }
@@ -217,12 +272,12 @@ TiaoJieGuo meiDuZhe(const TiaoJian& t, int n, const QString& biaoQian)
 
 TiaoJieGuo reMenDuZhe(const TiaoJian& t, int n)
 {
-    return meiDuZhe(t, n, QStringLiteral("COALESCE(MAX(d.xingMing), MAX(j.jieYueRen))"));
+    return meiDuZhe(t, n, true);
 }
 
 TiaoJieGuo reMenDuZheNiMing(const TiaoJian& t, int n)
 {
-    return meiDuZhe(t, n, QStringLiteral("COALESCE(MAX(d.banJi), '')"));
+    return meiDuZhe(t, n, false);
 }
 
 TiaoJieGuo reMenBanJi(const TiaoJian& t)
@@ -232,10 +287,10 @@ TiaoJieGuo reMenBanJi(const TiaoJian& t)
         static_cast<store::JieGuo&>(r) = wuXiao();
         return r;
     }
+    // Per reader on the index first, then per class over the few thousand readers.
     QVariantList b;
-    QString sql = QStringLiteral("SELECT COALESCE(d.banJi, ''), count(*)");
-    sql += jiLu(t, &b) + QStringLiteral("WHERE ");
-    sql += qiJianNei(t, &b) + QStringLiteral(" GROUP BY 1 ORDER BY 2 DESC, 1");
+    QString sql = QStringLiteral("SELECT COALESCE(d.banJi, ''), SUM(g.n) FROM ");
+    sql += meiDuZheFenZu(t, &b) + QStringLiteral(" GROUP BY 1 ORDER BY 2 DESC, 1");
     return tiao({sql, b});
 }
 
@@ -268,27 +323,35 @@ TiaoJieGuo yuQiBanJi(const TiaoJian& t, const QDate& jinTian)
 {
     QVariantList b;
     QString sql = QStringLiteral("SELECT COALESCE(d.banJi, ''), count(*)");
-    sql += jiLu(t, &b) + QStringLiteral("WHERE j.guiHuan = 0 AND j.yingHuanRiQi < ? GROUP BY 1 ORDER BY 2 DESC, 1");
+    sql += t.banJi.isEmpty() ? QStringLiteral(" FROM jieYueJiLu j LEFT JOIN duZhe d ON d.id = j.duZheId ") : jiLu(t, &b);
+    sql += QStringLiteral("WHERE j.guiHuan = 0 AND j.yingHuanRiQi < ? GROUP BY 1 ORDER BY 2 DESC, 1");
     b.append(riQi(jinTian));
     return tiao({sql, b});
 }
 
 TiaoJieGuo anZhuangTai()
 {
+    // Counted apart through the index of the stocktaking state, which few books have, and one
+    // read of the books for the lent ones; on the shelf is what is left.
     const QStringList kuCun{QStringLiteral("遗失"), QStringLiteral("损坏"), QStringLiteral("剔除")};
-    TiaoJieGuo r = tiao({QStringLiteral("SELECT CASE WHEN k.kuCunZhuangTai IN (?, ?, ?) THEN k.kuCunZhuangTai"
-                                        " WHEN s.zhuangTai = ? THEN ? ELSE ? END, count(*)"
-                                        " FROM shuJi s LEFT JOIN shuJiKuoZhan k ON k.shuJiId = s.id GROUP BY 1"),
-                         {kuCun.at(0), kuCun.at(1), kuCun.at(2), YI_JIE, YI_JIE, ZAI_JIA}});
-    if (!r.wan())
+    const QString zhuangTai = QStringLiteral(
+        "(SELECT count(*) FROM shuJiKuoZhan k JOIN shuJi b ON b.id = k.shuJiId WHERE k.kuCunZhuangTai = ?)");
+    const store::HangJieGuo h = store::duHang(
+        {QStringLiteral("SELECT zong - jie - yi - sun - ti, jie, yi, sun, ti FROM (SELECT"
+                        " (SELECT count(*) FROM shuJi) AS zong,"
+                        " (SELECT count(*) FROM shuJi b WHERE b.zhuangTai = ? AND NOT EXISTS (SELECT 1 FROM"
+                        " shuJiKuoZhan k WHERE k.shuJiId = b.id AND k.kuCunZhuangTai IN (?, ?, ?))) AS jie, ")
+             + zhuangTai + QStringLiteral(" AS yi, ") + zhuangTai + QStringLiteral(" AS sun, ") + zhuangTai
+             + QStringLiteral(" AS ti) c"),
+         {YI_JIE, kuCun.at(0), kuCun.at(1), kuCun.at(2), kuCun.at(0), kuCun.at(1), kuCun.at(2)}},
+        5);
+    TiaoJieGuo r;
+    static_cast<store::JieGuo&>(r) = h;
+    if (!h.wan() || h.hang.isEmpty())
         return r;
-    // Every state in its place, also those no book is in.
-    QVector<Tiao> ji{{ZAI_JIA, 0}, {YI_JIE, 0}, {kuCun.at(0), 0}, {kuCun.at(1), 0}, {kuCun.at(2), 0}};
-    for (const Tiao& t : r.tiao)
-        for (Tiao& j : ji)
-            if (j.ming == t.ming)
-                j.shu = t.shu;
-    r.tiao = ji;
+    const QStringList ming{ZAI_JIA, YI_JIE, kuCun.at(0), kuCun.at(1), kuCun.at(2)};
+    for (int i = 0; i < ming.size(); ++i)
+        r.tiao.append({ming.at(i), shu(h.hang.first().at(i))});
     return r;
 }
 

@@ -41,7 +41,8 @@ bool anZhou(const TiaoJian& t);
 // Loans over time: per month ('yyyy-MM') or per week (the week's first day, 'yyyy-MM-dd';
 // weeks are counted from the period's first day, the last one may be shorter), every bucket of
 // the period present, empty ones as 0. jieChu: loans lent in the bucket; guiHuan: loans taken
-// back in it; yuQiGuiHuan: of those, the ones taken back after their due day.
+// back in it (a loan closed because its book was deleted, or written off as lost, was not);
+// yuQiGuiHuan: of those, the ones taken back after their due day.
 struct QuShi {
     QStringList qi;
     QVector<qint64> jieChu;
@@ -55,7 +56,8 @@ struct QuShiJieGuo : store::JieGuo {
 QuShiJieGuo quShi(const TiaoJian& t);
 
 // The books lent most in the period, most first (ties by title), at most `shu`: label the
-// book's title; a book deleted since keeps the title its records hold, marked as deleted.
+// book's title; a book deleted since keeps the title its records hold, marked as deleted
+// (jieyue::YI_SHAN_CHU after it), and comes after the catalogue's books of the same count.
 TiaoJieGuo reMenShu(const TiaoJian& t, int shu = 10);
 
 // Books of the catalogue that no loan of the period (of the class, when one is chosen) took
@@ -68,8 +70,9 @@ WeiJieJieGuo congWeiJie(const TiaoJian& t, int shu = 50);
 
 // The readers who borrowed most in the period, most first, at most `shu`. A reader is counted
 // by the register's id, under the name the register holds now (a reader renamed after a loan
-// counts once, under the new name); a removed reader under the name the records kept. Without
-// a class, loans to names outside the register count by that name.
+// counts once, under the new name); a removed reader under the name the records kept, after the
+// others of the same count. Without a class, loans to names outside the register count by that
+// name. Ties by label.
 TiaoJieGuo reMenDuZhe(const TiaoJian& t, int shu = 10);
 // The same ranking without any name: each reader's label is the reader's class (empty for a
 // name outside the register or a reader without a class). What a page shows to a user who may
@@ -94,7 +97,9 @@ TiaoJieGuo yuQiBanJi(const TiaoJian& t, const QDate& jinTian);
 
 // The collection now (period and class do not apply).
 // Books by state, always these five labels in this order: ZAI_JIA (on the shelf), 已借, and
-// the stocktaking states 遗失, 损坏, 剔除 (which take precedence over lent or not).
+// the stocktaking states 遗失, 损坏, 剔除 (which take precedence over lent or not: a lent book
+// written off as lost counts as 遗失). Only books of the catalogue count, whatever rows of
+// deleted books the holdings table may keep.
 inline const QString ZAI_JIA = QStringLiteral("在架");
 TiaoJieGuo anZhuangTai();
 // Books by location, most first; books without a location under the empty label.

@@ -156,7 +156,9 @@ void zengShu(store::Id id, const QString& shuMing)
 // drops the loan records too.
 QStringList zuiBan3(bool jieYue = true)
 {
-    return {QStringLiteral("DROP TABLE shuJiKuoZhan"), QStringLiteral("DROP TABLE panDianSaoMa"),
+    return {QStringLiteral("DROP INDEX jieYueJiLu_jieChuRi"), QStringLiteral("DROP INDEX jieYueJiLu_shuRi"),
+            QStringLiteral("DROP INDEX jieYueJiLu_duZheRi"), QStringLiteral("DROP INDEX jieYueJiLu_guiHuanRi"),
+            QStringLiteral("DROP TABLE shuJiKuoZhan"), QStringLiteral("DROP TABLE panDianSaoMa"),
             QStringLiteral("DROP TABLE panDian"),
             jieYue ? QStringLiteral("ALTER TABLE jieYueJiLu DROP COLUMN guanBiFangShi")
                    : QStringLiteral("DROP TABLE jieYueJiLu")};
@@ -488,6 +490,12 @@ void tst_migration::holdingsComeWithTheirStep()
     QCOMPARE(banBen(), QString::number(qianyi::BAN_BEN));
     for (const QString& b : QStringList{"shujikuozhan", "pandian", "pandiansaoma"})
         QVERIFY2(biao().contains(b), qPrintable(b));
+    // The statistics' indexes of the loan records, on a table kept or made anew.
+    QCOMPARE(zhuDu(pg() ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname IN ('jieyuejilu_jiechuri',"
+                                         " 'jieyuejilu_shuri', 'jieyuejilu_duzheri', 'jieyuejilu_guihuanri')")
+                        : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('jieYueJiLu_jieChuRi',"
+                                         " 'jieYueJiLu_shuRi', 'jieYueJiLu_duZheRi', 'jieYueJiLu_guiHuanRi')")),
+             QStringList{"4"});
     // Lent books without their records get them again, from the books.
     QCOMPARE(jiLu(), jieYue ? jiLuQian : QStringList{"1|张三|0|"});
     QCOMPARE(zhuDu(QStringLiteral("SELECT shuId, COALESCE(guanBiFangShi, '-') FROM jieYueJiLu ORDER BY id")),

@@ -101,7 +101,9 @@ private slots:
     void overdueNow_data();
     void overdueNow();
     void refusesAnEmptyPeriod();
+    void collection();
     void readersByIdNotByName();
+    void lostIsNoReturn();
 
 private:
     void zengShu(store::Id id, const QString& shuMing);
@@ -289,6 +291,19 @@ void tst_statistics::rankings_data()
                                << QStringList{QStringLiteral("王一一:3"), QStringLiteral("张三:2")}
                                << QStringList{YI_BAN + QStringLiteral(":3"), YI_BAN + QStringLiteral(":2")}
                                << QStringList{YI_BAN + QStringLiteral(":5")};
+    // A school year: long enough for the file to count per book and per reader along their
+    // own indexes. The deleted book follows the catalogue's books of its count.
+    QTest::addRow("school year") << qiJian("2023-09-01", "2024-08-31")
+                                 << QStringList{QStringLiteral("乙:2"), QStringLiteral("甲:2"), QStringLiteral("丁:1"),
+                                                QStringLiteral("丙:1"), QStringLiteral("壬:1"), QStringLiteral("己:1"),
+                                                QStringLiteral("辛:1"), QStringLiteral("戊") + shan + QStringLiteral(":1")}
+                                 << QStringList{QStringLiteral("庚:0")} << qint64(1)
+                                 << QStringList{QStringLiteral("王一一:4"), QStringLiteral("李二:3"),
+                                                QStringLiteral("张三:2"), QStringLiteral("赵六:1")}
+                                 << QStringList{YI_BAN + QStringLiteral(":4"), ER_BAN + QStringLiteral(":3"),
+                                                YI_BAN + QStringLiteral(":2"), QStringLiteral(":1")}
+                                 << QStringList{YI_BAN + QStringLiteral(":6"), ER_BAN + QStringLiteral(":3"),
+                                                QStringLiteral(":1")};
     // Only the loan of 辛 on the year's last day; the return on 01-05 is no loan.
     QTest::addRow("the old year's last day") << qiJian("2023-12-31", "2024-01-05")
                                              << QStringList{QStringLiteral("辛:1")}
@@ -355,6 +370,24 @@ void tst_statistics::readersByIdNotByName()
     QCOMPARE(b.banJi, QStringList{YI_BAN});
 }
 
+// A loan closed because the book was lost was not taken back: 癸 lent on 05-02 and written off on
+// 05-06, beside 庚 lent on 05-03 and back on 05-06.
+void tst_statistics::lostIsNoReturn()
+{
+    zengShu(10, QStringLiteral("癸"));
+    jie(10, r3_, "2024-05-02");
+    jie(7, r1_, "2024-05-03");
+    huan(7, "2024-05-06");
+    QVERIFY(store::xie({QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1, guiHuanRiQi = ?, guanBiFangShi = ?"
+                                       " WHERE shuId = ? AND guiHuan = 0"),
+                        {QStringLiteral("2024-05-06"), QStringLiteral("遗失"), 10}})
+                .wan());
+    const tongji::QuShiJieGuo r = tongji::quShi(qiJian("2024-05-01", "2024-05-31"));
+    QVERIFY2(r.wan(), qPrintable(r.cuoWu));
+    QCOMPARE(lie(r.quShi.jieChu), (QList<qint64>{2, 0, 0, 0, 0}));
+    QCOMPARE(lie(r.quShi.guiHuan), (QList<qint64>{1, 0, 0, 0, 0}));
+}
+
 void tst_statistics::overdueNow_data()
 {
     QTest::addColumn<QDate>("jinTian");
@@ -394,6 +427,38 @@ void tst_statistics::overdueNow()
     const tongji::TiaoJieGuo b = tongji::yuQiBanJi(t, jinTian);
     QVERIFY2(b.wan(), qPrintable(b.cuoWu));
     QTEST(pian(b.tiao), "anBanJi");
+}
+
+// Holdings: 甲 and 乙 in A区 (added 2019 and on 2024's leap day), 丙 in B区 and lost while lent,
+// 丁 in B区 and damaged (added on 2024's last day), 庚 withdrawn with an empty shelf, 辛 with a
+// call number only; the deleted 戊 left a row in C区. 己 and 壬 have none.
+void tst_statistics::collection()
+{
+    const QVector<QVariantList> hang{
+        {1, QStringLiteral("A区"), QStringLiteral("2019-09-01"), QVariant()},
+        {2, QStringLiteral("A区"), QStringLiteral("2024-02-29"), QString()},
+        {3, QStringLiteral("B区"), QVariant(), QStringLiteral("遗失")},
+        {4, QStringLiteral("B区"), QStringLiteral("2024-12-31"), QStringLiteral("损坏")},
+        {5, QStringLiteral("C区"), QStringLiteral("2020-01-01"), QVariant()},
+        {7, QString(), QString(), QStringLiteral("剔除")},
+        {8, QVariant(), QVariant(), QString()},
+    };
+    for (const QVariantList& h : hang)
+        QVERIFY(store::xie({QStringLiteral("INSERT INTO shuJiKuoZhan (shuJiId, weiZhi, ruCang, kuCunZhuangTai,"
+                                           " suoShuHao) VALUES (?, ?, ?, ?, 'I247')"),
+                            h})
+                    .wan());
+    // Lent now: 乙, 丙, 己, 壬; 丙's loss counts before its loan.
+    const tongji::TiaoJieGuo z = tongji::anZhuangTai();
+    QVERIFY2(z.wan(), qPrintable(z.cuoWu));
+    QCOMPARE(pian(z.tiao), (QStringList{QStringLiteral("在架:2"), QStringLiteral("已借:3"), QStringLiteral("遗失:1"),
+                                        QStringLiteral("损坏:1"), QStringLiteral("剔除:1")}));
+    const tongji::TiaoJieGuo w = tongji::anWeiZhi();
+    QVERIFY2(w.wan(), qPrintable(w.cuoWu));
+    QCOMPARE(pian(w.tiao), (QStringList{QStringLiteral(":4"), QStringLiteral("A区:2"), QStringLiteral("B区:2")}));
+    const tongji::TiaoJieGuo n = tongji::anRuCangNian();
+    QVERIFY2(n.wan(), qPrintable(n.cuoWu));
+    QCOMPARE(pian(n.tiao), (QStringList{QStringLiteral("2019:1"), QStringLiteral("2024:2"), QStringLiteral(":5")}));
 }
 
 void tst_statistics::refusesAnEmptyPeriod()
