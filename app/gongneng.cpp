@@ -8,7 +8,10 @@
 #include "jiehuangongnenglan.h"
 #include "jieyuejilugongnenglan.h"
 #include "mainwindow.h"
+#include "shuchumubiao.h"
 #include "shujigongnenglan.h"
+#include "tongjigongnenglan.h"
+#include "wenjianduihua.h"
 #include "yonghugongnenglanzuo.h"
 #include "zidongbeifen.h"
 
@@ -191,6 +194,32 @@ const QVector<GongNeng>& biao()
             g.souSuo = [](MainWindow& w) -> QWidget* {
                 auto* p = dangQian<guanCangGongNengLan>(w);
                 return p ? p->qle_GuanCang_Cha.data() : nullptr;
+            };
+            tian(g);
+        }
+        {
+            GongNeng g;
+            g.zu = QStringLiteral("统计");
+            g.tiShi = g.lanBiaoTi = QStringLiteral("【统计】功能");
+            g.biaoTiLaShen = 80;  // a chart needs the bar's height more than the title does
+            g.biaoGeBiaoTi = QStringLiteral("统计");
+            g.bangZhuJieMian = QStringLiteral("此界面为统计功能界面。");
+            g.bangZhu = &bangzhu::tongJi;
+            g.keBianJi = false;  // figures are looked at, never edited
+            g.jian = [](MainWindow& w, QGroupBox* box) -> QWidget* {
+                // Its files go where every other output of the program may go.
+                tongJiGongNengLan::ShuChu shuChu;
+                shuChu.duiHua = [](QWidget* fu, const QString& biaoTi, const QString& moRen, const QString& guoLv) {
+                    return beifen::baoCunDuiHua(fu, biaoTi, moRen, guoLv, {});
+                };
+                shuChu.keXie = [](QWidget* fu, const QString& xuanZe, const QString& mu) {
+                    if (!beifen::keYiXieRu(fu, xuanZe, mu))
+                        return false;
+                    beifen::zhunBeiXieRu(mu);
+                    return true;
+                };
+                w.qgb_GongNengMianBan = new tongJiGongNengLan(box, shuChu);
+                return w.qgb_GongNengMianBan;
             };
             tian(g);
         }

@@ -113,6 +113,11 @@ void MainWindow::dengLuHou()
                 b->setStyleSheet(QStringLiteral("QPushButton{border-image: url(:/res/%1/%1-禁用%2.png)}")
                                      .arg(g.zu)
                                      .arg((j + 1) * 20));
+            } else if (g.hao == dangQianGongNeng) {
+                // Chosen while the row still faded in (by its key): it stays pressed, as a
+                // click on it would build its panel anew.
+                b->setEnabled(false);
+                b->setStyleSheet(QStringLiteral("QPushButton{border-image: url(:/res/%1/%1-按下.png)}").arg(g.zu));
             } else {
                 // The function chosen meanwhile keeps its button disabled, as a choice leaves it.
                 b->setEnabled(g.hao != dangQianGongNeng);

@@ -42,13 +42,14 @@ QString zhuoMian()
     return QDir::homePath() + QStringLiteral("/Desktop/");
 }
 
-// The name an exported file is offered under: a loan list (or its unregistered borrowers) by what
-// it is; the books and users lists keep the name their files have always had.
+// The name an exported file is offered under: a loan list (or its unregistered borrowers) or a
+// statistics table by what it is; the books and users lists keep the name their files have always had.
 QString wenJianMing(const BiaoGeNeiRong& n)
 {
     const liebiao::ZhongLei z = n.jiLu.zhongLei;
-    return z == liebiao::ZhongLei::JieYue || z == liebiao::ZhongLei::WeiDengJi ? n.jiLu.mingCheng()
-                                                                                : QStringLiteral("表格");
+    return z == liebiao::ZhongLei::JieYue || z == liebiao::ZhongLei::WeiDengJi || z == liebiao::ZhongLei::TongJi
+               ? n.jiLu.mingCheng()
+               : QStringLiteral("表格");
 }
 
 const QString KONG_BIAO = QStringLiteral("表格中没有记录：请先在其他功能中列出或查询记录。");

@@ -255,9 +255,10 @@ QString JiLu::mingCheng() const
         break;
     case ZhongLei::WeiDengJi:
         return QStringLiteral("未登记借阅人");
+    case ZhongLei::TongJi:
+        return QStringLiteral("借阅统计·") + tongJiMing;
     case ZhongLei::Wu:
     case ZhongLei::YuLan:
-    case ZhongLei::TongJi:
         break;
     }
     return QStringLiteral("表格");

@@ -29,6 +29,9 @@ struct JiLu {
     jieyue::LieBiao jieYue = jieyue::LieBiao::DangQian;  // which loan list
     QString souSuo;                                      // the loan history's search text
     QString banJi;                                       // a loan list's class (empty: every class)
+    // Which table of the statistics: its chart's fixed key and its title ("热门图书").
+    QString tongJi;
+    QString tongJiMing;
     // The columns by name: the store's column names for a stored table, fixed keys otherwise.
     QStringList lie;
 

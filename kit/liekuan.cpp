@@ -39,7 +39,8 @@ QString zhongLeiMing(liebiao::ZhongLei z)
     case liebiao::ZhongLei::YuLan:
         return QStringLiteral("preview");
     case liebiao::ZhongLei::TongJi:
-        return QStringLiteral("statistics");
+        // Each table of the statistics has columns of its own.
+        return QStringLiteral("statistics-") + liebiao::jiLu().tongJi;
     case liebiao::ZhongLei::DuZhe:
         return QStringLiteral("readers");
     case liebiao::ZhongLei::WeiDengJi:

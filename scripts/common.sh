@@ -20,7 +20,7 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(g++ make cmake pkg-config qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libqt5sql5-psql libsodium-dev
-                libxlsxwriter-dev libcsv-dev libzint-dev libsqlite3-dev libminizip-dev
+                libxlsxwriter-dev libcsv-dev libzint-dev libsqlite3-dev libminizip-dev libqt5charts5-dev libqt5svg5-dev
                 fonts-wqy-microhei qttranslations5-l10n)
 
 # Configures and builds the given targets, everything when none is given.

@@ -2,10 +2,12 @@
 // dialog and the widget left usable take input, and the job's result comes back whole.
 #include "changgongzuo.h"
 #include "houtai.h"
+#include "houtairenwu.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSemaphore>
@@ -54,6 +56,7 @@ private slots:
     void cleanup() { houtai::xianShiHaoMiao = 400; }
     void windowRunsAndOnlyTheUsableWidgetTakesInput_data();
     void windowRunsAndOnlyTheUsableWidgetTakesInput();
+    void aReplacedJobsEndIsDropped();
 };
 
 void tst_houtai::windowRunsAndOnlyTheUsableWidgetTakesInput_data()
@@ -115,6 +118,42 @@ void tst_houtai::windowRunsAndOnlyTheUsableWidgetTakesInput()
     // Afterwards the window takes input again.
     c.dian(c.anNiu);
     QCOMPARE(c.dianLe, 1);
+}
+
+// A page that computes while the user asks for another: the first job is held until the second
+// has ended, so its end arrives last, and must not overwrite the second's; the window takes
+// input meanwhile, and the busy signal spans both.
+void tst_houtai::aReplacedJobsEndIsDropped()
+{
+    ChuangKou c;
+    houtai::RenWu r;
+    QList<bool> mang;
+    QObject::connect(&r, &houtai::RenWu::mangBianLe, [&mang](bool m) { mang << m; });
+    QSemaphore fang;
+    std::atomic<QThread*> diYi{nullptr};
+    std::atomic<bool> yiQuXiao{false};
+    QStringList wan;
+    r.qiDong(
+        [&](houtai::JinDu& jd) {
+            diYi = QThread::currentThread();
+            fang.acquire();
+            yiQuXiao = jd.quXiaoLe();
+        },
+        [&wan] { wan << QStringLiteral("first"); });
+    QVERIFY(r.mang());
+    QTRY_VERIFY(diYi.load());
+    const QPointer<QThread> xianCheng(diYi.load());  // alive: it waits for `fang`
+    c.dian(c.anNiu);  // no dialog holds input back
+    QCOMPARE(c.dianLe, 1);
+    r.qiDong([](houtai::JinDu&) {}, [&wan] { wan << QStringLiteral("second"); });
+    QTRY_COMPARE(wan, QStringList{QStringLiteral("second")});
+    QVERIFY(!r.mang());
+    fang.release();
+    // The first one's end is collected (its thread let go) without a word.
+    QTRY_VERIFY(xianCheng.isNull());
+    QVERIFY(yiQuXiao.load());
+    QCOMPARE(wan, QStringList{QStringLiteral("second")});
+    QCOMPARE(mang, (QList<bool>{true, false}));
 }
 
 QTEST_MAIN(tst_houtai)

@@ -83,6 +83,7 @@ private slots:
     void switchingFunctions();
     void functionRows_data();
     void functionRows();
+    void aFunctionChosenDuringTheFadeInStaysChosen();
     void hideAndShowBar();
     void helpSets_data();
     void helpSets();
@@ -406,6 +407,11 @@ void tst_shell::functionRows_data()
                               << "【馆藏】功能"
                               << ""
                               << "此界面为馆藏功能界面。";
+    QTest::newRow("statistics") << 8 << "【统计】功能"
+                                << "统计"
+                                << "【统计】功能"
+                                << "统计"
+                                << "此界面为统计功能界面。";
 }
 
 // Each function as its button, its fade-in, its bar, its caption and its help show it.
@@ -497,6 +503,28 @@ void tst_shell::hideAndShowBar()
     for (QGroupBox* b : qgb_GongNengLan)
         QCOMPARE(b->minimumHeight(), 200);
     QVERIFY(w->qpb_YongHu->isVisible());
+}
+
+// A function chosen (by its key) before the row has faded in: the last frames must not make its
+// button clickable again, which would build its panel anew and lose what the panel holds.
+void tst_shell::aFunctionChosenDuringTheFadeInStaysChosen()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    auto w = xianShiChuangKou();
+    w->qle_YongHuMing->setText(QStringLiteral("admin"));
+    w->qle_MiMa->setText(QStringLiteral("tulip"));
+    anNiu(w.get(), QStringLiteral("登录"))->click();
+    w->qtm_DengLuHou->stop();  // drive the steps by hand
+    QMetaObject::invokeMethod(w.get(), "dengLuHou");
+    w->qpb_BeiFeng->click();
+    QCOMPARE(dangQianGongNeng, 4);
+    for (int step = 0; step < 40; ++step)
+        QMetaObject::invokeMethod(w.get(), "dengLuHou");
+    QVERIFY(w->qpb_BeiFeng->isVisible());
+    QVERIFY(!w->qpb_BeiFeng->isEnabled());
+    QVERIFY(w->qpb_BeiFeng->styleSheet().contains(QStringLiteral("按下")));
+    QVERIFY(w->qpb_ShuJi->isEnabled());
 }
 
 void tst_shell::helpSets_data()
