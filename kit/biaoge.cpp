@@ -255,6 +255,8 @@ QString JiLu::mingCheng() const
         break;
     case ZhongLei::WeiDengJi:
         return QStringLiteral("未登记借阅人");
+    case ZhongLei::PanDian:
+        return biaoTi;
     case ZhongLei::Wu:
     case ZhongLei::YuLan:
     case ZhongLei::TongJi:
