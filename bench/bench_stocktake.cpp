@@ -1,12 +1,14 @@
 // Stocktaking at 100,000 books on 20 shelves of 5,000, late in a stocktake of everything: 90,000
 // books scanned already. It times one scan (by id, as a label gives it, and by ISBN) against the
-// floor of a plain lookup of the book by its key, and the report and the progress against the
-// floor of a plain count of every book; the report also for a stocktake of one shelf.
+// floor of a plain lookup of the book by its key plus one row inserted and committed, and the
+// report and the progress against the floor of a plain read of every book with its holdings
+// row; the report also for a stocktake of one shelf.
 //
 // Build and run (offscreen, in a temporary home; the real database is not touched):
 //   cmake --build <build> --target inkskiff_bench_stocktake
 //   <build>/bench/inkskiff_bench_stocktake [--runs N]
 #include "cihui.h"
+#include "circulation.h"
 #include "database.h"
 #include "pandian.h"
 
@@ -114,7 +116,7 @@ int main(int argc, char* argv[])
 
     std::printf("SQLite, %d rounds, medians\nbooks   figure                                             ms  x floor     rows\n",
                 ci);
-    QVector<double> diId, saoId, saoIsbn, diShu, baoGao, baoGaoJia, jinDu;
+    QVector<double> diId, diXie, anMa, saoId, saoIsbn, diShu, baoGao, baoGaoJia, jinDu;
     qlonglong queShi = 0, queShiJia = 0;
     for (int k = 0; k < ci; ++k) {
         // A scan, each round SAO_MA_CI of them, every one a different book; the floor reads the
@@ -126,6 +128,23 @@ int main(int argc, char* argv[])
             for (int i : id)
                 store::duHang({QStringLiteral("SELECT id, shuMing, ISBN, zhuangTai FROM shuJi WHERE id = ?"), {i}}, 4);
         }) / SAO_MA_CI;
+        // The floor of the scan's write: the same row by a plain INSERT, committed on its own.
+        diXie << bench::haoMiao([&] {
+            store::yongLianJie([&](QSqlDatabase& db) {
+                QSqlQuery q(db);
+                q.prepare(QStringLiteral("INSERT INTO panDianSaoMa (panDianId, ma, shuJiId, shiJian, saoMaRen, biaoJi)"
+                                         " VALUES (3, ?, ?, '2026-12-15 09:00:00', 'admin', '')"));
+                for (int i : id) {
+                    q.addBindValue(QString::number(i));
+                    q.addBindValue(i);
+                    zhiXing(q);
+                }
+            });
+        }) / SAO_MA_CI;
+        anMa << bench::haoMiao([&] {
+            for (int i : id)
+                jiehuan::anMa(QStringLiteral("978-7-%1").arg(i));
+        }) / SAO_MA_CI;
         saoId << bench::haoMiao([&] {
             for (int i : id)
                 pandian::saoMa(2, QString::number(i), QStringLiteral("admin"), QDateTime::currentDateTime());
@@ -135,16 +154,24 @@ int main(int argc, char* argv[])
                 pandian::saoMa(2, QStringLiteral("978-7-%1").arg(i), QStringLiteral("admin"),
                                QDateTime::currentDateTime());
         }) / SAO_MA_CI;
-        diShu << bench::haoMiao([] { store::duZhi({QStringLiteral("SELECT count(*) FROM shuJi"), {}}); });
+        diShu << bench::haoMiao([] {
+            store::duHang({QStringLiteral("SELECT s.id, k.weiZhi FROM shuJi s LEFT JOIN shuJiKuoZhan k"
+                                          " ON k.shuJiId = s.id"),
+                           {}},
+                          2);
+        });
         baoGao << bench::haoMiao([&] { queShi = pandian::baoGao(1).queShi.size(); });
         baoGaoJia << bench::haoMiao([&] { queShiJia = pandian::baoGao(2).queShi.size(); });
         jinDu << bench::haoMiao([] { pandian::jinDu(1); });
     }
     const double di = bench::zhongWei(diId), dShu = bench::zhongWei(diShu);
     hang("floor: one book by its key", di, 0, 1);
-    hang("stocktake scan by id (pandian::saoMa)", bench::zhongWei(saoId), bench::zhongWei(saoId) / di, 1);
-    hang("stocktake scan by ISBN", bench::zhongWei(saoIsbn), bench::zhongWei(saoIsbn) / di, 1);
-    hang("floor: count(*) of every book", dShu, 0, 1);
+    hang("the desk's code lookup by ISBN (jiehuan::anMa)", bench::zhongWei(anMa), bench::zhongWei(anMa) / di, 1);
+    const double dx = bench::zhongWei(diXie);
+    hang("floor: one row INSERTed and committed", dx, 0, 1);
+    hang("stocktake scan by id (pandian::saoMa)", bench::zhongWei(saoId), bench::zhongWei(saoId) / (di + dx), 1);
+    hang("stocktake scan by ISBN", bench::zhongWei(saoIsbn), bench::zhongWei(saoIsbn) / (di + dx), 1);
+    hang("floor: every book with its holdings row", dShu, 0, SHU);
     hang("report, everything (pandian::baoGao)", bench::zhongWei(baoGao), bench::zhongWei(baoGao) / dShu, queShi);
     hang("report, one shelf of 5,000", bench::zhongWei(baoGaoJia), bench::zhongWei(baoGaoJia) / dShu, queShiJia);
     hang("progress, everything (pandian::jinDu)", bench::zhongWei(jinDu), bench::zhongWei(jinDu) / dShu, 1);

@@ -43,10 +43,13 @@ panDianGongNengLan::panDianGongNengLan(QWidget* parent, ShuChu daoChuXlsx, ShuCh
     qcb_PanDian_ZhiDing->setInsertPolicy(QComboBox::NoInsert);
     qcb_PanDian_ZhiDing->setToolTip(QStringLiteral("要盘点的位置，或索书号的开头"));
     qcb_PanDian_ZhiDing->setMinimumContentsLength(12);
+    qcb_PanDian_ZhiDing->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     qpb_PanDian_KaiShi = new QPushButton(QStringLiteral("开始盘点"), this);
     qcb_PanDian_WeiJieShu = new QComboBox(this);
     qcb_PanDian_WeiJieShu->setToolTip(QStringLiteral("尚未结束的盘点，可以在任何终端继续"));
     qcb_PanDian_WeiJieShu->setMinimumContentsLength(24);
+    // The scans beside it keep their room, whatever the stocktakes are called.
+    qcb_PanDian_WeiJieShu->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     qpb_PanDian_JiXu = new QPushButton(QStringLiteral("继续盘点"), this);
 
     qlb_PanDian_DangQian = new QLabel(QStringLiteral("请开始新的盘点，或选择未结束的盘点继续。"), this);
@@ -75,9 +78,13 @@ panDianGongNengLan::panDianGongNengLan(QWidget* parent, ShuChu daoChuXlsx, ShuCh
     const QFontMetrics fm = qtv_PanDian_ZuiJin->fontMetrics();
     const int bian = 2 * fm.averageCharWidth();
     tou->resizeSection(0, fm.horizontalAdvance(QStringLiteral("00:00:00")) + bian);
-    tou->resizeSection(1, fm.horizontalAdvance(QStringLiteral("9780000000000")) + bian);
+    // Widths fixed up front, the title taking the rest: a long day's scans are never measured.
+    tou->resizeSection(1, fm.horizontalAdvance(QStringLiteral("978000000000")) + bian);
     tou->setSectionResizeMode(2, QHeaderView::Stretch);
+    tou->resizeSection(3, fm.horizontalAdvance(QStringLiteral("I247.5/1000")) + bian);
+    tou->resizeSection(4, fm.horizontalAdvance(QStringLiteral("三楼A架")) + bian);
     tou->resizeSection(5, fm.horizontalAdvance(QStringLiteral("位置不符")) + bian);
+    tou->resizeSection(6, fm.horizontalAdvance(QStringLiteral("扫描人")) + bian);
     qtv_PanDian_ZuiJin->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     qtv_PanDian_ZuiJin->setMinimumHeight(tou->sizeHint().height()
                                          + 2 * qtv_PanDian_ZuiJin->verticalHeader()->defaultSectionSize()
@@ -174,8 +181,10 @@ void panDianGongNengLan::lieWeiJieShu(store::Id xuan)
     for (const pandian::PanDian& p : jg.panDian) {
         qcb_PanDian_WeiJieShu->addItem(QStringLiteral("盘点#%1 %2（%3 %4）")
                                            .arg(p.id)
-                                           .arg(pandian::fanWeiMiaoShu(p), p.kaiShiRen, p.kaiShiShiJian.left(16)),
+                                           .arg(pandian::fanWeiMiaoShu(p), p.kaiShiRen, p.kaiShiShiJian.mid(5, 11)),
                                        p.id);
+        qcb_PanDian_WeiJieShu->setItemData(qcb_PanDian_WeiJieShu->count() - 1, qcb_PanDian_WeiJieShu->itemText(
+                                               qcb_PanDian_WeiJieShu->count() - 1), Qt::ToolTipRole);
         if (p.id == xuan)
             qcb_PanDian_WeiJieShu->setCurrentIndex(qcb_PanDian_WeiJieShu->count() - 1);
     }

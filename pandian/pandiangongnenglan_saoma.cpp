@@ -109,21 +109,27 @@ void panDianGongNengLan::banLi(const QString& ma)
         xianShiJinDu();
     }
     const QString shu = QStringLiteral("《%1》").arg(jg.shuMing);
+    // A book recorded as lent can be returned whatever else its scan is flagged with.
+    QString jieChu;
+    if (jg.zhuangTai == YI_JIE) {
+        jieChu = QStringLiteral("%1已借给%2").arg(shu, jg.jieYueRen);
+        if (dangQianLeiXing == LEI_XING_ADMIN) {
+            huanHuiShuId_ = jg.shuJiId;
+            huanHuiRen_ = jg.jieYueRen;
+            jieChu += QStringLiteral(" — 还回？（按F2）");
+        } else {
+            jieChu += QStringLiteral("。");
+        }
+    }
     if (jg.biaoJi == pandian::WEI_ZHI_MA)
         xianShi(jg.duoBen ? QStringLiteral("条码【%1】对应多本书籍，请扫描书籍ID条码。").arg(ma)
                           : QStringLiteral("没有与条码【%1】对应的书籍。").arg(ma),
                 true);
     else if (jg.biaoJi == pandian::CHONG_FU)
-        xianShi(QStringLiteral("重复扫描：%1").arg(shu), true);
-    else if (jg.biaoJi == pandian::YI_JIE) {
-        if (dangQianLeiXing == LEI_XING_ADMIN) {
-            huanHuiShuId_ = jg.shuJiId;
-            huanHuiRen_ = jg.jieYueRen;
-            xianShi(QStringLiteral("%1已借给%2 — 还回？（按F2）").arg(shu, jg.jieYueRen), true);
-        } else {
-            xianShi(QStringLiteral("%1已借给%2。").arg(shu, jg.jieYueRen), true);
-        }
-    } else if (jg.biaoJi == pandian::WEI_ZHI_BU_FU)
+        xianShi(QStringLiteral("重复扫描：%1").arg(jieChu.isEmpty() ? shu : jieChu), true);
+    else if (jg.biaoJi == pandian::YI_JIE)
+        xianShi(jieChu, true);
+    else if (jg.biaoJi == pandian::WEI_ZHI_BU_FU)
         xianShi(QStringLiteral("%1不在本次盘点范围：位置【%2】，索书号【%3】。").arg(shu, jg.weiZhi, jg.suoShuHao), true);
     else if (!jg.biaoJi.isEmpty())
         xianShi(QStringLiteral("%1记录为%2，请在馆藏中处理。").arg(shu, jg.biaoJi), true);

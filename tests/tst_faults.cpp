@@ -347,7 +347,9 @@ QString diYiCiNeiRong(const QString& lu)
     QSqlDatabase::removeDatabase(ming);
     if (biao.isEmpty())
         return QStringLiteral("none");
-    if (biao == QStringList{"duZhe", "jieYueJiLu", "sheZhi", "shuJi", "users"} && guanLiYuan)
+    if (biao
+            == QStringList{"duZhe", "jieYueJiLu", "panDian", "panDianSaoMa", "sheZhi", "shuJi", "shuJiKuoZhan", "users"}
+        && guanLiYuan)
         return QStringLiteral("whole");
     return biao.join(QLatin1Char(',')) + (guanLiYuan ? QStringLiteral(" with admin") : QStringLiteral(" no admin"));
 }
@@ -617,10 +619,14 @@ void tst_faults::upgradeKilledAtEachStatement()
             // Each step is a transaction of its own: the first one whole, the second not begun.
             QVERIFY2(nei == QLatin1String("jieYueJiLu,sheZhi,shuJi,users with admin"), qPrintable(dian));
             QCOMPARE(jiLu(jia.shuJuKu()), QStringList{"1|老王"});
-        } else {
-            // Version 2 has every table; the steps after it add nothing a file keeps.
-            QVERIFY2(ban.toInt() >= 2 && ban.toInt() <= qianyi::BAN_BEN && nei == QLatin1String("whole"),
+        } else if (ban.toInt() < 4) {
+            // Version 2 has every table but those of the holdings and stocktakes; step 3 adds
+            // nothing a file keeps.
+            QVERIFY2(ban.toInt() >= 2 && nei == QLatin1String("duZhe,jieYueJiLu,sheZhi,shuJi,users with admin"),
                      qPrintable(dian));
+            QCOMPARE(jiLu(jia.shuJuKu()), QStringList{"1|老王"});
+        } else {
+            QVERIFY2(ban.toInt() == qianyi::BAN_BEN && nei == QLatin1String("whole"), qPrintable(dian));
             QCOMPARE(jiLu(jia.shuJuKu()), QStringList{"1|老王"});
         }
         QCOMPARE(shuMing(jia.shuJuKu()), QStringList{"旧书"});

@@ -246,6 +246,7 @@ void tst_keys::functionKeys_data()
     QTest::newRow("Ctrl+4") << 4 << 4 << "【备份】功能";
     QTest::newRow("Ctrl+5") << 5 << 5 << "【借阅记录】功能";
     QTest::newRow("Ctrl+6") << 6 << 6 << "【读者】功能";
+    QTest::newRow("Ctrl+7") << 7 << 7 << "【盘点】功能";
 }
 
 void tst_keys::functionKeys()

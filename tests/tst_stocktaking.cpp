@@ -150,6 +150,9 @@ void tst_stocktaking::shelfByScannerAlone()
     c.sao({QStringLiteral("1"), QStringLiteral("2")});
     QCOMPARE(c.zhuangTai(), QStringLiteral("《书2》已借给张三 — 还回？（按F2）"));
     QVERIFY(c.hong());
+    // Scanned again, it is still offered for return.
+    c.sao({QStringLiteral("2")});
+    QCOMPARE(c.zhuangTai(), QStringLiteral("重复扫描：《书2》已借给张三 — 还回？（按F2）"));
     // One key returns it, through the ordinary return: the loan is closed.
     c.jian(Qt::Key_F2);
     QTRY_COMPARE(zhuangTaiShu(2), QStringLiteral("未借"));
@@ -161,12 +164,12 @@ void tst_stocktaking::shelfByScannerAlone()
     c.sao({QStringLiteral("XYZ"), QStringLiteral("5"), QStringLiteral("1")});
     QCOMPARE(c.zhuangTai(), QStringLiteral("重复扫描：《书1》"));
     QCOMPARE(c.zuiJin(), (QStringList{QStringLiteral("1|书1|"), QStringLiteral("2|书2|已借!"),
-                                      QStringLiteral("XYZ||未知!"), QStringLiteral("5|书5|位置不符!"),
+                                      QStringLiteral("2|书2|重复!"), QStringLiteral("XYZ||未知!"), QStringLiteral("5|书5|位置不符!"),
                                       QStringLiteral("1|书1|重复!")}));
     QCOMPARE(c.p->qlb_PanDian_JinDu->text(), QStringLiteral("已扫 2 / 应有 4"));
     // Not one prompt while scanning; every scan stored.
     QCOMPARE(c.tishi.jiLu.size(), 0);
-    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM panDianSaoMa")).toInt(), 5);
+    QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM panDianSaoMa")).toInt(), 6);
 
     c.p->qpb_PanDian_BaoGao->click();
     QCOMPARE(liebiao::zhongLei(), liebiao::ZhongLei::PanDian);
