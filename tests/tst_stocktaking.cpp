@@ -7,8 +7,10 @@
 #include "pandiangongnenglan.h"
 #include "quanju.h"
 #include "shizhong.h"
+#include "wenjianduihua.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,6 +125,12 @@ struct Chang {
     }
 };
 
+QString baoCunLu;  // what the next save dialog answers
+QString jiaBaoCun(QWidget*, const QString&, const QString&, const QString&, QFileDialog::Options)
+{
+    return baoCunLu;
+}
+
 QString zhuangTaiShu(int id)
 {
     return zhi(QStringLiteral("SELECT zhuangTai FROM shuJi WHERE id = ?"), {id}).toString();
@@ -187,6 +195,20 @@ void tst_stocktaking::shelfByScannerAlone()
     QCOMPARE(c.baoGao(), QStringList{QStringLiteral("未知条码||XYZ")});
     QVERIFY(!c.p->qle_PanDian_SaoMa->isEnabled());
     QVERIFY(!zhi(QStringLiteral("SELECT jieShuShiJian FROM panDian")).isNull());
+
+    // The report to a spreadsheet and to a PDF file, through the save dialog of every output.
+    beifen::baoCunDuiHua = jiaBaoCun;
+    for (const QString& houZhui : {QStringLiteral(".xlsx"), QStringLiteral(".pdf")}) {
+        baoCunLu = c.jia.lu() + QStringLiteral("/report") + houZhui;
+        c.tishi.qingKong();
+        (houZhui == QLatin1String(".pdf") ? c.p->qpb_PanDian_Pdf : c.p->qpb_PanDian_DaoChu)->click();
+        QTRY_VERIFY(c.tishi.zuiHouWenBen().contains(baoCunLu));
+        QFile f(baoCunLu);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(4) == (houZhui == QLatin1String(".pdf") ? QByteArray("%PDF") : QByteArray("PK\x03\x04")));
+    }
+    beifen::baoCunDuiHua = beifen::zhenBaoCunDuiHua;
+    QCOMPARE(liebiao::jiLu().mingCheng(), QStringLiteral("盘点报告#1 位置：A"));
 }
 
 void tst_stocktaking::resumedInANewWindow()
