@@ -2,12 +2,14 @@
 
 #include "bangzhu.h"
 #include "beifenggongnenglan.h"
+#include "biaogeshuchu.h"
 #include "duzhedayin.h"
 #include "duzhegongnenglan.h"
 #include "guancanggongnenglan.h"
 #include "jiehuangongnenglan.h"
 #include "jieyuejilugongnenglan.h"
 #include "mainwindow.h"
+#include "pandiangongnenglan.h"
 #include "shuchumubiao.h"
 #include "shujigongnenglan.h"
 #include "tongjigongnenglan.h"
@@ -194,6 +196,26 @@ const QVector<GongNeng>& biao()
             g.souSuo = [](MainWindow& w) -> QWidget* {
                 auto* p = dangQian<guanCangGongNengLan>(w);
                 return p ? p->qle_GuanCang_Cha.data() : nullptr;
+            };
+            tian(g);
+        }
+        {
+            GongNeng g;
+            g.zu = QStringLiteral("盘点");
+            g.tiShi = g.lanBiaoTi = QStringLiteral("【盘点】功能");
+            g.biaoGeBiaoTi = QStringLiteral("盘点");
+            g.bangZhuJieMian = QStringLiteral("此界面为盘点功能界面。");
+            g.bangZhu = &bangzhu::panDian;
+            g.keBianJi = false;  // a report is looked at; holdings change in their own view
+            g.jian = [](MainWindow& w, QGroupBox* box) -> QWidget* {
+                w.qgb_GongNengMianBan = new panDianGongNengLan(box, [](QWidget* fu) { beifen::daoChuBiaoGe(fu); },
+                                                               &beifen::biaoGeDaoPdf);
+                return w.qgb_GongNengMianBan;
+            };
+            // The scan field: the next key a scanner sends goes there.
+            g.souSuo = [](MainWindow& w) -> QWidget* {
+                auto* p = dangQian<panDianGongNengLan>(w);
+                return p && p->qle_PanDian_SaoMa->isEnabled() ? p->qle_PanDian_SaoMa.data() : nullptr;
             };
             tian(g);
         }

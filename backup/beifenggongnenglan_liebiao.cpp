@@ -5,6 +5,7 @@
 #include "biaoge.h"
 #include "biaogedaochu.h"
 #include "biaogedayin.h"
+#include "biaogeshuchu.h"
 #include "books.h"
 #include "daoruyulan.h"
 #include "database.h"
@@ -42,12 +43,14 @@ QString zhuoMian()
     return QDir::homePath() + QStringLiteral("/Desktop/");
 }
 
-// The name an exported file is offered under: a loan list (or its unregistered borrowers) or a
-// statistics table by what it is; the books and users lists keep the name their files have always had.
+// The name an exported file is offered under: a loan list (or its unregistered borrowers, or a
+// stocktake's report, or a statistics table) by what it is; the books and users lists keep the name their files have
+// always had.
 QString wenJianMing(const BiaoGeNeiRong& n)
 {
     const liebiao::ZhongLei z = n.jiLu.zhongLei;
-    return z == liebiao::ZhongLei::JieYue || z == liebiao::ZhongLei::WeiDengJi || z == liebiao::ZhongLei::TongJi
+    return z == liebiao::ZhongLei::JieYue || z == liebiao::ZhongLei::WeiDengJi || z == liebiao::ZhongLei::PanDian
+                   || z == liebiao::ZhongLei::TongJi
                ? n.jiLu.mingCheng()
                : QStringLiteral("表格");
 }
@@ -110,14 +113,41 @@ void BeiFengGongNengLan::jianLieBiaoAnNiu()
 
 void BeiFengGongNengLan::qpb_BeiFeng_DaoChuBiaoGe_Onclick()
 {
-    const BiaoGeNeiRong n = neiRong(true);
+    beifen::daoChuBiaoGe(this, neiRong(true));
+}
+
+namespace beifen {
+
+void daoChuBiaoGe(QWidget* fu)
+{
+    daoChuBiaoGe(fu, duQuBiaoGe(true));
+}
+
+void biaoGeDaoPdf(QWidget* fu)
+{
+    const BiaoGeNeiRong n = duQuBiaoGe(true);
     if (n.biaoTou.isEmpty()) {
-        tishi::xinXi(this, tishi::TI_SHI, KONG_BIAO);
+        tishi::xinXi(fu, tishi::TI_SHI, KONG_BIAO);
+        return;
+    }
+    QPrinter p(QPrinter::HighResolution);
+    const QString mingZi = biaoTi(n);
+    p.setDocName(mingZi);
+    sheZhiFangXiang(&p, n);
+    const QString lu = daYinDaoPdf(fu, &p, [&](QPrinter* q) { huaBiaoGe(q, mingZi, n); });
+    if (!lu.isEmpty())
+        tishi::xinXi(fu, tishi::TI_SHI, QStringLiteral("已打印到PDF文件：【") + lu + QStringLiteral("】"));
+}
+
+void daoChuBiaoGe(QWidget* fu, const BiaoGeNeiRong& n)
+{
+    if (n.biaoTou.isEmpty()) {
+        tishi::xinXi(fu, tishi::TI_SHI, KONG_BIAO);
         return;
     }
     const QString moRen = zhuoMian() + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh_mm_ss"))
                           + QLatin1Char('_') + wenJianMing(n) + QStringLiteral(".xlsx");
-    const QString xuanZe = beifen::baoCunDuiHua(this, QStringLiteral("导出表格"), moRen,
+    const QString xuanZe = beifen::baoCunDuiHua(fu, QStringLiteral("导出表格"), moRen,
                                                 QStringLiteral("Excel工作簿 (*.xlsx);;CSV文件 (*.csv)"), {});
     if (xuanZe.isEmpty())
         return;
@@ -125,14 +155,14 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoChuBiaoGe_Onclick()
     const bool csv = mu.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
     if (!csv && !mu.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         mu += QStringLiteral(".xlsx");
-    if (!beifen::keYiXieRu(this, xuanZe, mu))
+    if (!beifen::keYiXieRu(fu, xuanZe, mu))
         return;
     beifen::zhunBeiXieRu(mu);
     QString cuoWu;
     bool hao = false;
     // The rows are this copy's own: the table may be scrolled and sorted meanwhile.
     const bool quXiao = houtai::yunXing(
-        this, {QStringLiteral("导出表格"), QStringLiteral("正在导出表格……"), true, qtv_BiaoGe},
+        fu, {QStringLiteral("导出表格"), QStringLiteral("正在导出表格……"), true, qtv_BiaoGe},
         [&](houtai::JinDu& jd) {
             // A book list carries the holdings of its books, when any has them.
             BiaoGeNeiRong m = n;
@@ -144,10 +174,12 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaoChuBiaoGe_Onclick()
             hao = csv ? xieCsv(mu, m, &cuoWu, &jd) : xieXlsx(mu, m, &cuoWu, &jd);
         });
     if (hao)
-        tishi::xinXi(this, tishi::TI_SHI, QStringLiteral("导出成功：【") + mu + QStringLiteral("】"));
+        tishi::xinXi(fu, tishi::TI_SHI, QStringLiteral("导出成功：【") + mu + QStringLiteral("】"));
     else if (!quXiao)
-        tishi::xinXi(this, tishi::SHI_BAI, QStringLiteral("导出表格失败：") + cuoWu);
+        tishi::xinXi(fu, tishi::SHI_BAI, QStringLiteral("导出表格失败：") + cuoWu);
 }
+
+}  // namespace beifen
 
 void BeiFengGongNengLan::qpb_BeiFeng_DaoRuShuJi_Onclick()
 {

@@ -257,6 +257,8 @@ QString JiLu::mingCheng() const
         return QStringLiteral("未登记借阅人");
     case ZhongLei::TongJi:
         return QStringLiteral("借阅统计·") + tongJiMing;
+    case ZhongLei::PanDian:
+        return biaoTi;
     case ZhongLei::Wu:
     case ZhongLei::YuLan:
         break;

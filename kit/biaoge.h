@@ -17,9 +17,9 @@ using store::HangJi;
 
 // What the central table lists: stored books or users (the stored tables themselves), a loan
 // list, a preview of what is not stored yet, statistics, stored readers, the borrower names of
-// loans without a reader, or nothing. Readers are changed through their panel's forms only,
+// loans without a reader, a stocktake's report, or nothing. Readers are changed through their panel's forms only,
 // never in a cell.
-enum class ZhongLei { Wu, ShuJi, YongHu, JieYue, YuLan, TongJi, DuZhe, WeiDengJi };
+enum class ZhongLei { Wu, ShuJi, YongHu, JieYue, YuLan, TongJi, DuZhe, WeiDengJi, PanDian };
 
 // The record every fill of the central table leaves. Whatever works on the listing (cell
 // edits, exports, print titles, labels, the refresh after a write) asks it, not the header
@@ -34,6 +34,8 @@ struct JiLu {
     QString tongJiMing;
     // The columns by name: the store's column names for a stored table, fixed keys otherwise.
     QStringList lie;
+    // What a listing that names itself is called (a stocktake's report, which says which one).
+    QString biaoTi;
 
     // Only a stored table may be edited in place; every other list is read-only.
     bool cunChu() const { return zhongLei == ZhongLei::ShuJi || zhongLei == ZhongLei::YongHu; }

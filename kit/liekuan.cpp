@@ -45,6 +45,8 @@ QString zhongLeiMing(liebiao::ZhongLei z)
         return QStringLiteral("readers");
     case liebiao::ZhongLei::WeiDengJi:
         return QStringLiteral("unregistered");
+    case liebiao::ZhongLei::PanDian:
+        return QStringLiteral("stocktake");
     case liebiao::ZhongLei::Wu:
         break;
     }

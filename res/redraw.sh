@@ -37,7 +37,7 @@ fade() {
 }
 
 # The function buttons' pictures: one entry per button, its picture group and its shape in src/.
-BUTTONS=(用户:users 书籍:books 借还:lending 备份:backup 记录:records 读者:readers 馆藏:holdings 统计:statistics)
+BUTTONS=(用户:users 书籍:books 借还:lending 备份:backup 记录:records 读者:readers 馆藏:holdings 盘点:stocktake 统计:statistics)
 for b in "${BUTTONS[@]}"; do
   g=${b%%:*}
   src="src/${b#*:}.svg"

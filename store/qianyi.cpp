@@ -111,6 +111,9 @@ const QString PAN_DIAN_SAO_MA_4_PG = QStringLiteral(
 const QStringList PAN_DIAN_SAO_MA_SUO_YIN_4{
     QStringLiteral("CREATE INDEX IF NOT EXISTS panDianSaoMa_shu ON panDianSaoMa (panDianId, shuJiId)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS panDianSaoMa_xu ON panDianSaoMa (panDianId, id)")};
+// A scanned code is looked up by id or ISBN (jiehuan::anMa); without this a stocktake's every
+// scan read every book.
+const QString SUO_YIN_ISBN_4 = QStringLiteral("CREATE INDEX IF NOT EXISTS shuJi_ISBN ON shuJi (ISBN)");
 // The loan records as step 4 leaves them, for a database that gets them whole.
 const QString JIE_YUE_JI_LU_4 = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS jieYueJiLu (id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -282,7 +285,7 @@ QVector<YuJu> buZhou4(bool fuWuQi)
                : wuBangDing({JIE_YUE_JI_LU_2, SUO_YIN_SHU_1, SUO_YIN_YING_HUAN_1, SUO_YIN_DU_ZHE_2,
                              QStringLiteral("ALTER TABLE jieYueJiLu ADD COLUMN guanBiFangShi TEXT"), SHU_JI_KUO_ZHAN_4,
                              PAN_DIAN_4, PAN_DIAN_SAO_MA_4});
-    r += wuBangDing(SHU_JI_KUO_ZHAN_SUO_YIN_4 + PAN_DIAN_SAO_MA_SUO_YIN_4);
+    r += wuBangDing(SHU_JI_KUO_ZHAN_SUO_YIN_4 + PAN_DIAN_SAO_MA_SUO_YIN_4 + QStringList{SUO_YIN_ISBN_4});
     r += wuBangDing(TONG_JI_SUO_YIN_4);
     return r;
 }

@@ -347,7 +347,8 @@ QString diYiCiNeiRong(const QString& lu)
     QSqlDatabase::removeDatabase(ming);
     if (biao.isEmpty())
         return QStringLiteral("none");
-    if (biao == QStringList{"duZhe", "jieYueJiLu", "panDian", "panDianSaoMa", "sheZhi", "shuJi", "shuJiKuoZhan", "users"}
+    if (biao
+            == QStringList{"duZhe", "jieYueJiLu", "panDian", "panDianSaoMa", "sheZhi", "shuJi", "shuJiKuoZhan", "users"}
         && guanLiYuan)
         return QStringLiteral("whole");
     return biao.join(QLatin1Char(',')) + (guanLiYuan ? QStringLiteral(" with admin") : QStringLiteral(" no admin"));
@@ -618,13 +619,14 @@ void tst_faults::upgradeKilledAtEachStatement()
             // Each step is a transaction of its own: the first one whole, the second not begun.
             QVERIFY2(nei == QLatin1String("jieYueJiLu,sheZhi,shuJi,users with admin"), qPrintable(dian));
             QCOMPARE(jiLu(jia.shuJuKu()), QStringList{"1|老王"});
-        } else if (ban == QLatin1String("2") || ban == QLatin1String("3")) {
-            // Versions 2 and 3: the readers besides the loan tables; step 3 adds indexes only.
-            QVERIFY2(nei == QLatin1String("duZhe,jieYueJiLu,sheZhi,shuJi,users with admin"), qPrintable(dian));
+        } else if (ban.toInt() < 4) {
+            // Version 2 has every table but those of the holdings and stocktakes; step 3 adds
+            // nothing a file keeps.
+            QVERIFY2(ban.toInt() >= 2 && nei == QLatin1String("duZhe,jieYueJiLu,sheZhi,shuJi,users with admin"),
+                     qPrintable(dian));
             QCOMPARE(jiLu(jia.shuJuKu()), QStringList{"1|老王"});
         } else {
-            // Version 4 has every table.
-            QVERIFY2(ban == QString::number(qianyi::BAN_BEN) && nei == QLatin1String("whole"), qPrintable(dian));
+            QVERIFY2(ban.toInt() == qianyi::BAN_BEN && nei == QLatin1String("whole"), qPrintable(dian));
             QCOMPARE(jiLu(jia.shuJuKu()), QStringList{"1|老王"});
         }
         QCOMPARE(shuMing(jia.shuJuKu()), QStringList{"旧书"});

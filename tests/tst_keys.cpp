@@ -247,6 +247,7 @@ void tst_keys::functionKeys_data()
     QTest::newRow("Ctrl+5") << 5 << 5 << "【借阅记录】功能";
     QTest::newRow("Ctrl+6") << 6 << 6 << "【读者】功能";
     QTest::newRow("Ctrl+7") << 7 << 7 << "【馆藏】功能";
+    QTest::newRow("Ctrl+8") << 8 << 8 << "【盘点】功能";
     QTest::newRow("Ctrl+9") << 9 << 9 << "【统计】功能";
 }
 

@@ -407,6 +407,11 @@ void tst_shell::functionRows_data()
                               << "【馆藏】功能"
                               << ""
                               << "此界面为馆藏功能界面。";
+    QTest::newRow("stocktaking") << 7 << "【盘点】功能"
+                                 << "盘点"
+                                 << "【盘点】功能"
+                                 << "盘点"
+                                 << "此界面为盘点功能界面。";
     QTest::newRow("statistics") << 8 << "【统计】功能"
                                 << "统计"
                                 << "【统计】功能"

@@ -5,13 +5,16 @@
 //   zeng <title>      adds a book with that title under the next id (as the add form shows it)
 //   gai <id> <title>  gives book <id> that title
 //   du <book> <reader> lends book <book> to reader <reader> under the reader's rules
+//   pan <stocktake> <code>  scans the code into the stocktake (answered once it is committed)
 #include "books.h"
 #include "circulation.h"
 #include "database.h"
+#include "pandian.h"
 #include "password.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QTextStream>
 
 #include <cstdio>
@@ -26,6 +29,8 @@ store::JieGuo zhiXing(const QString& ming, const QString& hang)
         return jiehuan::jieChu(1, ming, tian);
     if (ci.value(0) == QLatin1String("du") && ci.size() == 3)
         return jiehuan::jieGeiDuZhe(ci[1].toLongLong(), ci[2].toLongLong(), tian);
+    if (ci.value(0) == QLatin1String("pan") && ci.size() == 3)
+        return pandian::saoMa(ci[1].toLongLong(), ci[2], ming, QDateTime::currentDateTime());
     if (ci.value(0) == QLatin1String("shan"))
         return shuji::shanChu(1, tian);
     shuji::ShuJi s;

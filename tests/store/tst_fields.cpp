@@ -192,6 +192,7 @@ void tst_fields::databaseWithoutAFieldIsRefused()
     // SQLite refuses to drop a column an index names; a file without the column has no such index.
     QVERIFY(store::xie({QStringLiteral("DROP INDEX IF EXISTS shuJi_jieYueReng"), {}}).wan());
     QVERIFY(store::xie({QStringLiteral("DROP INDEX IF EXISTS shuJi_shuMing"), {}}).wan());
+    QVERIFY(store::xie({QStringLiteral("DROP INDEX IF EXISTS shuJi_ISBN"), {}}).wan());
     const store::JieGuo diu = store::xie({QStringLiteral("ALTER TABLE shuJi DROP COLUMN ") + ming, {}});
     QVERIFY2(diu.wan(), qPrintable(diu.cuoWu));
     store::lianJie().close();
