@@ -119,8 +119,7 @@ void MainWindow::dengLuHou()
                 b->setEnabled(false);
                 b->setStyleSheet(QStringLiteral("QPushButton{border-image: url(:/res/%1/%1-按下.png)}").arg(g.zu));
             } else {
-                // The function chosen meanwhile keeps its button disabled, as a choice leaves it.
-                b->setEnabled(g.hao != dangQianGongNeng);
+                b->setEnabled(true);
                 b->setStyleSheet(gongNengAnNiuYangShi(g.zu));
             }
         }

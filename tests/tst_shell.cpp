@@ -436,7 +436,7 @@ void tst_shell::functionRows()
         if (auto* b = qobject_cast<QPushButton*>(w->qhbl_AnNiuHang->itemAt(i)->widget()))
             if (b != w->qpb_YinCangXianShi)
                 row << b;
-    QCOMPARE(row.size(), 7);
+    QCOMPARE(row.size(), 9);
     QPushButton* b = row[place];
     QCOMPARE(b->toolTip(), tip);
     QVERIFY(!b->isVisible());
@@ -540,7 +540,7 @@ void tst_shell::helpSets_data()
     QTest::addColumn<int>("lines");       // numbered lines
     QTest::addColumn<QString>("lastLine");
     QTest::addColumn<QStringList>("added");  // how the lines under the text begin
-    const QString jian = QStringLiteral("快捷键（登录后可用）：Ctrl+1至Ctrl+7按功能按钮的顺序选择功能");
+    const QString jian = QStringLiteral("快捷键（登录后可用）：Ctrl+1至Ctrl+9按功能按钮的顺序选择功能");
     const QString beiFen = QStringLiteral("每天第一次登录时、每次导入数据库和重置之前，程序都会自动备份数据库");
     QTest::newRow("logged out") << 0 << false << "" << 12
                                 << "11.数据库文件保存在<文档>目录下。\n\n"
