@@ -277,12 +277,15 @@ void tst_shell::fadeInSequence()
                 QCOMPARE(b[i]->styleSheet(), gongNengAnNiuYangShi(zu[i]));
         }
     }
-    // Steps without an action only count on, until 2000 stops the timer.
+    // Steps without an action only count on; the timer stops once the last of the nine buttons
+    // has shown its last frame (step 2000), one step later.
     w->qtm_DengLuHou->start();
     w->dengLuHouBuShu = 2000;
     QMetaObject::invokeMethod(w.get(), "dengLuHou");
+    QVERIFY(w->qtm_DengLuHou->isActive());
+    QMetaObject::invokeMethod(w.get(), "dengLuHou");
     QVERIFY(!w->qtm_DengLuHou->isActive());
-    QCOMPARE(w->dengLuHouBuShu, 2100);
+    QCOMPARE(w->dengLuHouBuShu, 2200);
 }
 
 void tst_shell::userBarLayouts_data()

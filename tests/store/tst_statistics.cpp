@@ -371,13 +371,14 @@ void tst_statistics::readersByIdNotByName()
 }
 
 // A loan closed because the book was lost was not taken back: 癸 lent on 05-02 and written off on
-// 05-06, beside 庚 lent on 05-03 and back on 05-06.
+// 05-06, beside 子 lent on 05-03 and back on 05-06 (庚 is withdrawn by now and cannot be lent).
 void tst_statistics::lostIsNoReturn()
 {
     zengShu(10, QStringLiteral("癸"));
+    zengShu(11, QStringLiteral("子"));
     jie(10, r3_, "2024-05-02");
-    jie(7, r1_, "2024-05-03");
-    huan(7, "2024-05-06");
+    jie(11, r1_, "2024-05-03");
+    huan(11, "2024-05-06");
     QVERIFY(store::xie({QStringLiteral("UPDATE jieYueJiLu SET guiHuan = 1, guiHuanRiQi = ?, guanBiFangShi = ?"
                                        " WHERE shuId = ? AND guiHuan = 0"),
                         {QStringLiteral("2024-05-06"), QStringLiteral("遗失"), 10}})
