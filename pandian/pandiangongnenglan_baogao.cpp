@@ -3,9 +3,11 @@
 #include "pandiangongnenglan.h"
 
 #include "biaoge.h"
+#include "houtai.h"
 #include "quanju.h"
 #include "tishi.h"
 #include "tongzhi.h"
+#include "xianchenglianjie.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -38,7 +40,15 @@ bool panDianGongNengLan::lieBaoGao()
 {
     if (panDian_.id == 0 || !liebiao::jianChaShuJuKu(this))
         return false;
-    const pandian::BaoGaoJieGuo bg = pandian::baoGao(panDian_.id);
+    // A whole library's report reads every book in scope: on a worker, so the window keeps
+    // painting while it is gathered.
+    pandian::BaoGaoJieGuo bg;
+    const store::Id id = panDian_.id;
+    houtai::yunXing(this, {QStringLiteral("盘点报告"), QStringLiteral("正在生成盘点报告……"), false, nullptr},
+                    [&](houtai::JinDu&) {
+                        const store::XianChengLianJie lianJie;
+                        bg = pandian::baoGao(id);
+                    });
     if (!bg.wan()) {
         tishi::cuoWu(this, QStringLiteral("读取数据库失败。error：") + bg.cuoWu);
         return false;

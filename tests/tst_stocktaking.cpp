@@ -3,6 +3,7 @@
 // stocktake resumed in a new window; what a normal user may do.
 #include "biaoge.h"
 #include "ceshi.h"
+#include "houtai.h"
 #include "mainwindow.h"
 #include "pandiangongnenglan.h"
 #include "quanju.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QThread>
 #include <QtTest>
 
 using namespace ceshi;
@@ -23,6 +25,17 @@ using namespace ceshi;
 namespace {
 
 const QDate JIN(2026, 12, 15);
+
+// The jobs the panel ran, each with whether its work left the window's thread.
+QStringList gongZuo;
+bool jiLuYunXing(QWidget* fu, const houtai::GongZuo& g, const std::function<void(houtai::JinDu&)>& zuo)
+{
+    QThread* chuangKou = QThread::currentThread();
+    return houtai::zhenYunXing(fu, g, [&](houtai::JinDu& jd) {
+        gongZuo << g.biaoTi + (QThread::currentThread() == chuangKou ? QStringLiteral("@窗口") : QStringLiteral("@后台"));
+        zuo(jd);
+    });
+}
 
 // Book `id` with its location (shelf "A" or "B"), lent to `ren` when given.
 void shu(int id, const QString& weiZhi, const QString& ren = QString())
@@ -179,7 +192,12 @@ void tst_stocktaking::shelfByScannerAlone()
     QCOMPARE(c.tishi.jiLu.size(), 0);
     QCOMPARE(zhi(QStringLiteral("SELECT count(*) FROM panDianSaoMa")).toInt(), 6);
 
+    // The report reads every book in scope: on a worker, the window's thread free meanwhile.
+    gongZuo.clear();
+    houtai::yunXing = jiLuYunXing;
     c.p->qpb_PanDian_BaoGao->click();
+    houtai::yunXing = houtai::zhenYunXing;
+    QCOMPARE(gongZuo, QStringList{QStringLiteral("盘点报告@后台")});
     QCOMPARE(liebiao::zhongLei(), liebiao::ZhongLei::PanDian);
     QCOMPARE(c.baoGao(), (QStringList{QStringLiteral("缺失|3|"), QStringLiteral("缺失|4|"),
                                       QStringLiteral("未知条码||XYZ")}));
