@@ -39,6 +39,8 @@ private slots:
 
 private:
     void jianLieBiaoAnNiu();
+    // The label sheet of the listed books; `shuJi`: as spine labels with their call numbers.
+    void daYinBiaoQian(bool shuJi);
     void jianDuZheAnNiu();
     // The central table when it holds a listing; otherwise the listing it showed when
     // the backup function was chosen (choosing a function empties the table).

@@ -21,11 +21,13 @@
 #include "wenjianduihua.h"
 #include "xianchenglianjie.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -109,6 +111,14 @@ void BeiFengGongNengLan::jianLieBiaoAnNiu()
     connect(qpb_BeiFeng_DaYinBiaoGe, &QPushButton::clicked, this, &BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoGe_Onclick);
     connect(qpb_BeiFeng_DaYinBiaoQian, &QPushButton::clicked, this,
             &BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoQian_Onclick);
+    // The layout is chosen on the context menu, so a click keeps its one prompt.
+    qpb_BeiFeng_DaYinBiaoQian->setContextMenuPolicy(Qt::ActionsContextMenu);
+    qpb_BeiFeng_DaYinBiaoQian->setToolTip(QStringLiteral("右键可选择书脊标签"));
+    auto* moRen = new QAction(QStringLiteral("标签（默认）"), qpb_BeiFeng_DaYinBiaoQian);
+    auto* shuJi = new QAction(QStringLiteral("书脊标签"), qpb_BeiFeng_DaYinBiaoQian);
+    qpb_BeiFeng_DaYinBiaoQian->addActions({moRen, shuJi});
+    connect(moRen, &QAction::triggered, this, [this] { daYinBiaoQian(false); });
+    connect(shuJi, &QAction::triggered, this, [this] { daYinBiaoQian(true); });
 }
 
 void BeiFengGongNengLan::qpb_BeiFeng_DaoChuBiaoGe_Onclick()
@@ -312,6 +322,11 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoGe_Onclick()
 
 void BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoQian_Onclick()
 {
+    daYinBiaoQian(false);
+}
+
+void BeiFengGongNengLan::daYinBiaoQian(bool shuJi)
+{
     const BiaoGeNeiRong n = neiRong(true);
     QStringList id, shuMing;
     if (!shuJiHang(n, &id, &shuMing) || id.isEmpty()) {
@@ -325,11 +340,30 @@ void BeiFengGongNengLan::qpb_BeiFeng_DaYinBiaoQian_Onclick()
         1, 1, BIAO_QIAN_SHU, 1, &hao);
     if (!hao)
         return;
+    QStringList suoShuHao;
+    if (shuJi) {
+        // Read here: the drawing runs off this thread and must not call the store.
+        const store::HangJieGuo h = guancang::suoYou();
+        if (!h.wan()) {
+            tishi::cuoWu(this, QStringLiteral("无法读取索书号：") + h.cuoWu);
+            return;
+        }
+        QHash<QString, QString> anId;
+        for (const store::Hang& r : h.hang)
+            anId.insert(r.value(0), r.value(1));
+        for (const QString& i : id)
+            suoShuHao << anId.value(i);
+    }
     QPrinter p(QPrinter::HighResolution);
-    p.setDocName(QStringLiteral("墨舟 书籍标签"));
+    p.setDocName(shuJi ? QStringLiteral("墨舟 书脊标签") : QStringLiteral("墨舟 书籍标签"));
     sheZhiBiaoQianZhi(&p);
     QString cuoWu;
-    beifen::yuLanDaYin(this, &p, [&](QPrinter* q) { huaBiaoQian(q, id, shuMing, qiShi, &cuoWu); });
+    beifen::yuLanDaYin(this, &p, [&](QPrinter* q) {
+        if (shuJi)
+            huaShuJiBiaoQian(q, id, shuMing, suoShuHao, qiShi, &cuoWu);
+        else
+            huaBiaoQian(q, id, shuMing, qiShi, &cuoWu);
+    });
     if (!cuoWu.isEmpty())
         tishi::cuoWu(this, QStringLiteral("无法生成条码：") + cuoWu);
 }

@@ -163,19 +163,23 @@ bool huaTiaoMa(QPainter& hua, double mm, const QRectF& qu, const QString& shuJu,
     return true;
 }
 
-bool huaBiaoQian(QPrinter* p, const QStringList& id, const QStringList& shuMing, int qiShi, QString* cuoWu)
+namespace {
+
+// Walks the sheet from position `qiShi`, a new sheet when one is full, and lets `huaYiGe` draw
+// label i into its rectangle; stops at its first false.
+template <typename F>
+bool geGeBiaoQian(QPrinter* p, int shu, int qiShi, F huaYiGe)
 {
     const double mm = p->resolution() / 25.4;
     const double kuan = 70, gao = 37, shangBian = (297 - gao * BIAO_QIAN_HANG) / 2, nei = 4;
-    const QFont biaoTiZi = ziTi(p, 9, true), idZi = ziTi(p, 9);
 
     QPainter hua(p);
     hua.setPen(Qt::NoPen);
     int wei = qBound(1, qiShi, BIAO_QIAN_SHU) - 1;
     houtai::JinDu* jd = houtai::dangQianJinDu();
     if (jd)
-        jd->sheZongShu(id.size());
-    for (int i = 0; i < id.size(); ++i, ++wei) {
+        jd->sheZongShu(shu);
+    for (int i = 0; i < shu; ++i, ++wei) {
         if (jd && i % BIAO_QIAN_SHU == 0) {
             jd->sheYiWan(i);
             if (jd->quXiaoLe())
@@ -188,7 +192,31 @@ bool huaBiaoQian(QPrinter* p, const QStringList& id, const QStringList& shuMing,
         const QRectF qian(((wei % BIAO_QIAN_LIE) * kuan + nei) * mm,
                           (shangBian + (wei / BIAO_QIAN_LIE) * gao + nei) * mm, (kuan - 2 * nei) * mm,
                           (gao - 2 * nei) * mm);
+        if (!huaYiGe(hua, mm, i, qian))
+            return false;
+    }
+    if (jd)
+        jd->sheYiWan(shu);
+    return true;
+}
 
+// The font at `dian` points, smaller down to `zuiXiao` until `wen` fits `kuan`.
+QFont heShiZi(QPaintDevice* d, double dian, double zuiXiao, const QString& wen, double kuan)
+{
+    QFont z = ziTi(d, dian, true);
+    while (dian > zuiXiao && QFontMetricsF(z, d).horizontalAdvance(wen) > kuan) {
+        dian -= 1;
+        z = ziTi(d, dian, true);
+    }
+    return z;
+}
+
+}  // namespace
+
+bool huaBiaoQian(QPrinter* p, const QStringList& id, const QStringList& shuMing, int qiShi, QString* cuoWu)
+{
+    const QFont biaoTiZi = ziTi(p, 9, true), idZi = ziTi(p, 9);
+    return geGeBiaoQian(p, id.size(), qiShi, [&](QPainter& hua, double mm, int i, const QRectF& qian) {
         hua.setPen(Qt::black);
         hua.setFont(biaoTiZi);
         const QFontMetricsF fmT(biaoTiZi, p);
@@ -212,10 +240,44 @@ bool huaBiaoQian(QPrinter* p, const QStringList& id, const QStringList& shuMing,
         hua.setFont(idZi);
         hua.drawText(idHang, Qt::AlignHCenter | Qt::AlignVCenter, id.at(i));
         hua.setPen(Qt::NoPen);
-    }
-    if (jd)
-        jd->sheYiWan(id.size());
-    return true;
+        return true;
+    });
+}
+
+bool huaShuJiBiaoQian(QPrinter* p, const QStringList& id, const QStringList& shuMing, const QStringList& suoShuHao,
+                      int qiShi, QString* cuoWu)
+{
+    const QFont haoZi = ziTi(p, 18, true), biaoTiZi = ziTi(p, 8), idZi = ziTi(p, 7);
+    const QFontMetricsF fmH(haoZi, p), fmT(biaoTiZi, p), fmI(idZi, p);
+    return geGeBiaoQian(p, id.size(), qiShi, [&](QPainter& hua, double mm, int i, const QRectF& qian) {
+        // The call number keeps its height when blank, so every label of a sheet lines up.
+        const QRectF haoHang(qian.left(), qian.top(), qian.width(), fmH.height());
+        const QRectF tiHang(qian.left(), haoHang.bottom(), qian.width(), fmT.height());
+        const QRectF idHang(qian.left(), qian.bottom() - fmI.height(), qian.width(), fmI.height());
+        QString cuo;
+        hua.setPen(Qt::NoPen);
+        if (!huaTiaoMa(hua, mm,
+                       QRectF(qian.left(), tiHang.bottom() + 1 * mm, qian.width(),
+                              idHang.top() - tiHang.bottom() - 1.5 * mm),
+                       id.at(i), &cuo)) {
+            *cuoWu = QStringLiteral("ID【") + id.at(i) + QStringLiteral("】：") + cuo;
+            return false;
+        }
+        hua.setPen(Qt::black);
+        // A call number is never cut: a long one gets a smaller type instead.
+        const QString hao = suoShuHao.value(i);
+        if (!hao.isEmpty()) {
+            hua.setFont(heShiZi(p, 18, 9, hao, qian.width()));
+            hua.drawText(haoHang, Qt::AlignHCenter | Qt::AlignVCenter, hao);
+        }
+        hua.setFont(biaoTiZi);
+        hua.drawText(tiHang, Qt::AlignHCenter | Qt::AlignVCenter,
+                     fmT.elidedText(shuMing.value(i), Qt::ElideRight, qian.width()));
+        hua.setFont(idZi);
+        hua.drawText(idHang, Qt::AlignHCenter | Qt::AlignVCenter, id.at(i));
+        hua.setPen(Qt::NoPen);
+        return true;
+    });
 }
 
 }  // namespace liebiaowenjian

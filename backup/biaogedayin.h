@@ -26,6 +26,10 @@ void sheZhiBiaoQianZhi(QPrinter* p);
 // sheet: the title shortened to fit, a Code 128 barcode of the id and the id.
 // False, with the barcode library's text, when an id cannot be encoded.
 bool huaBiaoQian(QPrinter* p, const QStringList& id, const QStringList& shuMing, int qiShi, QString* cuoWu);
+// The same sheet as spine labels: the call number `suoShuHao` in large type on top (left blank
+// for a book without one), the title shortened to fit, the barcode of the id and the id.
+bool huaShuJiBiaoQian(QPrinter* p, const QStringList& id, const QStringList& shuMing, const QStringList& suoShuHao,
+                      int qiShi, QString* cuoWu);
 
 // A Code 128 barcode of `shuJu` in black, centred in `qu` of a device with `mm` pixels per
 // millimetre: modules up to 0.5 mm wide, a quiet zone of ten modules on both sides. False,

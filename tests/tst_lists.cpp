@@ -410,6 +410,7 @@ private slots:
     void loanListsCarryTheirTitle_data();
     void loanListsCarryTheirTitle();
     void labelBarcodesScanToIds();
+    void spineLabelsCarryCallNumbers();
     void realPreviewShowsPages();
     void outputsNeverReplaceDatabaseFiles_data();
     void outputsNeverReplaceDatabaseFiles();
@@ -1123,6 +1124,59 @@ void tst_lists::labelBarcodesScanToIds()
         QVERIFY(t.contains(QStringLiteral("一本很长很长")));
         QVERIFY(!t.contains(QStringLiteral("的书名第")));
     }
+}
+
+// The spine layout is offered on the button's context menu; the click keeps the plain sheet.
+void tst_lists::spineLabelsCarryCallNumbers()
+{
+    JiaYuan jia;
+    TiShi tishi;
+    JiaDuiHua jd;
+    auto w = dengLuHou();
+    QVERIFY(tianShu({7, QStringLiteral("边城"), "", "", "", "", "", "", "未借", "", ""}));
+    QVERIFY(tianShu({8, QStringLiteral("呐喊"), "", "", "", "", "", "", "未借", "", ""}));
+    QVERIFY(zhiXing(QStringLiteral("INSERT INTO shuJiKuoZhan (shuJiId, suoShuHao) VALUES (?, ?)"),
+                    {7, QStringLiteral("I247.5/12")}));
+    lieChuShu(*w);
+    DaFu<QInputDialog> fu([](QInputDialog* d) { d->accept(); });
+    const auto duYe = [&] {
+        const QString tu = jia.lu() + QStringLiteral("/ye");
+        yunXing(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-gray"),
+                                             QStringLiteral("-singlefile"), pdfLu, tu});
+        QStringList ma = yunXing(QStringLiteral("zbarimg"),
+                                 {QStringLiteral("-q"), QStringLiteral("--raw"), tu + QStringLiteral(".pgm")})
+                             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ma.sort();
+        return ma;
+    };
+
+    pdfLu = jia.lu() + QStringLiteral("/spine.pdf");
+    QAbstractButton* b = beiFengAnNiu(*w, BIAO_QIAN);
+    QVERIFY(b);
+    QAction* shuJi = nullptr;
+    for (QAction* a : b->actions())
+        if (a->text() == QStringLiteral("书脊标签"))
+            shuJi = a;
+    QVERIFY(shuJi);
+    QCOMPARE(b->contextMenuPolicy(), Qt::ActionsContextMenu);
+    shuJi->trigger();
+    QVERIFY(fu.daFuLe);
+    QCOMPARE(pdfYeShu(pdfLu), 1);
+    QString t = pdfYe(pdfLu, 1);
+    QVERIFY2(t.contains(QStringLiteral("I247.5/12")), qPrintable(t));
+    QVERIFY2(t.contains(QStringLiteral("边城")) && t.contains(QStringLiteral("呐喊")), qPrintable(t));
+    QCOMPARE(duYe(), (QStringList{"7", "8"}));
+
+    // The plain sheet has no call number.
+    pdfLu = jia.lu() + QStringLiteral("/plain.pdf");
+    DaFu<QInputDialog> fu2([](QInputDialog* d) { d->accept(); });
+    beiFengAnNiu(*w, BIAO_QIAN)->click();
+    QVERIFY(fu2.daFuLe);
+    QCOMPARE(pdfYeShu(pdfLu), 1);
+    t = pdfYe(pdfLu, 1);
+    QVERIFY2(!t.contains(QStringLiteral("I247.5")), qPrintable(t));
+    QVERIFY2(t.contains(QStringLiteral("边城")) && t.contains(QStringLiteral("呐喊")), qPrintable(t));
+    QCOMPARE(duYe(), (QStringList{"7", "8"}));
 }
 
 void tst_lists::realPreviewShowsPages()
